@@ -1,0 +1,57 @@
+# The two set-up commands of the README: `make run` and `make test`.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+TESTBUILD := build/test
+FUZZBUILD := build/fuzz
+CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+SAMPLE := samples/sample.png
+FUZZ_SECONDS ?= 10
+
+.PHONY: all bootstrap build run test fuzz bench demo clean
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap
+
+build: bootstrap
+	@cmake -S . -B $(RELEASE) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVEXTOR_BENCH=ON >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+# Opens the converter on the bundled sample; without a display converts it headlessly.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(RELEASE)/vextor $(SAMPLE); \
+	else \
+	  mkdir -p out && \
+	  echo "No display found: converting $(SAMPLE) headlessly in mode 0 (B/W solid)." && \
+	  $(RELEASE)/vextor-cli convert $(SAMPLE) --mode 0 --preview out/sample-preview.png --fitted out/sample-fitted.png --yes && \
+	  echo "Files written to $$(pwd)/out: sample-fitted.png (the fitted picture), sample-preview.png (the converted screen)"; \
+	fi
+
+# Sanitized build of everything, all tests, then a short smoke run of every fuzz target.
+test: bootstrap
+	@cmake -S . -B $(TESTBUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVEXTOR_SANITIZE=ON >/dev/null
+	@cmake --build $(TESTBUILD) -j $(JOBS)
+	@cd $(TESTBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
+
+fuzz:
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVEXTOR_FUZZ=ON -DVEXTOR_GUI=OFF -DVEXTOR_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZBUILD) -j $(JOBS)
+	@for f in $(FUZZBUILD)/fuzz/fuzz_*; do \
+	  [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f); corpus=$(FUZZBUILD)/corpus/$$name; mkdir -p $$corpus; \
+	  echo "fuzz smoke: $$name ($(FUZZ_SECONDS) s)"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=65536 \
+	    $$corpus $$(ls -d tests/fuzz-seeds/$${name#fuzz_} 2>/dev/null) >/dev/null 2>$(FUZZBUILD)/$$name.log \
+	    || { tail -40 $(FUZZBUILD)/$$name.log; exit 1; }; \
+	done
+
+bench: build
+	@$(RELEASE)/bench/vextor_bench --benchmark_min_time=0.2
+
+clean:
+	rm -rf build

@@ -1,0 +1,42 @@
+#include "cli/args.h"
+
+#include <charconv>
+
+namespace vextor::cli {
+
+Args::Args(int argc, char** argv, int first) {
+    for (int i = first; i < argc; ++i) items_.emplace_back(argv[i]);
+}
+
+std::optional<std::string> Args::value(const std::string& option, std::string& error) {
+    if (done()) {
+        error = option + " needs a value";
+        return std::nullopt;
+    }
+    return next();
+}
+
+std::optional<int> parseInt(const std::string& text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
+    return v;
+}
+
+std::optional<std::vector<int>> parseInts(const std::string& text, size_t count) {
+    std::vector<int> out;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        auto v = parseInt(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!v) return std::nullopt;
+        out.push_back(*v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (out.size() != count) return std::nullopt;
+    return out;
+}
+
+}  // namespace vextor::cli

@@ -1,0 +1,8 @@
+#pragma once
+// The subcommands of vextor-cli; each returns the process exit code.
+namespace vextor::cli {
+
+int runModes(int argc, char** argv);
+int runConvert(int argc, char** argv);
+
+}  // namespace vextor::cli

@@ -1,0 +1,60 @@
+#pragma once
+// Everything a conversion reads: the snapshot taken before every conversion and the
+// controls the modes read directly. Defaults are the converter's start state.
+#include <array>
+
+namespace vextor {
+
+// Conversion area in character cells (columns 0..31, rows 0..23), inclusive.
+struct Area {
+    int x1 = 0, x2 = 31, y1 = 0, y2 = 23;
+    bool operator==(const Area&) const = default;
+};
+
+// Pixel rectangle inside the fitted picture whose colours an optimised SAM palette counts.
+struct PixelArea {
+    int x1 = 0, x2 = 255, y1 = 0, y2 = 191;
+    bool operator==(const PixelArea&) const = default;
+};
+
+enum class PaletteChoice { Optimised, Spectrum, Custom };
+
+constexpr std::array<int, 10> kAdjustStart{127, 127, 127, 100, 127, 100, 100, 100, 80, 100};
+
+struct Settings {
+    // adjust[0] is `adjust1` ... adjust[9] is `adjust10`.
+    std::array<int, 10> adjust = kAdjustStart;
+
+    // Snapshot fields.
+    Area area;
+    int brightMethod = 0;      // "Always", "Bright test", "Intelligent", "No bright"
+    bool greyView = true;      // "as Grey scale"
+    int rainbowYTop = 0;
+    int rainbowYBottom = 191;
+    int rainbowX = 0;          // 0..16
+    bool rainbowOn = false;    // "Enable ColourDraw"
+    int paletteBase = 36;      // 25..36
+    int maxColourIndex = 15;   // "Max Colours:" minus 1, 2..15
+    int errorPercent = 100;    // "error diffusion %"
+    PixelArea paletteArea;
+
+    // Controls read directly by the modes.
+    std::array<int, 3> levelTable{0, 0, 0};  // "65 Levels (8x8)" .. "5 Levels (2x2)" per red, green, blue row
+    std::array<int, 3> range{0, 0, 0};       // "Full range" .. "1/5 range"
+    int diffusionMethod = 2;                  // "Floyd-Steinberg"
+    bool boost = false;                       // "Boost Brightness"
+    int pixelComputing = 0;                   // "Contr. Max", "Sorting"
+    int clustering = 0;                       // "Big dot", "Small dot", "Tilted"
+    bool useBright = true;                    // "Use BRIGHT"
+    PaletteChoice palette = PaletteChoice::Optimised;
+    bool emphasizePaletteArea = false;
+
+    // Grey conversion inputs ("RGB Components" and "RGB Weighted").
+    bool red = true, green = true, blue = true;
+    bool rgbWeighted = true;
+
+    int adjustValue(int row) const { return adjust[size_t(row - 1)]; }  // row 1..10
+    int greyMask() const { return int(blue) + 2 * int(red) + 4 * int(green); }
+};
+
+}  // namespace vextor

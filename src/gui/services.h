@@ -1,0 +1,35 @@
+#pragma once
+// Everything that waits for the user or hands work to the desktop: file requests, message
+// boxes, modal windows and the system shell. The windows reach these only through this
+// interface so that tests can answer in place of a user and never block on a modal box.
+#include <QString>
+
+class QDialog;
+class QUrl;
+class QWidget;
+
+namespace vextor::gui {
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // `filters` are Qt name filters joined by ";;". Returns the chosen path, empty when cancelled.
+    virtual QString openFileRequest(QWidget* parent, const QString& title, const QString& folder,
+                                    const QString& filters, const QString& selectedFilter);
+    virtual QString saveFileRequest(QWidget* parent, const QString& title, const QString& proposed,
+                                    const QString& filters, const QString& selectedFilter);
+    // A modal box with OK.
+    virtual void message(QWidget* parent, const QString& title, const QString& text);
+    // A modal box with Yes and No; true for Yes.
+    virtual bool question(QWidget* parent, const QString& title, const QString& text);
+    // Hands an address to the system shell; nothing is checked.
+    virtual void openAddress(const QUrl& address);
+    // Shows a dialog and returns once it is closed.
+    virtual int runModal(QDialog& dialog);
+};
+
+// The real desktop: Qt's requesters and boxes, QDesktopServices.
+Services& desktopServices();
+
+}  // namespace vextor::gui

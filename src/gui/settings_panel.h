@@ -1,0 +1,52 @@
+#pragma once
+// The converter's tabs "Conversion settings", "Options" and "processing": their controls,
+// the per-mode configuration and the readers the converter takes its settings from.
+#include <QObject>
+#include <QString>
+
+#include "modes/settings.h"
+
+class QWidget;
+
+namespace vextor::gui {
+
+class SettingsPanel : public QObject {
+    Q_OBJECT
+public:
+    // Builds every control onto the three (empty) tab pages.
+    SettingsPanel(QWidget* conversionTab, QWidget* optionsTab, QWidget* processingTab,
+                  QObject* parent = nullptr);
+    ~SettingsPanel() override;
+
+    // Rows, labels, option groups, extras and "Painter" for a mode.
+    void configurePanel(int mode);
+    // The snapshot plus every control the modes read directly, normalised.
+    Settings readSettings() const;
+    // The resets done whenever the converter is entered.
+    void resetOnEnteringConverter();
+    // After loading: "Spectrum/SAM In-TAP file name" gets the first 9 characters, "Filename" all.
+    void setBaseName(const QString& baseName);
+
+    bool autoconvert() const;
+    bool autoResize() const;        // "Automatic resize x/y"
+    int snapX() const;              // 0..4
+    int snapY() const;
+    int supersizeIndex() const;     // 0..3
+
+signals:
+    void settingsChanged();         // a control event that changes conversion input
+    void fittingChanged();          // "Original size" / "Automatic resize x/y"
+    void workPictureChanged();      // "RED", "GREEN", "BLUE", "RGB Weighted"
+    void snapChanged();
+    void emphasizeChanged();        // "Display emphasize palette area": redraw the result
+    void saveRequested();           // "Save now"
+    void compressedSaveRequested(int target);  // 0 raw CDE, 1 TAP, 2 TZX, 3 REM TAP, 4 REM TZX
+    void paletteEditorRequested();  // "Palette"
+    void painterRequested();        // "Painter"
+
+private:
+    struct Controls;
+    Controls* c_;
+};
+
+}  // namespace vextor::gui

@@ -1,0 +1,66 @@
+#include "tool_io.h"
+
+#include <charconv>
+#include <fstream>
+#include <system_error>
+
+namespace vextor::tools {
+
+std::optional<int32_t> parseDecimal(std::string_view text) {
+    // from_chars takes no plus sign; a lone or doubled sign is not a number.
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
+    if (text.empty() || (plus && text.front() == '-')) return std::nullopt;
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+Result<std::vector<uint8_t>> readFileStart(const std::filesystem::path& path, size_t count) {
+    using R = Result<std::vector<uint8_t>>;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return R::failure("File not found: " + path.string());
+    if (std::filesystem::is_directory(path, ec)) return R::failure("Not a file: " + path.string());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return R::failure("Cannot open file: " + path.string());
+    std::vector<uint8_t> bytes(count);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(count));
+    const auto got = size_t(in.gcount());
+    if (got < count) {
+        if (in.bad()) return R::failure("Cannot read file: " + path.string());
+        return R::failure("File too short: " + path.string() + " holds " + std::to_string(got) +
+                          " bytes, at least " + std::to_string(count) + " are needed.");
+    }
+    return R::success(std::move(bytes));
+}
+
+Status writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    auto temporary = path;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return Status::failure("Cannot open file for saving: " + path.string());
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return Status::failure("Cannot write file: " + path.string());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Status::failure("Cannot save file: " + path.string() + " (" + ec.message() + ")");
+    }
+    return Status::success();
+}
+
+std::filesystem::path seriesFile(const std::filesystem::path& dir, int64_t number, std::string_view extension) {
+    return dir / (std::to_string(number) + std::string(extension));
+}
+
+}  // namespace vextor::tools

@@ -1,0 +1,47 @@
+#pragma once
+// Errors as values, file reading and atomic writing, and the decimal parse of the tools' number
+// fields. Nothing here prints: the window shows messages in a box, the command line on stderr.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vextor::tools {
+
+// Success, or the message to show the user.
+struct Status {
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+    static Status success() { return {}; }
+    static Status failure(std::string message) { return {std::move(message)}; }
+};
+
+template <class T>
+struct Result {
+    std::optional<T> value;
+    std::string error;
+
+    bool ok() const { return value.has_value(); }
+    static Result success(T v) { return {std::move(v), {}}; }
+    static Result failure(std::string message) { return {std::nullopt, std::move(message)}; }
+};
+
+// A whole decimal integer in the 32-bit range with an optional sign, nothing else around it
+// (the number fields and frame names hold plain decimal numbers).
+std::optional<int32_t> parseDecimal(std::string_view text);
+
+// The first `count` bytes of a file; a missing, unreadable or shorter file is an error naming it.
+Result<std::vector<uint8_t>> readFileStart(const std::filesystem::path& path, size_t count);
+
+// Replaces `path` through a temporary file in the same folder, so a failed write never leaves a
+// truncated file under the real name.
+Status writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// `dir` / (decimal n + extension), the names of a numbered series.
+std::filesystem::path seriesFile(const std::filesystem::path& dir, int64_t number, std::string_view extension);
+
+}  // namespace vextor::tools
