@@ -213,7 +213,7 @@ void renderColourDrawWindow(const Screen& s, RgbImage& image, int x0, int yTop, 
     if (yTop > yBottom) std::swap(yTop, yBottom);
     const auto& palette = cellPalette(greyView);
     for (int y = yTop; y <= yBottom; ++y) {
-        const uint8_t* pix = &s.pixel(0, y);
+        const uint8_t* pix = s.pixels.data() + size_t(y) * kPixelsStride;
         uint32_t* out = imageLine(image, y);
         for (int j = 0; j < 16; ++j) {
             const int column = x0 + j;
