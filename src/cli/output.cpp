@@ -1,0 +1,47 @@
+#include "cli/output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "formats/picture_writers.h"
+#include "formats/save_flow.h"
+
+namespace vextor::cli {
+
+std::string extensionOf(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+Reporter consoleReporter(bool replace) {
+    Reporter r;
+    r.error = [](const std::string& text) { std::fprintf(stderr, "vextor-cli: %s\n", text.c_str()); };
+    r.status = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
+    r.confirm = [replace](const std::string& question) {
+        if (!replace) std::fprintf(stderr, "vextor-cli: %s No (use --yes to replace it)\n", question.c_str());
+        return replace;
+    };
+    return r;
+}
+
+bool writePng(const std::string& path, const RgbImage& image, bool replace) {
+    const Reporter reporter = consoleReporter(replace);
+    const std::filesystem::path target = std::filesystem::absolute(path);
+    if (confirmOverwrite(target, reporter)) return false;
+    const auto bytes = encodePng(image);
+    if (!bytes) {
+        reporter.reportError(std::string(kCannotOpenText));
+        return false;
+    }
+    if (auto error = writeFileAtomic(target, *bytes)) {
+        reporter.reportError(target.string() + ": " + *error);
+        return false;
+    }
+    std::printf("Written %s\n", target.string().c_str());
+    return true;
+}
+
+}  // namespace vextor::cli

@@ -1,0 +1,136 @@
+// Runs the real vextor-cli binary the way a script would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "picture/decode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    std::string out;  // stdout and stderr together
+};
+
+CliRun runCli(const std::string& args) {
+    const std::string command = std::string(VEXTOR_CLI) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    CliRun run{-1, {}};
+    if (!pipe) return run;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vextor-cli-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+TEST_F(CliTest, ModesListsTheWholeTable) {
+    const CliRun run = runCli("modes");
+    EXPECT_EQ(run.exitCode, 0);
+    size_t lines = 0;
+    for (char c : run.out) lines += c == '\n';
+    EXPECT_EQ(lines, 66u);  // heading + 65 modes
+    EXPECT_NE(run.out.find("B/W Tritone"), std::string::npos);
+    EXPECT_NE(run.out.find("Col. error diff. Pythagoras"), std::string::npos);
+}
+
+TEST_F(CliTest, ConvertsTheSampleAndWritesPictures) {
+    const CliRun run = runCli(std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 0 --preview " +
+                           path("p.png") + " --fitted " + path("f.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("Ink pixels number: "), std::string::npos);
+    auto preview = vextor::decodePng(*vextor::readWholeFile(path("p.png")));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->width, 256);
+    EXPECT_EQ(preview->height, 192);
+    // "B/W solid" shows only black ink and bright white paper.
+    for (uint32_t c : preview->pixels) ASSERT_TRUE(c == 0 || c == 0xFFFFFFu) << std::hex << c;
+    auto fitted = vextor::decodePng(*vextor::readWholeFile(path("f.png")));
+    ASSERT_TRUE(fitted);
+    auto sample = vextor::decodePng(*vextor::readWholeFile(VEXTOR_SAMPLES "/sample.png"));
+    EXPECT_EQ(fitted->at(100, 50), sample->at(100, 50));
+}
+
+TEST_F(CliTest, SettingsReachTheConversion) {
+    // Brightness 0 turns everything but pure white into ink; 255 everything into paper.
+    const std::string base = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 0 ";
+    const CliRun dark = runCli(base + "--adjust 1=0");
+    const CliRun light = runCli(base + "--adjust 1=255 --area 31,0,23,0");
+    EXPECT_NE(dark.out.find("Paper pixels number: 0\n"), std::string::npos) << dark.out;
+    EXPECT_NE(light.out.find("Ink pixels number: 0\n"), std::string::npos) << light.out;
+    EXPECT_NE(light.out.find("Brightness value: 255"), std::string::npos);
+}
+
+TEST_F(CliTest, SeedMakesTheRandomDitherRepeatable) {
+    const std::string args = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 1 --seed 42 --preview ";
+    ASSERT_EQ(runCli(args + path("a.png")).exitCode, 0);
+    ASSERT_EQ(runCli(args + path("b.png")).exitCode, 0);
+    EXPECT_EQ(vextor::readWholeFile(path("a.png")), vextor::readWholeFile(path("b.png")));
+}
+
+TEST_F(CliTest, ExistingFilesNeedYes) {
+    const std::string args = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --preview " + path("p.png");
+    std::ofstream(path("p.png")) << "keep me";
+    const CliRun refused = runCli(args);
+    EXPECT_NE(refused.exitCode, 0);
+    std::ifstream in(path("p.png"));
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "keep me");
+    EXPECT_EQ(runCli(args + " --yes").exitCode, 0);
+    EXPECT_TRUE(vextor::decodePng(*vextor::readWholeFile(path("p.png"))));
+}
+
+TEST_F(CliTest, ErrorsUseTheProgramsTextsAndFail) {
+    std::ofstream(path("broken.png")) << "not a picture";
+    struct Case {
+        std::string args, text;
+    };
+    const Case cases[] = {
+        {"convert " + path("broken.png"), "Error occured at reading this file"},
+        {"convert " + path("missing.bmp"), "Error occured at reading this file"},
+        {"convert", "no INPUT picture"},
+        {std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 15", "there is no mode 15"},
+        {std::string("convert ") + VEXTOR_SAMPLES "/sample.png --adjust 11=3", "--adjust expects"},
+        {std::string("convert ") + VEXTOR_SAMPLES "/sample.png --frobnicate", "unknown option"},
+        {"frobnicate", "unknown command"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_NE(run.exitCode, 0) << c.args;
+        EXPECT_NE(run.out.find(c.text), std::string::npos) << c.args << "\n" << run.out;
+    }
+}
+
+TEST_F(CliTest, DoesNotLoadQt) {
+    const CliRun run = runCli("modes");
+    ASSERT_EQ(run.exitCode, 0);
+    FILE* pipe = popen((std::string("ldd ") + VEXTOR_CLI).c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string libs;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) libs.append(buf.data(), n);
+    pclose(pipe);
+    EXPECT_EQ(libs.find("Qt"), std::string::npos) << libs;
+}
+
+}  // namespace
