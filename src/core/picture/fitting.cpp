@@ -21,7 +21,7 @@ struct Span {
 };
 
 std::vector<Span> coverage(int srcLen, int dstLen) {
-    std::vector<Span> spans(size_t(dstLen));
+    std::vector<Span> spans(static_cast<size_t>(dstLen));
     const double scale = double(srcLen) / dstLen;
     for (int d = 0; d < dstLen; ++d) {
         const double lo = d * scale, hi = (d + 1) * scale;

@@ -1,6 +1,7 @@
 #pragma once
 // A plain 24-bit picture held as one 32-bit word per pixel, 0x00BBGGRR: the colour
 // format of the screen preview, of every decoder's output and of every render.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #pragma once
 // The work picture every mode reads: channel intensities 0..255 held in int16.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

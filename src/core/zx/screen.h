@@ -2,6 +2,7 @@
 // The one in-memory target screen every mode writes and every consumer (preview, save
 // formats, viewer, editor, animation) reads.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Single-precision working planes with margins, so that error diffusion can push error to
 // neighbours without bounds checks: pixel (x, y) lives at column x + 4.
+#include <cstddef>
 #include <vector>
 
 namespace vextor {
