@@ -23,7 +23,10 @@ QString Services::saveFileRequest(QWidget* parent, const QString& title, const Q
 }
 
 void Services::message(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::information(parent, title, text);
+    if (title == QLatin1String("Error"))
+        QMessageBox::warning(parent, title, text);
+    else
+        QMessageBox::information(parent, title, text);
 }
 
 bool Services::question(QWidget* parent, const QString& title, const QString& text) {

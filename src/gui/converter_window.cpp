@@ -1,0 +1,489 @@
+#include "converter_window.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include "about_dialog.h"
+#include "app_info.h"
+#include "modes/driver.h"
+#include "modes/mode_table.h"
+#include "picture/decode.h"
+#include "preview_strip.h"
+#include "qt_image.h"
+#include "services.h"
+#include "settings_panel.h"
+#include "supersize_view.h"
+#include "zx/render.h"
+
+namespace vextor::gui {
+
+namespace {
+
+constexpr int kStatusWidths[ConverterWindow::kStatusFields] = {95, 200, 200, 200, 100};
+constexpr int kStatusHeight = 22;
+constexpr int kFontPixels = 11;
+
+// Client layout of the converter.
+constexpr int kPreviewWidth = 256;
+constexpr int kPreviewHeight = 192;
+constexpr int kTabTop = 200;
+constexpr QRect kTabRect{0, kTabTop, 790, 311};
+constexpr int kProgressX[2] = {770, 780};
+constexpr int kGroupTop = 8;
+constexpr int kGroupHeight = 270;
+constexpr int kFirstButtonY = 24;  // on the tab page; the frame starts at kGroupTop
+constexpr int kButtonStep = 14;
+
+const char* const kTabTitles[] = {"ZX Conv. modes", "SAM Conv. modes", "Conversion settings",
+                                  "Options",        "processing",      "Log"};
+
+QString fromCore(const std::string& text) { return QString::fromStdString(text); }
+
+// Controls keep the widths laid out for them; a text too long for its control is set in a
+// narrower font rather than cut off.
+void narrowToFit(QWidget* widget, const QFont& base, const QString& text, int room) {
+    QFont font = base;
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed > room && room > 0) {
+        const int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
+        font.setStretch(std::max(50, stretch * room / needed));
+    }
+    widget->setFont(font);
+}
+
+void fitCaption(QRadioButton* button) {
+    const QStyle* style = button->style();
+    const int room = button->width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) -
+                     style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button) - 2;
+    narrowToFit(button, button->font(), button->text(), room);
+}
+
+}  // namespace
+
+ConverterWindow::ConverterWindow(Services* services, QWidget* parent)
+    : QMainWindow(parent), services_(services ? services : &desktopServices()) {
+    setWindowTitle(kProgramName + QStringLiteral(", ") + kMakerNotice);
+    setAcceptDrops(true);
+    // Every control sits at a fixed place, so captions must fit the widths laid out for them.
+    QFont small = font();
+    small.setPixelSize(kFontPixels);
+    small.setStretch(QFont::SemiCondensed);
+    setFont(small);
+
+    central_ = new QWidget(this);
+    central_->setFixedSize(kClientWidth, kClientHeight - kStatusHeight);
+    setCentralWidget(central_);
+
+    strip_ = new PreviewStrip(central_);
+    strip_->move(0, 0);
+    for (int i = 0; i < 2; ++i) {
+        auto* bar = new QProgressBar(central_);
+        bar->setOrientation(Qt::Vertical);
+        bar->setRange(0, kPreviewHeight - 1);
+        bar->setTextVisible(false);
+        bar->setGeometry(kProgressX[i], 0, 8, kPreviewHeight);
+        bar->hide();
+        progress_[size_t(i)] = bar;
+    }
+
+    buildMenu();
+    buildStatusBar();
+    buildTabs(central_);
+    connectPanel();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(0, 0);
+
+    fitted_ = fitPicture(source_, fit_, geometry_);
+    watch(central_);
+}
+
+ConverterWindow::~ConverterWindow() = default;
+
+void ConverterWindow::buildMenu() {
+    QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
+    openAction_ = project->addAction(QStringLiteral("Open"), this, [this] { chooseFile(); });
+    openAction_->setShortcut(QKeySequence::Open);
+    saveAction_ = project->addAction(QStringLiteral("Save"), this, &ConverterWindow::save);
+    saveAction_->setShortcut(QKeySequence::Save);
+    convertAction_ = project->addAction(QStringLiteral("Convert"), this, &ConverterWindow::convert);
+    convertAction_->setShortcut(Qt::Key_F5);
+    project->addSeparator();
+
+    // Addresses are set when the program is built; one left empty has nothing to open.
+    const std::pair<const char*, const char*> addresses[] = {
+        {"Visit Vextor Homepage", VEXTOR_HOMEPAGE_URL},
+        {"Vextor shop", VEXTOR_SHOP_URL},
+        {"Make donation", VEXTOR_DONATION_URL},
+        {"Mail to the author", VEXTOR_MAIL_URL},
+    };
+    for (size_t i = 0; i < std::size(addresses); ++i) {
+        const QUrl address(QString::fromUtf8(addresses[i].second));
+        QAction* action = project->addAction(QString::fromUtf8(addresses[i].first), this,
+                                             [this, address] { services_->openAddress(address); });
+        action->setEnabled(!address.isEmpty());
+        addressActions_[i] = action;
+    }
+    project->addSeparator();
+    QAction* quit = project->addAction(QStringLiteral("Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    aboutAction_ = help->addAction(QStringLiteral("About Vextor"), this, &ConverterWindow::showAbout);
+    aboutAction_->setShortcut(QKeySequence::HelpContents);
+}
+
+void ConverterWindow::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(kStatusHeight);
+    bar->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kStatusFields; ++i) {
+        auto* field = new QLabel(bar);
+        field->setFixedWidth(kStatusWidths[i]);
+        field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        field->setIndent(2);
+        bar->addWidget(field);
+        status_[size_t(i)] = field;
+    }
+}
+
+void ConverterWindow::buildTabs(QWidget* central) {
+    tabs_ = new QTabWidget(central);
+    tabs_->setGeometry(kTabRect);
+    std::array<QWidget*, std::size(kTabTitles)> pages{};
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i] = new QWidget;
+        tabs_->addTab(pages[i], QString::fromLatin1(kTabTitles[i]));
+    }
+    buildModeTabs(pages[0], pages[1]);
+    panel_ = new SettingsPanel(pages[2], pages[3], pages[4], this);
+
+    log_ = new QPlainTextEdit(pages[5]);
+    log_->setGeometry(8, 8, 760, 270);
+    log_->setReadOnly(true);
+    log_->setToolTip(QStringLiteral("Reports some events or statistics"));
+}
+
+void ConverterWindow::buildModeTabs(QWidget* zxPage, QWidget* samPage) {
+    // One group over both tabs, so a mode button on either tab unchecks all the others.
+    modeButtons_ = new QButtonGroup(this);
+    modeButtons_->setExclusive(true);
+    for (const GroupInfo& group : modeGroups()) {
+        auto* frame = new QGroupBox(QString::fromUtf8(group.title), group.tab == 0 ? zxPage : samPage);
+        frame->setGeometry(group.x, kGroupTop, group.width, kGroupHeight);
+        int row = 0;
+        for (const ModeEntry& entry : modeTable()) {
+            if (entry.group != group.group) continue;
+            auto* button = new QRadioButton(QString::fromUtf8(entry.label), frame);
+            button->setToolTip(QString::fromUtf8(entry.hint));
+            button->setGeometry(6, kFirstButtonY - kGroupTop + kButtonStep * row, group.width - 10,
+                                kButtonStep);
+            fitCaption(button);
+            modeButtons_->addButton(button, entry.number);
+            ++row;
+        }
+    }
+    connect(modeButtons_, &QButtonGroup::idClicked, this, &ConverterWindow::setMode);
+}
+
+void ConverterWindow::connectPanel() {
+    connect(panel_, &SettingsPanel::settingsChanged, this, &ConverterWindow::requestConversion);
+    connect(panel_, &SettingsPanel::fittingChanged, this, [this] {
+        if (panel_->autoResize()) fit_.offset = {};
+        showFitted();
+        buildWorkPicture();
+        requestConversion();
+    });
+    connect(panel_, &SettingsPanel::workPictureChanged, this, [this] {
+        buildWorkPicture();
+        requestConversion();
+    });
+    connect(panel_, &SettingsPanel::snapChanged, this, &ConverterWindow::showFitted);
+    connect(panel_, &SettingsPanel::emphasizeChanged, this, &ConverterWindow::showResult);
+    connect(panel_, &SettingsPanel::saveRequested, this, &ConverterWindow::save);
+    connect(panel_, &SettingsPanel::compressedSaveRequested, this, &ConverterWindow::compressedSave);
+    connect(panel_, &SettingsPanel::paletteEditorRequested, this, &ConverterWindow::openPaletteEditor);
+    connect(panel_, &SettingsPanel::painterRequested, this, &ConverterWindow::openPainter);
+}
+
+// A control event may raise several signals (a box that rebuilds the work picture also
+// changes the settings); they are answered by one conversion once the event is handled.
+void ConverterWindow::requestConversion() {
+    if (conversionQueued_) return;
+    conversionQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            conversionQueued_ = false;
+            if (panel_->autoconvert()) convert();
+        },
+        Qt::QueuedConnection);
+}
+
+QRadioButton* ConverterWindow::modeButton(int mode) const {
+    return qobject_cast<QRadioButton*>(modeButtons_->button(mode));
+}
+
+QLabel* ConverterWindow::statusField(int field) const {
+    return field >= 1 && field <= kStatusFields ? status_[size_t(field - 1)] : nullptr;
+}
+
+void ConverterWindow::setStatusText(int field, const QString& text) {
+    QLabel* label = statusField(field);
+    if (!label) return;
+    narrowToFit(label, font(), text, label->contentsRect().width() - label->indent() - 1);
+    label->setText(text);
+}
+
+void ConverterWindow::start(const QString& pendingFile) { chooseFile(pendingFile); }
+
+void ConverterWindow::chooseFile(const QString& pendingFile) {
+    QString pending = pendingFile;
+    for (;;) {
+        QString name = pending;
+        pending.clear();
+        if (name.isEmpty())
+            name = services_->openFileRequest(this, QStringLiteral("Select file to load"), lastFolder_,
+                                              openRequestFilters(), allSupportedFilter());
+        const ChosenFile file = splitFileName(name);
+        // A cancelled request keeps the folder the next one starts in.
+        if (!file.folder.isEmpty()) lastFolder_ = file.folder;
+
+        switch (classifyExtension(file.extension)) {
+        case FileClass::PcPicture:
+            if (loadPicture(file)) {
+                enterConverter();
+                return;
+            }
+            services_->message(this, QStringLiteral("Error"), QStringLiteral("Error occured at reading this file"));
+            break;
+        case FileClass::Animation:
+            runAnimationConversion(file);
+            break;
+        case FileClass::ScreenFile:
+            openScreenViewer(file);
+            break;
+        case FileClass::Special:
+            services_->message(this, QStringLiteral("Error"), QStringLiteral("Not supported at present time"));
+            break;
+        case FileClass::Other:
+            enterConverter();
+            return;
+        }
+    }
+}
+
+// Nothing of the converter changes unless the picture could be read: a failed file must
+// not leave its name in the title or in the save name with the old picture behind it.
+bool ConverterWindow::loadPicture(const ChosenFile& file) {
+    const auto bytes = readWholeFile(QFile::encodeName(file.fileName).toStdString());
+    if (!bytes) return false;
+    auto picture = decodePicture(*bytes, file.extension.toStdString());
+    if (!picture || picture->empty()) return false;
+
+    source_ = std::move(*picture);
+    fit_.offset = {};
+    currentFile_ = file;
+    setWindowTitle(file.baseName + QStringLiteral(": ") + kProgramName);
+    if (QRadioButton* button = modeButton(mode_)) button->setChecked(true);
+    panel_->setBaseName(file.baseName);
+    return true;
+}
+
+void ConverterWindow::enterConverter() {
+    panel_->resetOnEnteringConverter();
+    applyMode();
+}
+
+void ConverterWindow::runAnimationConversion(const ChosenFile&) {
+    notAvailableYet(QStringLiteral("Animation conversion"));
+}
+
+void ConverterWindow::openScreenViewer(const ChosenFile&) {
+    notAvailableYet(QStringLiteral("The screen viewer"));
+}
+
+void ConverterWindow::save() { notAvailableYet(QStringLiteral("Saving")); }
+
+void ConverterWindow::compressedSave(int) { notAvailableYet(QStringLiteral("Compressed saving")); }
+
+void ConverterWindow::openPaletteEditor() { notAvailableYet(QStringLiteral("The palette editor")); }
+
+void ConverterWindow::openPainter() { notAvailableYet(QStringLiteral("The painter")); }
+
+void ConverterWindow::notAvailableYet(const QString& feature) {
+    services_->message(this, kProgramName, feature + QStringLiteral(" is not available yet."));
+}
+
+void ConverterWindow::setMode(int mode) {
+    mode_ = mode;
+    applyMode();
+}
+
+void ConverterWindow::applyMode() {
+    const ModeEntry* entry = findMode(mode_);
+    if (!entry) {
+        mode_ = 0;
+        entry = findMode(0);
+    }
+    if (QRadioButton* button = modeButton(mode_)) button->setChecked(true);
+    panel_->configurePanel(mode_);
+    geometry_ = entry->geometry;
+    showFitted();
+    buildWorkPicture();
+    // A narrow result would otherwise leave the last wide one standing beside it.
+    if (geometry_ == 0 || geometry_ == 3) strip_->clearRight();
+    convert();
+}
+
+void ConverterWindow::showFitted() {
+    fit_.autoResize = panel_->autoResize();
+    fit_.snapX = panel_->snapX();
+    fit_.snapY = panel_->snapY();
+    fitted_ = fitPicture(source_, fit_, geometry_);
+    strip_->drawFitted(toQImage(fitted_.fittedView));
+    setStatusText(4, fromCore(positionText(fit_)));
+}
+
+void ConverterWindow::buildWorkPicture() {
+    const Settings settings = panel_->readSettings();
+    vextor::buildWorkPicture(ws_.work, fitted_, fit_.offset, geometry_, settings.greyMask(),
+                             settings.rgbWeighted);
+}
+
+void ConverterWindow::convert() {
+    const Settings settings = panel_->readSettings();
+    const int ms = convertScreen(ws_, settings, mode_);
+    showResult();
+    setStatusText(1, fromCore(conversionTimeText(ms)));
+    log_->setPlainText(fromCore(ws_.report));
+}
+
+void ConverterWindow::showResult() { strip_->drawResult(toQImage(ws_.resultView)); }
+
+void ConverterWindow::showAbout() {
+    AboutDialog about(this);
+    services_->runModal(about);
+}
+
+void ConverterWindow::openSuperSizeView() {
+    const int previewWidth = geometry_ == 1 || geometry_ == 2 ? 512 : 256;
+    SupersizeView view(toQImage(superSizeImage(ws_.screen, previewWidth, panel_->supersizeIndex())), this);
+    services_->runModal(view);
+}
+
+// Gestures are judged in the window's client coordinates wherever the pointer is, also over
+// the tab control's children, so every widget below the central one reports to us.
+void ConverterWindow::watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children()) watch(child);
+}
+
+bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        watch(static_cast<QChildEvent*>(event)->child());
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
+            handleMouse(widget, static_cast<QMouseEvent*>(event));
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool ConverterWindow::insideResultPreview(QPoint p) const {
+    const int right = geometry_ == 0 ? PreviewStrip::kWideX : PreviewStrip::kWidth;
+    return p.x() > kPreviewWidth - 1 && p.x() < right && p.y() > 0 && p.y() < kPreviewHeight;
+}
+
+void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
+    const MouseKey key{event->type(), event->timestamp(), event->globalPosition(), event->buttons()};
+    if (key == lastMouse_) return;
+    lastMouse_ = key;
+
+    const QPoint p = widget->mapTo(central_, event->position().toPoint());
+    const Qt::MouseButtons buttons = event->buttons();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if ((buttons & Qt::RightButton) && p.y() > kTabTop) convert();
+        if (buttons == Qt::LeftButton && p.x() < kPreviewWidth && p.y() < kPreviewHeight) {
+            dragging_ = true;
+            dragPointer_ = p;
+        }
+        if (buttons == Qt::RightButton && insideResultPreview(p)) openSuperSizeView();
+        break;
+    case QEvent::MouseMove:
+        if (dragging_ && (buttons & Qt::LeftButton) && !panel_->autoResize()) {
+            // The picture follows the pointer: the cut-out moves against it.
+            fit_.offset = dragStep(fit_.offset, {dragPointer_.x(), dragPointer_.y()}, {p.x(), p.y()},
+                                   dragLimits(source_.width, source_.height, geometry_));
+            showFitted();
+        }
+        dragPointer_ = p;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (dragging_ && event->button() == Qt::LeftButton) {
+            dragging_ = false;
+            buildWorkPicture();
+            if (panel_->autoconvert()) convert();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ConverterWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // Closing the converter ends the program, whatever other windows are open.
+    QCoreApplication::quit();
+}
+
+static QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
+void ConverterWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ConverterWindow::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    // Opened once the drop has finished: the file may lead to a requester or a box.
+    QTimer::singleShot(0, this, [this, file] { chooseFile(file); });
+}
+
+}  // namespace vextor::gui

@@ -1,0 +1,149 @@
+#pragma once
+// The converter window: menu, status bar, the preview strip with the fitted picture and the
+// converted result, the six-tab control panel, and the mouse gestures that move the picture,
+// convert and enlarge the result. It owns the program's one Workspace.
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointF>
+#include <array>
+
+#include "file_choice.h"
+#include "picture/fitting.h"
+#include "workspace.h"
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QMouseEvent;
+class QPlainTextEdit;
+class QProgressBar;
+class QRadioButton;
+class QTabWidget;
+
+namespace vextor::gui {
+
+class PreviewStrip;
+class Services;
+class SettingsPanel;
+
+class ConverterWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 794;
+    static constexpr int kClientHeight = 550;
+    static constexpr int kStatusFields = 5;
+
+    // `services` answers every request and box; null means the real desktop.
+    explicit ConverterWindow(Services* services = nullptr, QWidget* parent = nullptr);
+    ~ConverterWindow() override;
+
+    // The file named at start-up (empty: ask for one), then the converter.
+    void start(const QString& pendingFile);
+    // Opens `pendingFile`, or asks for a file when it is empty, and sends it where its
+    // extension says; returns once the converter has a picture (or kept its old one).
+    void chooseFile(const QString& pendingFile = {});
+
+    void setMode(int mode);  // and applyMode()
+    void applyMode();
+    void convert();
+    void showFitted();
+    void buildWorkPicture();
+    void showAbout();
+    void openSuperSizeView();
+
+    int mode() const { return mode_; }
+    int geometry() const { return geometry_; }
+    Point pictureOffset() const { return fit_.offset; }
+    const RgbImage& sourcePicture() const { return source_; }
+    const FittedPictures& fittedPictures() const { return fitted_; }
+    const Workspace& workspace() const { return ws_; }
+    const ChosenFile& currentFile() const { return currentFile_; }
+
+    SettingsPanel* settingsPanel() const { return panel_; }
+    PreviewStrip* previewStrip() const { return strip_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QButtonGroup* modeButtons() const { return modeButtons_; }
+    QRadioButton* modeButton(int mode) const;
+    QLabel* statusField(int field) const;  // 1..5
+    void setStatusText(int field, const QString& text);
+    QPlainTextEdit* log() const { return log_; }
+    std::array<QProgressBar*, 2> progressBars() const { return progress_; }
+
+    QAction* openAction() const { return openAction_; }
+    QAction* saveAction() const { return saveAction_; }
+    QAction* convertAction() const { return convertAction_; }
+    QAction* aboutAction() const { return aboutAction_; }
+    // "Visit Vextor Homepage", the shop entry, "Make donation", "Mail to the author".
+    std::array<QAction*, 4> addressActions() const { return addressActions_; }
+
+public slots:
+    // Features that arrive with later work; each has its one entry point here.
+    void save();
+    void compressedSave(int target);
+    void openPaletteEditor();
+    void openPainter();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildStatusBar();
+    void buildTabs(QWidget* central);
+    void buildModeTabs(QWidget* zxPage, QWidget* samPage);
+    void connectPanel();
+    void watch(QObject* object);
+
+    bool loadPicture(const ChosenFile& file);
+    void enterConverter();
+    void runAnimationConversion(const ChosenFile& file);
+    void openScreenViewer(const ChosenFile& file);
+    void notAvailableYet(const QString& feature);
+
+    void handleMouse(QWidget* widget, QMouseEvent* event);
+    bool insideResultPreview(QPoint p) const;
+    void showResult();
+    void requestConversion();
+
+    Services* services_;
+    Workspace ws_;
+    RgbImage source_{256, 192};
+    FitState fit_;
+    FittedPictures fitted_;
+    int mode_ = 0;
+    int geometry_ = 0;
+    ChosenFile currentFile_;
+    QString lastFolder_;
+
+    // The left button went down on the fitted picture and has not come up yet.
+    bool dragging_ = false;
+    QPoint dragPointer_;
+    // A mouse event ignored by a child reaches its parents too; it is handled once.
+    struct MouseKey {
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPointF global;
+        Qt::MouseButtons buttons;
+        bool operator==(const MouseKey&) const = default;
+    } lastMouse_;
+    bool conversionQueued_ = false;
+
+    QWidget* central_ = nullptr;
+    PreviewStrip* strip_ = nullptr;
+    std::array<QProgressBar*, 2> progress_{};
+    QTabWidget* tabs_ = nullptr;
+    QButtonGroup* modeButtons_ = nullptr;
+    QPlainTextEdit* log_ = nullptr;
+    SettingsPanel* panel_ = nullptr;
+    std::array<QLabel*, kStatusFields> status_{};
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* convertAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    std::array<QAction*, 4> addressActions_{};
+};
+
+}  // namespace vextor::gui

@@ -1,0 +1,32 @@
+#pragma once
+// What the converter does with a chosen file is decided by its extension alone.
+#include <QString>
+#include <QStringView>
+
+namespace vextor::gui {
+
+enum class FileClass {
+    PcPicture,   // decoded and converted
+    Animation,   // converted frame by frame
+    ScreenFile,  // shown in the screen viewer
+    Special,     // known but refused
+    Other,       // anything else, and a cancelled request: the converter keeps its picture
+};
+
+// `extension` in lower case, without the dot.
+FileClass classifyExtension(QStringView extension);
+
+// The parts of a chosen file name the converter keeps.
+struct ChosenFile {
+    QString fileName;   // as chosen
+    QString extension;  // after the last ".", lower case
+    QString baseName;   // file part up to its first "."
+    QString folder;     // where the next open request starts
+};
+ChosenFile splitFileName(const QString& fileName);
+
+// The open request's filter list as Qt name filters joined by ";;", and the one preselected.
+QString openRequestFilters();
+QString allSupportedFilter();
+
+}  // namespace vextor::gui
