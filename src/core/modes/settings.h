@@ -2,6 +2,7 @@
 // Everything a conversion reads: the snapshot taken before every conversion and the
 // controls the modes read directly. Defaults are the converter's start state.
 #include <array>
+#include <string>
 
 namespace vextor {
 
@@ -55,6 +56,35 @@ struct Settings {
 
     int adjustValue(int row) const { return adjust[size_t(row - 1)]; }  // row 1..10
     int greyMask() const { return int(blue) + 2 * int(red) + 4 * int(green); }
+};
+
+// What the "Options" tab hands to the savers: the save request, the raw and tape writers and
+// the compressed-screen buttons. Indices are the positions in the tab's lists.
+enum class SaveFormat { Raw, Tap, Tzx, Bmp, Png, Jpg };  // "Save format"
+
+struct ChunkOptions {  // "Chunk encoding"
+    bool highLow = false;       // "H/L Byte encoding"
+    bool reversedBits = false;  // "Reversed bits"
+    bool reverseX = false;      // "Reverse -X- order"
+    bool reverseY = false;      // "Reverse -Y- order"
+    bool inverted = false;      // "Inverted levels"
+    bool operator==(const ChunkOptions&) const = default;
+};
+
+constexpr int kMaxDecompressAddress = 58624;  // highest start that still fits the decompressed screen
+
+struct SaveOptions {
+    SaveFormat format = SaveFormat::Raw;
+    int bwSize = 0;                 // "Save B/W SCR": 0 "6912 Bytes", 1 "6144 Bytes"
+    int encoding = 0;               // "Multitech encoding format": MLT progressive, Timex/Pentagon, Glory, SM2
+    std::string tapeName;           // "Spectrum/SAM In-TAP file name", at most 9 characters
+    ChunkOptions chunk;
+    std::string fileName;           // "PC-Container file name", without extension
+    int jpegQuality = 10;           // "JPG save quality" 0..10
+    int compressionMethod = 0;      // "0 - Automatic" .. "4 - Standard"
+    int attributeStorage = 0;       // "Compress and incl. Attributes" ..
+    int decompressAddress = 16384;  // "Decompr. Adr:", 0..kMaxDecompressAddress
+    int remLine = 1000;             // "REM Line:"
 };
 
 }  // namespace vextor

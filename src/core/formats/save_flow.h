@@ -1,0 +1,122 @@
+#pragma once
+// The one save routine behind "Save now", the viewer's re-save buttons and the animation
+// run: name check, overwrite question, raw / tape / PC picture bytes, one atomic write, and
+// the outcome through the caller's Reporter. This is the only place formats touch the disk.
+//
+// Targets are a folder plus a plain file name: the GUI passes its working directory, the
+// CLI the folder part of its -o path. Only the file name is checked by fileNameValid.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/screen_kinds.h"
+#include "formats/tape.h"
+#include "modes/settings.h"
+#include "reporter.h"
+#include "zx/screen.h"
+
+namespace vextor {
+
+inline constexpr std::string_view kAbortedText = "Aborted, File not saved.";
+inline constexpr std::string_view kNameNotValidText = "File name not valid, not saved.";
+inline constexpr std::string_view kCannotOpenText = "Cannot open file for saving.";
+// A kind with no file of its own yet (ColourDraw before the compressor provides it).
+inline constexpr std::string_view kNotSupportedText = "Not supported at present time";
+inline constexpr std::string_view kScrSavedText = "SCR saved.";
+inline constexpr std::string_view kPictureSavedText = "Picture saved.";
+
+// Everything saveScreen reads besides the screen and the target.
+struct ScreenSave {
+    int kind = 0;                            // the screenKind
+    SaveFormat format = SaveFormat::Raw;     // "Save format"
+    RawOptions raw;                          // "B/W scr size", encoding, chunks, ColourDraw
+    std::string tapeName;                    // base name of the tape blocks
+    int jpegQuality = 10;                    // "JPG save quality" 0..10
+    int screenSelector = 0;                  // one screen of a two- or three-screen kind (animation)
+    bool showErrorBox = true;                // failures also go to Reporter::error
+};
+
+struct SaveResult {
+    bool saved = false;
+    std::string message;          // the error text, or the success text of a viewer save
+    std::filesystem::path path;   // absolute path of the target
+    std::string log;              // the "Log" text after a successful saveScreen
+};
+
+// The raw-layout part of the "Options" tab and the ColourDraw settings.
+RawOptions rawOptionsFrom(const SaveOptions& options, const Settings& settings);
+
+// False for an empty name, "." and "..", a NUL, and any of " \ / : * ? < > |.
+bool fileNameValid(std::string_view name);
+
+// Asks "Overwrite existing file: <path> ?" when something exists at `path`; true means abort
+// (the answer was No). The old file stays until the new one replaces it.
+bool confirmOverwrite(const std::filesystem::path& path, const Reporter& reporter);
+
+// Writes a temporary file beside `path` and renames it over the target, so a failed save
+// never destroys the old file. Returns the error text, or nullopt on success.
+std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// The whole file a save writes: the raw image, the tape image or the PC picture of the
+// preview (as wide as the kind's render). nullopt when the kind has no such file.
+std::optional<std::vector<uint8_t>> buildScreenFile(Screen& s, const ScreenSave& save);
+
+// The save routine. Reports "Saving <path>", then "<path> saved" or "<path> not saved: <text>"
+// through status, and the failure text through error when showErrorBox is set.
+SaveResult saveScreen(Screen& s, const std::filesystem::path& dir, const std::string& fileName,
+                      const ScreenSave& save, const Reporter& reporter);
+
+// A raw save: baseName (ending with ".") plus the kind's extension, errors in the status
+// line only.
+SaveResult saveRawWithExtension(Screen& s, const std::filesystem::path& dir, const std::string& baseName,
+                                int kind, const RawOptions& raw, const Reporter& reporter);
+
+// The converter's "Save now": the "PC-Container file name" plus the format's extension.
+SaveResult requestSave(Screen& s, const std::filesystem::path& dir, int kind, const SaveOptions& options,
+                       const Settings& settings, const Reporter& reporter);
+
+// The viewer's "Conv. to SCR": a standard 6912-byte screen of `pixels` and (ink, paper, bright).
+// Success and failure texts come back in the result; failures also go to Reporter::error.
+SaveResult saveStandardScr(const Screen& s, const std::filesystem::path& dir, const std::string& fileName,
+                           const Reporter& reporter);
+
+// The viewer's "Save as BMP / JPG / PNG": baseName plus ".bmp", ".jpg" or ".png".
+enum class PictureType { Bmp = 0, Jpg = 1, Png = 2 };
+SaveResult savePicture(const Screen& s, const std::filesystem::path& dir, const std::string& baseName,
+                       PictureType type, int jpegQuality, int previewWidth, const Reporter& reporter);
+
+// The animation's single tape file. open() checks the name, asks before replacing and opens
+// a temporary file beside the target; every frame is appended with saveScreen below; close()
+// puts the finished tape in place. A container dropped without close() leaves the old file
+// as it was and removes the temporary one.
+class TapeContainer {
+public:
+    TapeContainer() = default;
+    TapeContainer(const TapeContainer&) = delete;
+    TapeContainer& operator=(const TapeContainer&) = delete;
+    ~TapeContainer();
+
+    SaveResult open(const std::filesystem::path& dir, const std::string& fileName, TapeFormat format,
+                    const Reporter& reporter);
+    SaveResult close(const Reporter& reporter);
+    bool isOpen() const { return fd_ >= 0; }
+    TapeFormat format() const { return format_; }
+    const std::filesystem::path& path() const { return target_; }
+
+private:
+    friend SaveResult saveScreen(Screen&, TapeContainer&, const ScreenSave&, const Reporter&);
+    int fd_ = -1;
+    TapeFormat format_ = TapeFormat::Tap;
+    std::filesystem::path target_, temp_;
+    bool failed_ = false;
+};
+
+// Appends one screen's tape files (the container's format; save.format is not read) under
+// save.tapeName; no name check and no question, as the container was checked when opened.
+SaveResult saveScreen(Screen& s, TapeContainer& container, const ScreenSave& save, const Reporter& reporter);
+
+}  // namespace vextor

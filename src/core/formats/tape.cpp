@@ -1,0 +1,224 @@
+#include "formats/tape.h"
+
+#include <string>
+
+namespace vextor {
+
+namespace {
+
+constexpr uint8_t kHeaderFlag = 0x00;
+constexpr uint8_t kDataFlag = 0xFF;
+constexpr uint8_t kCodeType = 3;
+constexpr uint8_t kProgramType = 0;
+constexpr int kNoAutostart = 32768;   // also the second parameter of every CODE header
+constexpr uint8_t kRemToken = 0xEA;
+constexpr uint8_t kEndOfLine = 0x0D;
+constexpr int kTzxPause = 1000;       // milliseconds after each block
+
+// "ZXTape!", end-of-text, version 1.00. Repeated, it reads as a TZX glue block (ID 'Z').
+constexpr uint8_t kTzxSignature[10] = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 0};
+constexpr uint8_t kTzxStandardBlock = 0x10;
+
+void putWord(std::vector<uint8_t>& out, int v) {
+    out.push_back(uint8_t(v & 0xFF));
+    out.push_back(uint8_t((v >> 8) & 0xFF));
+}
+
+// A block's bytes after its length: flag, payload, XOR checksum.
+struct BlockBody {
+    std::vector<uint8_t> bytes;
+    explicit BlockBody(uint8_t flag, size_t payload) { bytes.reserve(payload + 2); bytes.push_back(flag); }
+    void finish() {
+        uint8_t x = 0;
+        for (uint8_t b : bytes) x ^= b;
+        bytes.push_back(x);
+    }
+};
+
+BlockBody headerBlock(uint8_t type, std::string_view name, int length, int param1, int param2) {
+    BlockBody h(kHeaderFlag, 17);
+    h.bytes.push_back(type);
+    const auto n = tapeBlockName(name);
+    h.bytes.insert(h.bytes.end(), n.begin(), n.end());
+    putWord(h.bytes, length);
+    putWord(h.bytes, param1);
+    putWord(h.bytes, param2);
+    h.finish();
+    return h;
+}
+
+void appendBlock(std::vector<uint8_t>& out, TapeFormat format, const BlockBody& b) {
+    if (format == TapeFormat::Tzx) {
+        out.push_back(kTzxStandardBlock);
+        putWord(out, kTzxPause);
+    }
+    putWord(out, int(b.bytes.size()));
+    out.insert(out.end(), b.bytes.begin(), b.bytes.end());
+}
+
+void appendPair(std::vector<uint8_t>& out, TapeFormat format, const BlockBody& header,
+                const BlockBody& data) {
+    if (format == TapeFormat::Tzx) out.insert(out.end(), std::begin(kTzxSignature), std::end(kTzxSignature));
+    appendBlock(out, format, header);
+    appendBlock(out, format, data);
+}
+
+bool writeCode(std::vector<uint8_t>& out, TapeFormat format, std::string_view name, int start,
+               std::span<const uint8_t> data) {
+    if (data.size() > size_t(kMaxTapeCodeLength) || start < 0 || start > 0xFFFF) return false;
+    const int length = int(data.size());
+    BlockBody body(kDataFlag, data.size());
+    body.bytes.insert(body.bytes.end(), data.begin(), data.end());
+    body.finish();
+    appendPair(out, format, headerBlock(kCodeType, name, length, start, kNoAutostart), body);
+    return true;
+}
+
+bool writeRem(std::vector<uint8_t>& out, TapeFormat format, std::string_view name,
+              std::span<const uint8_t> code, int line) {
+    if (code.size() > size_t(kMaxRemCodeLength) || line < 0 || line > kMaxBasicLine) return false;
+    const int length = int(code.size());
+    BlockBody body(kDataFlag, code.size() + 6);
+    body.bytes.push_back(uint8_t(line >> 8));  // BASIC keeps line numbers high byte first
+    body.bytes.push_back(uint8_t(line & 0xFF));
+    putWord(body.bytes, length + 2);
+    body.bytes.push_back(kRemToken);
+    body.bytes.insert(body.bytes.end(), code.begin(), code.end());
+    body.bytes.push_back(kEndOfLine);
+    body.finish();
+    appendPair(out, format, headerBlock(kProgramType, name, length + 6, kNoAutostart, length + 6), body);
+    return true;
+}
+
+using P = Piece;
+constexpr PieceList kRaw{};  // the kind's whole raw image
+
+constexpr TapeLayout kTapeLayouts[] = {
+    {0, 0, {{{'\0', 16384, kRaw}}}, 1},
+    {1, 0, {{{'\0', 16384, kRaw}}}, 1},
+    {2, 0, {{{'\0', 16384, kRaw}}}, 1},  // Progressive, Glory, SM2
+    {2, 1, {{{'1', 16384, {{P::PixelsZx}, 1}}, {'2', 24576, {{P::AttributesZxOrder}, 1}}}}, 2},
+    {3, 0, {{{'\0', 24576, kRaw}}}, 1},
+    {4, 0, {{{'\0', 22528, kRaw}}}, 1},
+    {5, 0, {{{'\0', 24576, kRaw}}}, 1},
+    {6, 0, {{{'1', 16384, {{P::PlaneRZx}, 1}}, {'2', 49152, {{P::PlaneGZx}, 1}}}}, 2},
+    {7, 0, {{{'1', 16384, {{P::PlaneRZx, P::Attributes768Second}, 2}},
+             {'2', 49152, {{P::PlaneGZx, P::Attributes768Third}, 2}}}}, 2},
+    // The port byte that ends a raw hi-res file has no place in memory and is left out.
+    {8, 0, {{{'1', 16384, {{P::HiResEven}, 1}}, {'2', 24576, {{P::HiResOdd}, 1}}}}, 2},
+    {9, 0, {{{'C', 24576, {{P::Chunks}, 1}}, {'A', 22528, {{P::Attributes768}, 1}}}}, 2},
+    {10, 0, {{{'\0', 38526, kRaw}}}, 1},
+    {11, 0, {{{'R', 16384, {{P::PlaneRZx, P::Attributes768}, 2}},
+              {'G', 16384, {{P::PlaneGZx, P::Attributes768}, 2}},
+              {'B', 16384, {{P::PlaneBZx, P::Attributes768}, 2}}}}, 3},
+    {12, 0, {{{'B', 49152, {{P::PixelsZx}, 1}}, {'A', 38526, {{P::Attributes3072}, 1}}}}, 2},
+    {13, 0, {{{'\0', 24576, kRaw}}}, 1},
+    {14, 0, {{{'B', 24576, {{P::BlockCodes}, 1}}, {'A', 22528, {{P::Attributes768}, 1}}}}, 2},
+    {19, 0, {{{'\0', 40000, kRaw}}}, 1},
+    {20, 0, {{{'\0', 40000, kRaw}}}, 1},
+    {21, 0, {{{'\0', 40000, kRaw}}}, 1},
+    {22, 0, {{{'1', 40000, {{P::Sam4PixelsAA}, 1}}, {'2', 40000, {{P::Sam4PlaneGBB}, 1}}}}, 2},
+};
+
+// A ColourDraw file loads where its viewer expects it, under the name plus a space.
+constexpr TapeFile kColourDrawTapeFile{' ', 58500, kRaw};
+
+// One colour screen of an animation frame of kind 11: the frame's own bitmap and attributes.
+constexpr PieceList kFrameChannel{{P::PixelsZx, P::Attributes768}, 2};
+constexpr char kChannelSuffix[3] = {'R', 'G', 'B'};
+
+const TapeLayout* tapeLayoutOf(int kind, const RawOptions& o) {
+    const int variant = kind == 2 && o.encoding == Encoding::TimexPentagon ? 1 : 0;
+    for (const TapeLayout& t : kTapeLayouts)
+        if (t.kind == kind && t.variant == variant) return &t;
+    return nullptr;
+}
+
+std::string withSuffix(std::string_view base, char suffix) {
+    std::string name(base);
+    if (suffix != '\0') name.push_back(suffix);
+    return name;
+}
+
+bool writeFile(std::vector<uint8_t>& out, Screen& s, int kind, const RawOptions& o,
+               std::string_view baseName, TapeFormat format, const TapeFile& f) {
+    const std::vector<uint8_t> bytes =
+        f.content.count == 0 ? buildRawImage(s, kind, o) : buildPieces(s, f.content, o.chunks);
+    if (bytes.empty()) return false;
+    return writeTapeCode(out, format, withSuffix(baseName, f.suffix), f.start, bytes);
+}
+
+}  // namespace
+
+std::array<uint8_t, 10> tapeBlockName(std::string_view name) {
+    std::array<uint8_t, 10> out;
+    out.fill(' ');
+    size_t n = 0;
+    for (size_t i = 0; i < name.size() && n < out.size();) {
+        const auto b = uint8_t(name[i]);
+        unsigned cp = b;
+        size_t len = 1;
+        if (b >= 0xC0 && b < 0xF8) {
+            len = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            cp = b & (0x3Fu >> (len - 1));
+            bool valid = i + len <= name.size();
+            for (size_t k = 1; valid && k < len; ++k) {
+                const auto c = uint8_t(name[i + k]);
+                valid = (c & 0xC0) == 0x80;
+                cp = (cp << 6) | (c & 0x3Fu);
+            }
+            if (!valid) { cp = b; len = 1; }
+        }
+        out[n++] = cp < 256 ? uint8_t(cp) : uint8_t('?');
+        i += len;
+    }
+    return out;
+}
+
+bool writeTapCode(std::vector<uint8_t>& out, std::string_view name, int start, std::span<const uint8_t> data) {
+    return writeCode(out, TapeFormat::Tap, name, start, data);
+}
+
+bool writeTzxCode(std::vector<uint8_t>& out, std::string_view name, int start, std::span<const uint8_t> data) {
+    return writeCode(out, TapeFormat::Tzx, name, start, data);
+}
+
+bool writeTapeCode(std::vector<uint8_t>& out, TapeFormat format, std::string_view name, int start,
+                   std::span<const uint8_t> data) {
+    return writeCode(out, format, name, start, data);
+}
+
+bool writeTapRemProgram(std::vector<uint8_t>& out, std::string_view name, std::span<const uint8_t> code,
+                        int line) {
+    return writeRem(out, TapeFormat::Tap, name, code, line);
+}
+
+bool writeTzxRemProgram(std::vector<uint8_t>& out, std::string_view name, std::span<const uint8_t> code,
+                        int line) {
+    return writeRem(out, TapeFormat::Tzx, name, code, line);
+}
+
+std::span<const TapeLayout> tapeLayouts() { return kTapeLayouts; }
+
+bool writeScreenTape(std::vector<uint8_t>& out, Screen& s, int kind, const RawOptions& o,
+                     std::string_view baseName, TapeFormat format, int screenSelector) {
+    if (savesAsColourDraw(kind, o)) return writeFile(out, s, kind, o, baseName, format, kColourDrawTapeFile);
+    const TapeLayout* t = tapeLayoutOf(kind, o);
+    if (!t) return false;
+    if (screenSelector != 0) {
+        if (kind == 6 || kind == 7) {
+            if (screenSelector > 2 || screenSelector < 1) return true;
+            return writeFile(out, s, kind, o, baseName, format, t->files[size_t(screenSelector - 1)]);
+        }
+        if (kind == 11) {
+            if (screenSelector > 3 || screenSelector < 1) return true;
+            const TapeFile channel{kChannelSuffix[screenSelector - 1], 16384, kFrameChannel};
+            return writeFile(out, s, kind, o, baseName, format, channel);
+        }
+    }
+    for (int i = 0; i < t->count; ++i)
+        if (!writeFile(out, s, kind, o, baseName, format, t->files[size_t(i)])) return false;
+    return true;
+}
+
+}  // namespace vextor
