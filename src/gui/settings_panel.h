@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "modes/adjust_rows.h"
 #include "modes/settings.h"
 
 class QWidget;
@@ -33,6 +34,13 @@ public:
     int snapY() const;
     int supersizeIndex() const;     // 0..3
 
+    // What the "Options" tab says about saving; "Decompr. Adr:" already clamped.
+    SaveOptions saveOptions() const;
+    int mode() const;               // the mode the panel was last configured for
+    const AdjustState& adjustState() const;
+    // Puts every adjustment value into its slider and value box, and the list choices into the lists.
+    void refreshRows();
+
 signals:
     void settingsChanged();         // a control event that changes conversion input
     void fittingChanged();          // "Original size" / "Automatic resize x/y"
@@ -47,6 +55,12 @@ signals:
 private:
     struct Controls;
     Controls* c_;
+
+    void buildConversionTab(QWidget* page);
+    void buildOptionsTab(QWidget* page);
+    void buildProcessingTab(QWidget* page);
+    void connectRows();
+    void connectControls();
 };
 
 }  // namespace vextor::gui
