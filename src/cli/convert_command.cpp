@@ -1,13 +1,17 @@
 #include <cstdio>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "formats/save_flow.h"
+#include "modes/adjust_rows.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
+#include "modes/settings_text.h"
 #include "picture/decode.h"
 #include "picture/fitting.h"
 #include "workspace.h"
@@ -22,9 +26,19 @@ const char* const kHelp =
     "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen.\n"
     "\n"
     "Output:\n"
-    "  --preview FILE.png      write the rendered result (256 or 512 wide)\n"
-    "  --fitted FILE.png       write the fitted 256x192 source picture\n"
-    "  --yes                   replace existing files (otherwise they are left alone)\n"
+    "  -o, --output OUT        save the converted screen; the folder part is used as given\n"
+    "  --format F              raw, tap, tzx, bmp, png or jpg (default: from OUT's extension,\n"
+    "                          raw when it has none; a raw OUT without extension gets the\n"
+    "                          screen kind's own, e.g. .scr or .mlt)\n"
+    "  --bw-size 6912|6144     size of a black-and-white screen file\n"
+    "  --encoding E            multicolour file encoding: mlt, timex, glory or sm2\n"
+    "  --chunk-options LIST    any of hl,reversed-bits,reverse-x,reverse-y,inverted\n"
+    "  --tape-name NAME        name of the tape blocks (default: INPUT's base name, 9 chars)\n"
+    "  --jpeg-quality Q        JPEG level 0..10 (default 10)\n"
+    "  --preview FILE.png      also write the rendered result (256 or 512 wide)\n"
+    "  --fitted FILE.png       also write the fitted 256x192 source picture\n"
+    "  --yes                   replace existing files\n"
+    "  --no-clobber            never replace existing files (the default)\n"
     "\n"
     "Mode and picture:\n"
     "  --mode N                conversion mode (see 'vextor-cli modes'), default 0\n"
@@ -34,7 +48,8 @@ const char* const kHelp =
     "  --seed N                seed of the random dither (default: random)\n"
     "\n"
     "Settings (defaults as in the converter window):\n"
-    "  --adjust K=V            adjustment row K (1..10) to V (0..255); repeatable\n"
+    "  --adjust K=V            adjustment row K (1..10) to V (0..255); repeatable, in order:\n"
+    "                          like the sliders, row 4 also sets rows 1..3 and row 8 rows 5..7\n"
     "  --area X1,X2,Y1,Y2      conversion area in character cells (0..31, 0..23)\n"
     "  --rgb-components LIST   any of r, g, b (grey conversion), default rgb\n"
     "  --no-rgb-weighted       plain mean instead of the weighted grey conversion\n"
@@ -57,6 +72,10 @@ const char* const kHelp =
 
 struct Job {
     std::string input;
+    std::string output;
+    std::optional<SaveFormat> format;
+    SaveOptions save;
+    AdjustState rows;
     int mode = 0;
     Settings settings;
     FitState fit;
@@ -109,6 +128,51 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
     if (opt == "--preview") return text(job.previewPath);
     if (opt == "--fitted") return text(job.fittedPath);
     if (opt == "--yes") return flag(job.replace, true);
+    if (opt == "--no-clobber") return flag(job.replace, false);
+    if (opt == "-o" || opt == "--output") return text(job.output);
+    if (opt == "--format") {
+        auto v = value();
+        if (!v) return false;
+        job.format = saveFormatNamed(*v);
+        if (!job.format) return error = "--format expects raw, tap, tzx, bmp, png or jpg, got '" + *v + "'", false;
+        return true;
+    }
+    if (opt == "--bw-size") {
+        auto v = value();
+        if (!v) return false;
+        if (*v != "6912" && *v != "6144") return error = "--bw-size expects 6912 or 6144", false;
+        job.save.bwSize = *v == "6144" ? 1 : 0;
+        return true;
+    }
+    if (opt == "--encoding") {
+        auto v = value();
+        if (!v) return false;
+        static const std::map<std::string, int> encodings{{"mlt", 0}, {"timex", 1}, {"glory", 2}, {"sm2", 3}};
+        auto it = encodings.find(*v);
+        if (it == encodings.end()) return error = "--encoding expects mlt, timex, glory or sm2", false;
+        job.save.encoding = it->second;
+        return true;
+    }
+    if (opt == "--chunk-options") {
+        auto v = value();
+        if (!v) return false;
+        ChunkOptions& c = job.save.chunk;
+        const std::map<std::string, bool*> names{{"hl", &c.highLow}, {"reversed-bits", &c.reversedBits},
+                                                 {"reverse-x", &c.reverseX}, {"reverse-y", &c.reverseY},
+                                                 {"inverted", &c.inverted}};
+        size_t start = 0;
+        while (start <= v->size()) {
+            const size_t comma = std::min(v->find(',', start), v->size());
+            auto it = names.find(v->substr(start, comma - start));
+            if (it == names.end())
+                return error = "--chunk-options takes hl, reversed-bits, reverse-x, reverse-y, inverted", false;
+            *it->second = true;
+            start = comma + 1;
+        }
+        return true;
+    }
+    if (opt == "--tape-name") return text(job.save.tapeName);
+    if (opt == "--jpeg-quality") return intValue(0, 10, job.save.jpegQuality);
     if (opt == "--fit") {
         auto v = value();
         if (!v) return false;
@@ -141,7 +205,7 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
         auto n = eq == std::string::npos ? std::nullopt : parseInt(v->substr(eq + 1));
         if (!k || !n || *k < 1 || *k > 10 || *n < 0 || *n > 255)
             return error = "--adjust expects K=V with K 1..10 and V 0..255, got '" + *v + "'", false;
-        s.adjust[size_t(*k - 1)] = *n;
+        setRow(job.rows, *k, *n);
         return true;
     }
     if (opt == "--area") {
@@ -162,7 +226,7 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
     if (opt == "--no-rgb-weighted") return flag(s.rgbWeighted, false);
     if (opt == "--level-table" || opt == "--range") {
         if (!intList(3, list)) return false;
-        auto& target = opt == "--range" ? s.range : s.levelTable;
+        auto& target = opt == "--range" ? job.rows.range : job.rows.levelTable;
         for (size_t i = 0; i < 3; ++i) target[i] = std::clamp(list[i], 0, 4);
         return true;
     }
@@ -207,15 +271,33 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
     return false;
 }
 
-// Swaps reversed pairs and clamps the palette area, as the converter does before converting.
-void normalise(Settings& s) {
-    if (s.area.x1 > s.area.x2) std::swap(s.area.x1, s.area.x2);
-    if (s.area.y1 > s.area.y2) std::swap(s.area.y1, s.area.y2);
-    PixelArea& p = s.paletteArea;
-    p.x1 = std::clamp(p.x1, 0, 255), p.x2 = std::clamp(p.x2, 0, 255);
-    p.y1 = std::clamp(p.y1, 0, 191), p.y2 = std::clamp(p.y2, 0, 191);
-    if (p.x1 > p.x2) std::swap(p.x1, p.x2);
-    if (p.y1 > p.y2) std::swap(p.y1, p.y2);
+// The converter's save request with the file named by -o: a name without extension gets the
+// format's (raw: the screen kind's), a name with one is written as given.
+bool saveOutput(Workspace& ws, Job& job, int kind) {
+    const std::filesystem::path out(job.output);
+    const std::string ext = extensionOf(job.output);
+    SaveOptions& o = job.save;
+    o.format = job.format ? *job.format : ext.empty() ? SaveFormat::Raw : saveFormatNamed(ext).value_or(SaveFormat::Raw);
+    if (o.tapeName.empty()) o.tapeName = baseNameOf(job.input).substr(0, 9);
+    normaliseSaveOptions(o);
+    const std::filesystem::path dir = std::filesystem::absolute(out).parent_path();
+    const Reporter reporter = consoleReporter(job.replace);
+    SaveResult result;
+    if (ext.empty()) {
+        o.fileName = out.filename().string();
+        result = requestSave(ws.screen, dir, kind, o, job.settings, reporter);
+    } else {
+        ScreenSave save;
+        save.kind = kind;
+        save.format = o.format;
+        save.raw = rawOptionsFrom(o, job.settings);
+        save.tapeName = o.tapeName;
+        save.jpegQuality = o.jpegQuality;
+        save.showErrorBox = true;
+        result = saveScreen(ws.screen, dir, out.filename().string(), save, reporter);
+    }
+    if (!result.saved && o.format == SaveFormat::Raw) reporter.reportError(result.message);
+    return result.saved;
 }
 
 int fail(const std::string& message) {
@@ -235,7 +317,7 @@ int runConvert(int argc, char** argv) {
             std::fputs(kHelp, stdout);
             return 0;
         }
-        if (opt.rfind("--", 0) != 0) {
+        if (opt.size() < 2 || opt[0] != '-') {
             if (!job.input.empty()) return fail("only one INPUT picture, got '" + job.input + "' and '" + opt + "'");
             job.input = opt;
             continue;
@@ -243,7 +325,8 @@ int runConvert(int argc, char** argv) {
         if (!applyOption(job, opt, args, error)) return fail(error);
     }
     if (job.input.empty()) return fail("no INPUT picture (see vextor-cli convert --help)");
-    normalise(job.settings);
+    storeRows(job.rows, job.settings);
+    normaliseSettings(job.settings);
 
     const std::string ext = extensionOf(job.input);
     auto bytes = readWholeFile(job.input);
@@ -264,6 +347,7 @@ int runConvert(int argc, char** argv) {
     std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());
     if (!job.fittedPath.empty() && !writePng(job.fittedPath, pics.fittedView, job.replace)) return 1;
     if (!job.previewPath.empty() && !writePng(job.previewPath, ws.resultView, job.replace)) return 1;
+    if (!job.output.empty() && !saveOutput(ws, job, mode.screenKind)) return 1;
     return 0;
 }
 

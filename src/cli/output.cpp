@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "formats/picture_writers.h"
 #include "formats/save_flow.h"
@@ -14,6 +15,20 @@ std::string extensionOf(const std::string& path) {
     if (!ext.empty()) ext.erase(0, 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return ext;
+}
+
+std::string baseNameOf(const std::string& path) {
+    const std::string file = std::filesystem::path(path).filename().string();
+    return file.substr(0, file.find('.'));
+}
+
+std::optional<SaveFormat> saveFormatNamed(const std::string& name) {
+    static const std::map<std::string, SaveFormat> formats{
+        {"raw", SaveFormat::Raw}, {"tap", SaveFormat::Tap}, {"tzx", SaveFormat::Tzx}, {"bmp", SaveFormat::Bmp},
+        {"png", SaveFormat::Png}, {"jpg", SaveFormat::Jpg}, {"jpeg", SaveFormat::Jpg}};
+    auto it = formats.find(name);
+    if (it == formats.end()) return std::nullopt;
+    return it->second;
 }
 
 Reporter consoleReporter(bool replace) {

@@ -120,6 +120,58 @@ TEST_F(CliTest, ErrorsUseTheProgramsTextsAndFail) {
     }
 }
 
+TEST_F(CliTest, ConvertsEveryPictureFormatInTheFirstModes) {
+    const char* pictures[] = {"bmp_24bit.bmp", "png_pal8.png", "jpeg_progressive.jpg", "gif_8bit.gif", "ilbm_ham8.iff"};
+    for (const char* picture : pictures)
+        for (int mode : {0, 1, 5}) {
+            const std::string out = path(std::string(picture) + std::to_string(mode) + ".png");
+            const CliRun run = runCli(std::string("convert ") + VEXTOR_FIXTURES "/pictures/" + picture +
+                                      " --mode " + std::to_string(mode) + " --seed 3 --preview " + out);
+            EXPECT_EQ(run.exitCode, 0) << picture << " mode " << mode << "\n" << run.out;
+            EXPECT_TRUE(fs::exists(out)) << out;
+        }
+}
+
+TEST_F(CliTest, SavesScreensInTheRequestedFormat) {
+    const std::string base = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 0 -o ";
+    struct Case {
+        std::string output, extra, written;
+        uintmax_t size;
+    };
+    const Case cases[] = {
+        {"plain", "", "plain.scr", 6912},              // raw gets the kind's extension
+        {"small", "--bw-size 6144", "small.scr", 6144},
+        {"named.bin", "--format raw", "named.bin", 6912},
+        {"tape.tap", "", "tape.tap", 19 + 2 + 6912 + 4},  // header block + data block
+        {"tape", "--format tzx", "tape.tzx", 10 + (5 + 19) + (5 + 6912 + 2)},
+        {"pic.bmp", "", "pic.bmp", 54 + 256 * 192 * 3},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(base + path(c.output) + " " + c.extra);
+        EXPECT_EQ(run.exitCode, 0) << c.output << "\n" << run.out;
+        ASSERT_TRUE(fs::exists(path(c.written))) << c.written << "\n" << run.out;
+        EXPECT_EQ(fs::file_size(path(c.written)), c.size) << c.written;
+    }
+    // The tape header carries the picture's base name, padded to ten characters.
+    const auto tap = *vextor::readWholeFile(path("tape.tap"));
+    EXPECT_EQ(std::string(tap.begin() + 4, tap.begin() + 14), "sample    ");
+    EXPECT_TRUE(vextor::decodePng(*vextor::readWholeFile(path("pic.bmp"))) ||
+                vextor::decodeBmp(*vextor::readWholeFile(path("pic.bmp"))));
+}
+
+TEST_F(CliTest, RefusesBadSaveNamesAndKeepsExistingScreens) {
+    const std::string base = std::string("convert ") + VEXTOR_SAMPLES "/sample.png -o ";
+    std::ofstream(path("old.scr")) << "old";
+    const CliRun kept = runCli(base + path("old.scr"));
+    EXPECT_NE(kept.exitCode, 0);
+    EXPECT_EQ(fs::file_size(path("old.scr")), 3u);
+    EXPECT_EQ(runCli(base + path("old.scr") + " --yes").exitCode, 0);
+    EXPECT_EQ(fs::file_size(path("old.scr")), 6912u);
+    const CliRun bad = runCli(base + path("a*b.scr"));
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.out.find("File name not valid, not saved."), std::string::npos) << bad.out;
+}
+
 TEST_F(CliTest, DoesNotLoadQt) {
     const CliRun run = runCli("modes");
     ASSERT_EQ(run.exitCode, 0);
