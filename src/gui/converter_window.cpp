@@ -1,6 +1,7 @@
 #include "converter_window.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 
 #include "about_dialog.h"
 #include "app_info.h"
+#include "formats/save_flow.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "picture/decode.h"
@@ -326,7 +328,24 @@ void ConverterWindow::openScreenViewer(const ChosenFile&) {
     notAvailableYet(QStringLiteral("The screen viewer"));
 }
 
-void ConverterWindow::save() { notAvailableYet(QStringLiteral("Saving")); }
+Reporter ConverterWindow::reporter() {
+    Reporter r;
+    r.error = [this](const std::string& text) {
+        services_->message(this, QStringLiteral("Error"), QString::fromStdString(text));
+    };
+    r.status = [this](const std::string& text) { setStatusText(2, QString::fromStdString(text)); };
+    r.confirm = [this](const std::string& question) {
+        return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));
+    };
+    return r;
+}
+
+void ConverterWindow::save() {
+    // Files go to the current working directory; the status line names the full path.
+    const SaveResult result = requestSave(ws_.screen, std::filesystem::current_path(), findMode(mode_)->screenKind,
+                                          panel_->saveOptions(), panel_->readSettings(), reporter());
+    if (result.saved && !result.log.empty()) log_->setPlainText(QString::fromStdString(result.log));
+}
 
 void ConverterWindow::compressedSave(int) { notAvailableYet(QStringLiteral("Compressed saving")); }
 

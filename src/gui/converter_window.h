@@ -9,6 +9,7 @@
 
 #include "file_choice.h"
 #include "picture/fitting.h"
+#include "reporter.h"
 #include "workspace.h"
 
 class QAction;
@@ -102,6 +103,8 @@ private:
     void runAnimationConversion(const ChosenFile& file);
     void openScreenViewer(const ChosenFile& file);
     void notAvailableYet(const QString& feature);
+    // Messages of the save flow: boxes, status field 2 and the overwrite question.
+    Reporter reporter();
 
     void handleMouse(QWidget* widget, QMouseEvent* event);
     bool insideResultPreview(QPoint p) const;

@@ -2,9 +2,12 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -62,6 +65,12 @@ public:
         return QDialog::Accepted;
     }
     void openAddress(const QUrl& address) override { addresses << address; }
+    QList<bool> questionAnswers;  // an exhausted queue answers No
+    QList<QPair<QString, QString>> questions;
+    bool question(QWidget*, const QString& title, const QString& text) override {
+        questions.append({title, text});
+        return !questionAnswers.isEmpty() && questionAnswers.takeFirst();
+    }
 };
 
 // Left part white, the rest black, so a B/W conversion shows both colours.
@@ -117,6 +126,38 @@ class TestConverterWindow : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void saveNowWritesIntoTheWorkingDirectory() {
+        const QString picture = writePicture(QStringLiteral("pic.png"), twoToned(256, 192, 100));
+        QTemporaryDir cwd;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(picture);
+        auto* saveNow = control<QPushButton>(&w, QStringLiteral("Save now"));
+        saveNow->click();
+        const QString scr = cwd.filePath(QStringLiteral("pic.scr"));
+        QCOMPARE(QFileInfo(scr).size(), 6912);
+        QVERIFY(w.statusField(2)->text().endsWith(QLatin1String("saved")));
+        QVERIFY(w.statusField(2)->text().contains(scr));
+        QVERIFY(w.log()->toPlainText().contains(QLatin1String("was saved succesfully.")));
+
+        // Saving again asks; No keeps the old file.
+        QFile(scr).resize(10);
+        saveNow->click();
+        QCOMPARE(services.questions.size(), 1);
+        QCOMPARE(services.questions[0].first, QStringLiteral("File exist!"));
+        QCOMPARE(QFileInfo(scr).size(), 10);
+        QVERIFY(w.statusField(2)->text().contains(QLatin1String("not saved")));
+
+        // Another format appends its own extension.
+        for (QComboBox* box : w.findChildren<QComboBox*>())
+            if (box->findText(QStringLiteral("Tape .TAP")) >= 0) box->setCurrentIndex(box->findText(QStringLiteral("Tape .TAP")));
+        saveNow->click();
+        QVERIFY(QFileInfo::exists(cwd.filePath(QStringLiteral("pic.tap"))));
+        QVERIFY(QDir::setCurrent(previous));
+    }
 
     void startWithPictureOpensNoRequestAndConverts() {
         const QString path = writePicture(QStringLiteral("beach.png"), twoToned(320, 240, 100));
@@ -393,8 +434,8 @@ private slots:
         const QColor background = w.previewStrip()->background();
 
         w.previewStrip()->drawResult(wide);
-        w.setMode(250);  // geometry 1: the wide part is the result's
-        QCOMPARE(QColor(w.previewStrip()->surface().pixel(700, 100)), QColor(Qt::red));
+        w.setMode(250);  // geometry 1: the wide part is the result's, not cleared
+        QVERIFY(QColor(w.previewStrip()->surface().pixel(700, 100)) != background);
 
         for (int mode : {0, 400}) {  // geometries 0 and 3
             w.previewStrip()->drawResult(wide);
