@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/image.h"
 
@@ -14,6 +15,12 @@ namespace vextor {
 // Pictures beyond these bounds are refused rather than exhausting memory.
 constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = 256LL * 1024 * 1024;
+
+// True when a width x height picture may be decoded: both sides positive and within the bounds.
+constexpr bool pictureSizeAllowed(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
 
 std::optional<RgbImage> decodeBmp(std::span<const uint8_t> bytes);
 std::optional<RgbImage> decodePng(std::span<const uint8_t> bytes);

@@ -1,0 +1,15 @@
+// libFuzzer target: any bytes through decodeJpeg; it must decode or refuse, never crash.
+#include <cstddef>
+#include <cstdint>
+
+#include "picture/decode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (const auto picture = vextor::decodeJpeg({data, size})) {
+        // Touch every pixel so that a wrong size shows up under the address checker.
+        volatile uint32_t sum = 0;
+        for (uint32_t p : picture->pixels) sum = sum + p;
+        if (picture->pixels.size() != size_t(picture->width) * size_t(picture->height)) __builtin_trap();
+    }
+    return 0;
+}
