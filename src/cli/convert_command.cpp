@@ -7,6 +7,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "modes/adjust_rows.h"
 #include "modes/driver.h"
@@ -29,7 +30,13 @@ const char* const kHelp =
     "  -o, --output OUT        save the converted screen; the folder part is used as given\n"
     "  --format F              raw, tap, tzx, bmp, png or jpg (default: from OUT's extension,\n"
     "                          raw when it has none; a raw OUT without extension gets the\n"
-    "                          screen kind's own, e.g. .scr or .mlt)\n"
+    "                          screen kind's own, e.g. .scr or .mlt), or a compressed screen\n"
+    "                          with its Z80 decompressor: cde (raw code), cde-tap, cde-tzx\n"
+    "                          (CODE at 50000), rem-tap, rem-tzx (in a BASIC REM line)\n"
+    "  --compression-method M  0 automatic, 1 columns, 2 blocks, 3 progressive, 4 standard\n"
+    "  --attribute-storage A   0 packed, 1 blacked out + unpacked behind, 2 blacked out\n"
+    "  --address N             decompression address 0..58624 (default 16384)\n"
+    "  --rem-line N            BASIC line of the REM loader (default 1000)\n"
     "  --bw-size 6912|6144     size of a black-and-white screen file\n"
     "  --encoding E            multicolour file encoding: mlt, timex, glory or sm2\n"
     "  --chunk-options LIST    any of hl,reversed-bits,reverse-x,reverse-y,inverted\n"
@@ -74,6 +81,7 @@ struct Job {
     std::string input;
     std::string output;
     std::optional<SaveFormat> format;
+    std::optional<CompressedTarget> compressed;
     SaveOptions save;
     AdjustState rows;
     int mode = 0;
@@ -134,7 +142,10 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
         auto v = value();
         if (!v) return false;
         job.format = saveFormatNamed(*v);
-        if (!job.format) return error = "--format expects raw, tap, tzx, bmp, png or jpg, got '" + *v + "'", false;
+        job.compressed = compressedTargetNamed(*v);
+        if (!job.format && !job.compressed)
+            return error = "--format expects raw, tap, tzx, bmp, png, jpg, cde, cde-tap, cde-tzx, rem-tap or rem-tzx, got '" +
+                           *v + "'", false;
         return true;
     }
     if (opt == "--bw-size") {
@@ -173,6 +184,15 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
     }
     if (opt == "--tape-name") return text(job.save.tapeName);
     if (opt == "--jpeg-quality") return intValue(0, 10, job.save.jpegQuality);
+    if (opt == "--compression-method") return intValue(0, 4, job.save.compressionMethod);
+    if (opt == "--attribute-storage") return intValue(0, 2, job.save.attributeStorage);
+    if (opt == "--address") {
+        auto v = value();
+        if (!v) return false;
+        job.save.decompressAddress = decompressAddressOf(*v);  // clamped as the panel clamps it
+        return true;
+    }
+    if (opt == "--rem-line") return intValue(0, 9999, job.save.remLine);
     if (opt == "--fit") {
         auto v = value();
         if (!v) return false;
@@ -283,6 +303,20 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
     const std::filesystem::path dir = std::filesystem::absolute(out).parent_path();
     const Reporter reporter = consoleReporter(job.replace);
     SaveResult result;
+    if (!job.compressed && !job.format && ext == "cde") job.compressed = CompressedTarget::Cde;
+    if (job.compressed) {
+        const int target = static_cast<int>(*job.compressed);
+        if (ext.empty()) {
+            o.fileName = out.filename().string();
+            result = requestCompressedSave(ws.screen, dir, o, *job.compressed, reporter);
+        } else {
+            result = saveCompressedScreen(ws.screen, dir, out.filename().string(), o.tapeName, o.compressionMethod,
+                                          o.attributeStorage, o.decompressAddress, target, o.remLine, reporter);
+        }
+        if (!result.log.empty()) std::printf("%s\n", result.log.c_str());
+        if (result.saved) std::printf("%s\nWritten %s\n", result.message.c_str(), result.path.string().c_str());
+        return result.saved;
+    }
     if (ext.empty()) {
         o.fileName = out.filename().string();
         result = requestSave(ws.screen, dir, kind, o, job.settings, reporter);

@@ -31,6 +31,15 @@ std::optional<SaveFormat> saveFormatNamed(const std::string& name) {
     return it->second;
 }
 
+std::optional<CompressedTarget> compressedTargetNamed(const std::string& name) {
+    static const std::map<std::string, CompressedTarget> targets{
+        {"cde", CompressedTarget::Cde},       {"cde-tap", CompressedTarget::TapCode}, {"cde-tzx", CompressedTarget::TzxCode},
+        {"rem-tap", CompressedTarget::TapRem}, {"rem-tzx", CompressedTarget::TzxRem}};
+    auto it = targets.find(name);
+    if (it == targets.end()) return std::nullopt;
+    return it->second;
+}
+
 Reporter consoleReporter(bool replace) {
     Reporter r;
     r.error = [](const std::string& text) { std::fprintf(stderr, "vextor-cli: %s\n", text.c_str()); };

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/compression.h"
 #include "modes/settings.h"
 #include "picture/image.h"
 #include "reporter.h"
@@ -16,6 +17,8 @@ std::string extensionOf(const std::string& path);
 std::string baseNameOf(const std::string& path);
 // "raw", "tap", "tzx", "bmp", "png", "jpg" (and "jpeg").
 std::optional<SaveFormat> saveFormatNamed(const std::string& name);
+// "cde", "cde-tap", "cde-tzx", "rem-tap", "rem-tzx".
+std::optional<CompressedTarget> compressedTargetNamed(const std::string& name);
 // Errors to stderr, status to stdout, and the overwrite question answered by --yes.
 Reporter consoleReporter(bool replace);
 // Writes a PNG; an existing file is replaced only when `replace` is set. Reports on stderr/stdout.

@@ -28,6 +28,7 @@
 
 #include "about_dialog.h"
 #include "app_info.h"
+#include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
@@ -347,7 +348,16 @@ void ConverterWindow::save() {
     if (result.saved && !result.log.empty()) log_->setPlainText(QString::fromStdString(result.log));
 }
 
-void ConverterWindow::compressedSave(int) { notAvailableYet(QStringLiteral("Compressed saving")); }
+void ConverterWindow::compressedSave(int target) {
+    // The panel has already clamped "Decompr. Adr:" and written it back.
+    const SaveResult result = requestCompressedSave(ws_.screen, std::filesystem::current_path(), panel_->saveOptions(),
+                                                    static_cast<CompressedTarget>(target), reporter());
+    if (!result.log.empty()) log_->setPlainText(QString::fromStdString(result.log));
+    if (result.saved) {
+        services_->message(this, QStringLiteral("Done"), QString::fromStdString(result.message));
+        setStatusText(2, QString::fromStdString(result.path.string() + " saved"));
+    }
+}
 
 void ConverterWindow::openPaletteEditor() { notAvailableYet(QStringLiteral("The palette editor")); }
 

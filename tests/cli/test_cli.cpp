@@ -159,6 +159,22 @@ TEST_F(CliTest, SavesScreensInTheRequestedFormat) {
                 vextor::decodeBmp(*vextor::readWholeFile(path("pic.bmp"))));
 }
 
+TEST_F(CliTest, SavesCompressedScreens) {
+    const std::string base = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 0 -o ";
+    const CliRun cde = runCli(base + path("pic.cde") + " --compression-method 3");
+    ASSERT_EQ(cde.exitCode, 0) << cde.out;
+    EXPECT_NE(cde.out.find("Used flag"), std::string::npos) << cde.out;
+    EXPECT_GT(fs::file_size(path("pic.cde")), 53u);
+    EXPECT_LT(fs::file_size(path("pic.cde")), 6912u);
+    const CliRun rem = runCli(base + path("loader") + " --format rem-tap --rem-line 10 --address 99999");
+    ASSERT_EQ(rem.exitCode, 0) << rem.out;
+    EXPECT_TRUE(fs::exists(path("loader.tap")));
+    // A CODE block at 50000 that its own unpacking would overwrite is refused.
+    const CliRun overlap = runCli(base + path("bad.tap") + " --format cde-tap --address 49152");
+    EXPECT_NE(overlap.exitCode, 0);
+    EXPECT_FALSE(fs::exists(path("bad.tap")));
+}
+
 TEST_F(CliTest, RefusesBadSaveNamesAndKeepsExistingScreens) {
     const std::string base = std::string("convert ") + VEXTOR_SAMPLES "/sample.png -o ";
     std::ofstream(path("old.scr")) << "old";

@@ -156,6 +156,14 @@ private slots:
             if (box->findText(QStringLiteral("Tape .TAP")) >= 0) box->setCurrentIndex(box->findText(QStringLiteral("Tape .TAP")));
         saveNow->click();
         QVERIFY(QFileInfo::exists(cwd.filePath(QStringLiteral("pic.tap"))));
+
+        // The compressed saves report in a "Done" box and the Log.
+        control<QPushButton>(&w, QStringLiteral("Save as raw CDE"))->click();
+        QVERIFY(QFileInfo(cwd.filePath(QStringLiteral("pic.cde"))).size() > 52);
+        QCOMPARE(services.messages.last().first, QStringLiteral("Done"));
+        QVERIFY(w.log()->toPlainText().startsWith(QLatin1String("Used flag")));
+        control<QPushButton>(&w, QStringLiteral("Save in REM as TZX"))->click();
+        QVERIFY(QFileInfo::exists(cwd.filePath(QStringLiteral("pic.tzx"))));
         QVERIFY(QDir::setCurrent(previous));
     }
 
