@@ -15,6 +15,7 @@
 #include "modes/settings_text.h"
 #include "picture/decode.h"
 #include "picture/fitting.h"
+#include "sam/palette_file.h"
 #include "workspace.h"
 
 namespace vextor::cli {
@@ -72,6 +73,8 @@ const char* const kHelp =
     "  --no-grey-view          render grey modes in colour instead of as grey scale\n"
     "  --colourdraw X,YTOP,YBOTTOM  enable ColourDraw with its window\n"
     "  --palette optimised|spectrum|custom   SAM palette choice\n"
+    "  --palette-file F.spl    load palette A from a SAM palette file (implies --palette custom\n"
+    "                          unless --palette is given)\n"
     "  --palette-base B        SAM palette base 25..36\n"
     "  --max-colours N         colours of an optimised SAM palette, 3..16\n"
     "  --palette-area X1,X2,Y1,Y2  pixels counted for an optimised palette\n"
@@ -88,7 +91,8 @@ struct Job {
     Settings settings;
     FitState fit;
     std::optional<uint32_t> seed;
-    std::string previewPath, fittedPath;
+    std::string previewPath, fittedPath, paletteFile;
+    bool paletteChosen = false;
     bool replace = false;
 };
 
@@ -272,8 +276,10 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
         auto it = choices.find(*v);
         if (it == choices.end()) return error = "--palette expects optimised, spectrum or custom", false;
         s.palette = it->second;
+        job.paletteChosen = true;
         return true;
     }
+    if (opt == "--palette-file") return text(job.paletteFile);
     if (opt == "--palette-base") return intValue(25, 36, s.paletteBase);
     if (opt == "--max-colours") {
         int n = 16;
@@ -370,6 +376,12 @@ int runConvert(int argc, char** argv) {
     const ModeEntry& mode = *findMode(job.mode);
     Workspace ws;
     if (job.seed) ws.random.seed(*job.seed);
+    if (!job.paletteFile.empty()) {
+        auto spl = readWholeFile(job.paletteFile);
+        if (!spl || !loadPaletteFile(ws.screen, *spl, job.settings.paletteBase))
+            return fail(job.paletteFile + ": cannot read this palette file");
+        if (!job.paletteChosen) job.settings.palette = PaletteChoice::Custom;
+    }
     const Point limits = dragLimits(picture->width, picture->height, mode.geometry);
     job.fit.offset = {std::min(job.fit.offset.x, limits.x), std::min(job.fit.offset.y, limits.y)};
     if (job.fit.autoResize) job.fit.offset = {0, 0};

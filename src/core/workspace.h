@@ -2,6 +2,7 @@
 // The records a conversion works on in place. The GUI keeps one for the program's life;
 // the CLI, every test and every batch worker make their own.
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -30,6 +31,10 @@ struct Workspace {
     RandomSource random;
     RgbImage resultView{256, 192};  // the rendered result shown right of the source picture
     std::string report;             // the "Log" text; modes that report replace it
+    // Told the line (0..191) a slow search has reached, so a window can move a progress bar.
+    std::function<void(int line)> progress;
+    // Off while an animation frame is converted: frames keep equal ink and paper as they came.
+    bool separateInkPaper = true;
 };
 
 }  // namespace vextor

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -405,7 +406,19 @@ void ConverterWindow::buildWorkPicture() {
 
 void ConverterWindow::convert() {
     const Settings settings = panel_->readSettings();
+    // The bar beside the preview appears only once a search has run long enough to be noticed.
+    QElapsedTimer clock;
+    clock.start();
+    QProgressBar* bar = progress_[0];
+    ws_.progress = [bar, &clock](int line) {
+        if (clock.elapsed() < 100) return;
+        bar->setVisible(true);
+        bar->setValue(line);
+        bar->repaint();
+    };
     const int ms = convertScreen(ws_, settings, mode_);
+    ws_.progress = nullptr;
+    bar->setVisible(false);
     showResult();
     setStatusText(1, fromCore(conversionTimeText(ms)));
     log_->setPlainText(fromCore(ws_.report));

@@ -5,6 +5,10 @@
 #include <chrono>
 #include <cmath>
 
+#include "picture/fitting.h"
+#include "sam/sam_modes.h"
+#include "zx/error_diffusion.h"
+#include "zx/ordered_dither.h"
 #include "zx/render.h"
 #include "zx/screen_ops.h"
 
@@ -55,8 +59,85 @@ int convertScreen(Workspace& ws, const Settings& s, int mode) {
     }
     entry->chain(ws, s);
     renderMode(ws, s, *entry);
+    outlinePaletteArea(ws, s, mode);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+namespace {
+
+// The modes whose chain reads workGrey, which a frame leaves stale.
+bool readsWorkGrey(int mode) {
+    struct Range { int first, last; };
+    static constexpr Range kGreyModes[] = {{0, 5},     {9, 13},    {53, 55},   {57, 57},
+                                           {152, 155}, {200, 202}, {300, 302}};
+    for (const Range& r : kGreyModes)
+        if (mode >= r.first && mode <= r.last) return true;
+    return false;
+}
+
+void recomputeWorkGrey(WorkPicture& work, const Settings& s) {
+    const int mask = s.greyMask();
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const int16_t* r = &work.workRed[size_t(y) * kWorkStride];
+        const int16_t* g = &work.workGreen[size_t(y) * kWorkStride];
+        const int16_t* b = &work.workBlue[size_t(y) * kWorkStride];
+        int16_t* out = &work.grey(0, y);
+        for (int x = 0; x < kScreenWidth; ++x) out[x] = int16_t(grey(r[x], g[x], b[x], mask, s.rgbWeighted));
+    }
+}
+
+// Restores the separation switch however the chain is left.
+struct NoSeparation {
+    explicit NoSeparation(Workspace& w) : ws(w) { ws.separateInkPaper = false; }
+    ~NoSeparation() { ws.separateInkPaper = true; }
+    Workspace& ws;
+};
+
+}  // namespace
+
+bool convertsFrames(int mode) {
+    const ModeEntry* entry = findMode(mode);
+    if (!entry || !entry->chain) return false;
+    switch (entry->group) {
+    case Group::Ifli:
+    case Group::TimexHiRes:
+    case Group::Sam3:
+    case Group::Sam4Lace: return false;
+    default: return true;
+    }
+}
+
+bool convertFrame(Workspace& ws, const Settings& s, int mode, int channel) {
+    if (!convertsFrames(mode)) return false;
+    const ModeEntry& entry = *findMode(mode);
+    if (readsWorkGrey(mode)) recomputeWorkGrey(ws.work, s);
+    const RenderOptions opt{entry.greyRender && s.greyView, false};
+    Screen& sc = ws.screen;
+    const bool oneChannel = (mode == 203 || mode == 204) && channel >= 1 && channel <= 3;
+    {
+        NoSeparation off(ws);
+        if (oneChannel && mode == 203)
+            ditherRgbOrderedChannel(ws, s, channel, s.adjustValue(channel), s.area);
+        else if (oneChannel)
+            diffuseRgb(ws, s.area, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), channel, s.diffusionMethod,
+                       s.errorPercent);
+        else
+            entry.chain(ws, s);
+    }
+    if (oneChannel) {
+        renderCells(sc, ws.resultView, 8, opt);
+        return true;
+    }
+    switch (entry.render) {
+    case Render::Cells8: renderCells(sc, ws.resultView, 8, opt); break;
+    case Render::ColourDraw: renderCells(sc, ws.resultView, 1, opt); break;  // no ColourDraw window
+    case Render::TwoScreens: renderTwoScreens(sc, ws.resultView, opt); break;
+    case Render::RgbPlanes: renderRgbPlanes(sc, ws.resultView, opt); break;
+    case Render::Palette256: renderPalettePixels(sc, ws.resultView, 256, opt); break;
+    default: renderMode(ws, s, entry); break;  // not reached: the other renders belong to skipped groups
+    }
+    return true;
 }
 
 std::string conversionTimeText(int ms) { return "Conversion Time:" + std::to_string(ms) + "ms"; }

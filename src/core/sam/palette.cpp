@@ -1,17 +1,20 @@
 #include "sam/palette.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "picture/image.h"
+#include "workspace.h"
+#include "zx/screen_ops.h"
 
 namespace vextor {
 
 uint32_t samToRgb(int value, int base) {
     const int b = clampBase(base);
-    const int bright = (value >> 3) & 1;
-    auto channel = [&](int highBit, int lowBit) {
-        const int level = ((value >> lowBit) & 1) + 2 * ((value >> highBit) & 1);
-        return level * 2 * b + bright * b;
-    };
-    return packRgb(channel(5, 1), channel(6, 2), channel(4, 0));
+    const int bright = samBright(value);
+    return packRgb(samChannel(samRedLevel(value), bright, b), samChannel(samGreenLevel(value), bright, b),
+                   samChannel(samBlueLevel(value), bright, b));
 }
 
 void computePaletteRgb(Screen& s, int base) {
@@ -20,6 +23,287 @@ void computePaletteRgb(Screen& s, int base) {
         s.samPalette[size_t(k + 16)] = s.samPalette[size_t(k)];
         s.paletteRgb[size_t(k + 16)] = s.paletteRgb[size_t(k)];
     }
+}
+
+void computeFastinkRgb(Screen& s) {
+    constexpr int b = 36;
+    for (int k = 0; k < 16; ++k) {
+        const int a = s.samPalette[size_t(k)] & 127, c = s.samPalette[size_t(k + 16)] & 127;
+        const int bright = (b * (samBright(a) + samBright(c))) / 2;
+        s.paletteRgb[size_t(k)] = packRgb(b * (samRedLevel(a) + samRedLevel(c)) + bright,
+                                          b * (samGreenLevel(a) + samGreenLevel(c)) + bright,
+                                          b * (samBlueLevel(a) + samBlueLevel(c)) + bright);
+        s.paletteRgb[size_t(k + 16)] = samToRgb(c, b);
+    }
+}
+
+SamColourTable computeSamColourRgb(int base) {
+    SamColourTable t;
+    t.base = clampBase(base);
+    for (int v = 0; v < 128; ++v) {
+        const uint32_t c = samToRgb(v, t.base);
+        t.r[size_t(v)] = int16_t(redOf(c));
+        t.g[size_t(v)] = int16_t(greenOf(c));
+        t.b[size_t(v)] = int16_t(blueOf(c));
+    }
+    return t;
+}
+
+// ---- Distances ------------------------------------------------------------------------
+
+namespace {
+
+// round(sqrt(ss)) for an integer sum of squares: sqrt of an integer is never exactly k + 0.5,
+// so there is no tie to break and d <= k holds exactly when ss <= k * k + k.
+int roundedRoot(int ss) { return int(std::lrint(std::sqrt(double(ss)))); }
+
+int sumOfSquares(int dr, int dg, int db) { return dr * dr + dg * dg + db * db; }
+
+}  // namespace
+
+int colourDistance(Distance d, int r, int g, int b, int R, int G, int B) {
+    if (d == Distance::Simple) return std::abs(R - r) + std::abs(G - g) + std::abs(B - b);
+    return roundedRoot(sumOfSquares(R - r, G - g, B - b));
+}
+
+int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distance d) {
+    int best = 0;
+    if (d == Distance::Simple) {
+        int bestDistance = kNoDistance;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t c = s.paletteRgb[size_t(i)];
+            const int dist = std::abs(redOf(c) - r) + std::abs(greenOf(c) - g) + std::abs(blueOf(c) - b);
+            if (dist < bestDistance) bestDistance = dist, best = i;
+        }
+        return best;
+    }
+    // Rounded distances tie far more often than squared ones: find the smallest square, then the
+    // first entry whose rounded root equals the smallest root.
+    std::array<int, 16> ss{};
+    int smallest = kNoDistance;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t c = s.paletteRgb[size_t(i)];
+        ss[size_t(i)] = sumOfSquares(redOf(c) - r, greenOf(c) - g, blueOf(c) - b);
+        smallest = std::min(smallest, ss[size_t(i)]);
+    }
+    const int root = roundedRoot(smallest);
+    const int limit = root * root + root;
+    for (int i = 0; i < count; ++i)
+        if (ss[size_t(i)] <= limit) return i;
+    return best;
+}
+
+// ---- The 128-colour search ------------------------------------------------------------
+
+namespace {
+
+// Per channel value and bright bit, the two levels nearest to it. Any other level lies at least
+// 2B further away, which loses under both distances (for Pythagoras the squared distance grows
+// by at least 4B^2 = 2500, so even the rounded root grows by more than one); so the nearest of
+// the 128 colours is always among the 16 combinations of these pairs, and searching those in
+// colour-number order gives exactly the first-found result of the full search.
+struct LevelPairs {
+    std::array<std::array<std::array<uint8_t, 2>, 256>, 2> level{};
+    std::array<std::array<std::array<int16_t, 2>, 256>, 2> value{};
+};
+
+LevelPairs makeLevelPairs(int base) {
+    LevelPairs p;
+    for (int bright = 0; bright < 2; ++bright)
+        for (int c = 0; c < 256; ++c) {
+            std::array<int, 4> order{0, 1, 2, 3};
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return std::abs(samChannel(a, bright, base) - c) < std::abs(samChannel(b, bright, base) - c);
+            });
+            for (int k = 0; k < 2; ++k) {
+                p.level[size_t(bright)][size_t(c)][size_t(k)] = uint8_t(order[size_t(k)]);
+                p.value[size_t(bright)][size_t(c)][size_t(k)] = int16_t(samChannel(order[size_t(k)], bright, base));
+            }
+        }
+    return p;
+}
+
+const LevelPairs& levelPairs(int base) {
+    static const std::array<LevelPairs, 12> all = [] {
+        std::array<LevelPairs, 12> t{};
+        for (int b = 25; b <= 36; ++b) t[size_t(b - 25)] = makeLevelPairs(b);
+        return t;
+    }();
+    return all[size_t(clampBase(base) - 25)];
+}
+
+// Under the simple distance the channels are independent once the bright bit is fixed: the
+// nearest level of each channel (the lower one on a tie, which also gives the lower colour number)
+// makes the best colour of that bright bit, and the lower number wins between equal brights.
+int nearestSimpleFromPairs(const LevelPairs& p, int r, int g, int b) {
+    std::array<int, 2> number{}, dist{};
+    for (size_t bright = 0; bright < 2; ++bright) {
+        const auto& lr = p.level[bright][size_t(r)];
+        const auto& lg = p.level[bright][size_t(g)];
+        const auto& lb = p.level[bright][size_t(b)];
+        dist[bright] = std::abs(p.value[bright][size_t(r)][0] - r) + std::abs(p.value[bright][size_t(g)][0] - g) +
+                       std::abs(p.value[bright][size_t(b)][0] - b);
+        number[bright] = composeSamColour(lr[0], lg[0], lb[0], int(bright));
+    }
+    if (dist[0] != dist[1]) return dist[0] < dist[1] ? number[0] : number[1];
+    return std::min(number[0], number[1]);
+}
+
+int nearestFromPairs(const LevelPairs& p, int r, int g, int b, Distance d) {
+    if (d == Distance::Simple) return nearestSimpleFromPairs(p, r, g, b);
+    std::array<int, 16> number{}, dist{};
+    int smallest = kNoDistance;
+    for (int bright = 0; bright < 2; ++bright) {
+        const auto& lr = p.level[size_t(bright)][size_t(r)];
+        const auto& lg = p.level[size_t(bright)][size_t(g)];
+        const auto& lb = p.level[size_t(bright)][size_t(b)];
+        const auto& vr = p.value[size_t(bright)][size_t(r)];
+        const auto& vg = p.value[size_t(bright)][size_t(g)];
+        const auto& vb = p.value[size_t(bright)][size_t(b)];
+        for (int k = 0; k < 8; ++k) {
+            const int kr = k >> 2, kg = (k >> 1) & 1, kb = k & 1;
+            const int dr = vr[size_t(kr)] - r, dg = vg[size_t(kg)] - g, db = vb[size_t(kb)] - b;
+            const size_t i = size_t(8 * bright + k);
+            number[i] = composeSamColour(lr[size_t(kr)], lg[size_t(kg)], lb[size_t(kb)], bright);
+            dist[i] = d == Distance::Simple ? std::abs(dr) + std::abs(dg) + std::abs(db) : sumOfSquares(dr, dg, db);
+            smallest = std::min(smallest, dist[i]);
+        }
+    }
+    int limit = smallest;
+    if (d == Distance::Pythagoras) {
+        const int root = roundedRoot(smallest);
+        limit = root * root + root;
+    }
+    int best = 128;
+    for (size_t i = 0; i < 16; ++i)
+        if (dist[i] <= limit) best = std::min(best, number[i]);
+    return best;
+}
+
+}  // namespace
+
+int nearestSamColour(const SamColourTable& table, int r, int g, int b, Distance d) {
+    const LevelPairs& p = levelPairs(table.base);
+    return nearestFromPairs(p, clampInt(r, 0, 255), clampInt(g, 0, 255), clampInt(b, 0, 255), d);
+}
+
+void nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea area, ColourShift shift, Distance d,
+                       const SearchProgress& progress) {
+    const LevelPairs& p = levelPairs(table.base);
+    // Neighbouring pixels often share a colour; a small direct-mapped cache skips their search.
+    constexpr size_t kCacheSize = 4096;
+    std::vector<uint32_t> cacheKey(kCacheSize, 0xFFFFFFFFu);
+    std::vector<uint8_t> cacheValue(kCacheSize, 0);
+    WorkPicture& w = ws.work;
+    for (int y = area.y1; y <= area.y2; ++y) {
+        const int16_t* wr = &w.red(0, y);
+        const int16_t* wg = &w.green(0, y);
+        const int16_t* wb = &w.blue(0, y);
+        int16_t* out = &ws.screen.red(0, y);
+        for (int x = area.x1; x <= area.x2; ++x) {
+            const int r = clampInt(wr[x] + shift.r, 0, 255);
+            const int g = clampInt(wg[x] + shift.g, 0, 255);
+            const int b = clampInt(wb[x] + shift.b, 0, 255);
+            const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+            const size_t slot = (key * 2654435761u) >> 20;
+            if (cacheKey[slot] != key) {
+                cacheKey[slot] = key;
+                cacheValue[slot] = uint8_t(nearestFromPairs(p, r, g, b, d));
+            }
+            out[x] = cacheValue[slot];
+        }
+        if (progress) progress(y);
+    }
+}
+
+void optimisePalette(Screen& s, int count, PixelArea area) {
+    std::array<int, 128> frequency{};
+    for (int y = area.y1; y <= area.y2; ++y) {
+        const int16_t* line = &s.red(0, y);
+        for (int x = area.x1; x <= area.x2; ++x) ++frequency[size_t(line[x] & 127)];
+    }
+    for (int i = 0; i < count && i < 16; ++i) {
+        int best = 0, bestCount = 0;
+        for (int c = 0; c < 128; ++c)
+            if (frequency[size_t(c)] > bestCount) best = c, bestCount = frequency[size_t(c)];
+        s.samPalette[size_t(i)] = best;
+        frequency[size_t(best)] = -1;
+    }
+}
+
+PixelArea workPaletteArea(PixelArea a, SamScreen screen) {
+    int x1 = clampInt(a.x1, 0, 255), x2 = clampInt(a.x2, 0, 255);
+    int y1 = clampInt(a.y1, 0, 191), y2 = clampInt(a.y2, 0, 191);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (screen == SamScreen::Mode3) x1 = 2 * x1, x2 = 2 * x2 + 1;
+    if (screen == SamScreen::Lace) y1 = 2 * y1, y2 = 2 * y2 + 1;
+    return {x1, x2, y1, y2};
+}
+
+bool choosePalette(Workspace& ws, const Settings& s, SamScreen screen, int count, Distance d,
+                   const SearchProgress& progress) {
+    const int base = clampBase(s.paletteBase);
+    bool optimised = false;
+    switch (s.palette) {
+    case PaletteChoice::Optimised: {
+        const PixelArea area = workPaletteArea(s.paletteArea, screen);
+        const ColourShift shift{s.adjustValue(1) - 127, s.adjustValue(2) - 127, s.adjustValue(3) - 127};
+        // The laced picture has two work lines per screen line; the bar counts screen lines.
+        SearchProgress lineReached = progress;
+        if (progress && screen == SamScreen::Lace) lineReached = [&progress](int y) { progress(y / 2); };
+        nearestSamColours(ws, computeSamColourRgb(base), area, shift, d, lineReached);
+        optimisePalette(ws.screen, count, area);
+        optimised = true;
+        break;
+    }
+    case PaletteChoice::Spectrum: {
+        const auto& table = screen == SamScreen::Mode3 ? kSpectrumPaletteMode3 : kSpectrumPaletteMode4;
+        std::copy(table.begin(), table.end(), ws.screen.samPalette.begin());
+        break;
+    }
+    case PaletteChoice::Custom: break;
+    }
+    computePaletteRgb(ws.screen, base);
+    return optimised;
+}
+
+void drawPaletteArea(Workspace& ws, PixelArea a, int shift) {
+    RgbImage& image = ws.resultView;
+    const int x1 = a.x1 << shift, x2 = shift ? (a.x2 << shift) + 1 : a.x2;
+    const int w = image.width, h = image.height;
+    constexpr uint32_t white = packRgb(255, 255, 255);
+    auto plot = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        image.pixels[size_t(y) * size_t(w) + size_t(x)] = white;
+        if (x < kPreviewStride && y < kScreenHeight) ws.screen.previewAt(x, y) = white;
+    };
+    for (int x = x1; x <= x2; ++x) plot(x, a.y1), plot(x, a.y2);
+    for (int y = a.y1; y <= a.y2; ++y) plot(x1, y), plot(x2, y);
+}
+
+// ---- Reports --------------------------------------------------------------------------
+
+std::string shortEntryLine(int i, int count, int value) {
+    return "Ink " + std::to_string(i) + " pixels number: " + std::to_string(count) +
+           " (SAM Palette value=" + std::to_string(value) + ")\n";
+}
+
+std::string longEntryLine(int i, int count, int value, uint32_t rgb) {
+    std::string line = shortEntryLine(i, count, value);
+    line.pop_back();
+    return line + " - r:" + std::to_string(redOf(rgb)) + ", g:" + std::to_string(greenOf(rgb)) +
+           ", b:" + std::to_string(blueOf(rgb)) + "\n";
+}
+
+std::string midtoneLine(int limit, int base) {
+    return "Maximal midtone difference: " + std::to_string(limit) + " (Recommended: " +
+           std::to_string(clampBase(base) + 1) + ")\n";
+}
+
+std::string brightnessLines(const Settings& s) {
+    return "Red brightness value: " + std::to_string(s.adjustValue(1)) + "\nGre brightness value: " +
+           std::to_string(s.adjustValue(2)) + "\nBlu brightness value: " + std::to_string(s.adjustValue(3)) + "\n";
 }
 
 }  // namespace vextor

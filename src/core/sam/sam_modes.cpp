@@ -1,0 +1,333 @@
+#include "sam/sam_modes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "picture/image.h"
+#include "workspace.h"
+#include "zx/bw_basic.h"
+#include "zx/error_diffusion.h"
+#include "zx/ordered_dither.h"
+#include "zx/screen_ops.h"
+
+namespace vextor {
+
+namespace {
+
+int workWidth(SamScreen screen) { return screen == SamScreen::Mode3 ? kWideWidth : kScreenWidth; }
+int workLines(SamScreen screen) { return screen == SamScreen::Lace ? kPixelsLines : kScreenHeight; }
+
+// Every mode starts from a screen of entry 0. The laced modes clear all 384 lines of their
+// picture, not only the upper 192 that clearPixels covers: the lower half would otherwise keep
+// whatever an earlier laced conversion left outside the area and the split would show it.
+void clearSamPixels(Screen& s, SamScreen screen) {
+    if (screen != SamScreen::Lace) {
+        clearPixels(s, screen == SamScreen::Mode3);
+        return;
+    }
+    for (int y = 0; y < kPixelsLines; ++y) std::fill_n(&s.pixel(0, y), kScreenWidth, uint8_t(0));
+}
+
+int paletteCount(const Settings& s, SamScreen screen) {
+    return screen == SamScreen::Mode3 ? 4 : clampInt(s.maxColourIndex, 2, 15) + 1;
+}
+
+ColourShift colourShift(const Settings& s) {
+    return {s.adjustValue(1) - 127, s.adjustValue(2) - 127, s.adjustValue(3) - 127};
+}
+
+// The nearest of a short list of colours by the simple distance (the lower index wins a tie),
+// with the channels side by side so the distance loop vectorises, and a direct-mapped cache
+// because neighbouring pixels so often repeat a colour.
+class NearestColour {
+public:
+    explicit NearestColour(const std::vector<uint32_t>& colours) : count_(int(colours.size())) {
+        for (int i = 0; i < count_; ++i) {
+            r_[size_t(i)] = int16_t(redOf(colours[size_t(i)]));
+            g_[size_t(i)] = int16_t(greenOf(colours[size_t(i)]));
+            b_[size_t(i)] = int16_t(blueOf(colours[size_t(i)]));
+        }
+        key_.fill(0xFFFFFFFFu);
+    }
+    int operator()(int r, int g, int b) {
+        const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+        const size_t slot = (key * 2654435761u) >> 20;
+        if (key_[slot] != key) {
+            key_[slot] = key;
+            value_[slot] = uint8_t(search(r, g, b));
+        }
+        return value_[slot];
+    }
+
+private:
+    int search(int r, int g, int b) const {
+        std::array<int16_t, 256> dist{};
+        int16_t smallest = 32767;
+        for (int i = 0; i < count_; ++i) {
+            const int16_t d = int16_t(std::abs(r_[size_t(i)] - r) + std::abs(g_[size_t(i)] - g) + std::abs(b_[size_t(i)] - b));
+            dist[size_t(i)] = d;
+            smallest = std::min(smallest, d);
+        }
+        for (int i = 0; i < count_; ++i)
+            if (dist[size_t(i)] == smallest) return i;
+        return 0;
+    }
+    int count_;
+    std::array<int16_t, 256> r_{}, g_{}, b_{};
+    std::array<uint32_t, 4096> key_{};
+    std::array<uint8_t, 4096> value_{};
+};
+
+std::vector<uint32_t> paletteColours(const Screen& s, int count) {
+    return {s.paletteRgb.begin(), s.paletteRgb.begin() + count};
+}
+
+std::string entryReport(const Screen& s, const std::array<int, 16>& counts, int entries, bool withColour) {
+    std::string text;
+    for (int i = 0; i < entries; ++i)
+        text += withColour ? longEntryLine(i, counts[size_t(i)], s.samPalette[size_t(i)], s.paletteRgb[size_t(i)])
+                           : shortEntryLine(i, counts[size_t(i)], s.samPalette[size_t(i)]);
+    return text;
+}
+
+void loadGreyPalette(Screen& s, SamScreen screen) {
+    if (screen == SamScreen::Mode3) {
+        std::copy(kMode3Greys.begin(), kMode3Greys.end(), s.samPalette.begin());
+        computePaletteRgb(s, 36);
+        return;
+    }
+    std::copy(kFastinkGreysA.begin(), kFastinkGreysA.end(), s.samPalette.begin());
+    std::copy(kFastinkGreysB.begin(), kFastinkGreysB.end(), s.samPalette.begin() + 16);
+    computeFastinkRgb(s);
+}
+
+int roundToInt(double v) { return int(roundHalfEven(v)); }
+
+}  // namespace
+
+SamBounds samBounds(Area a, SamScreen screen) {
+    const int cellWidth = screen == SamScreen::Mode3 ? 16 : 8;
+    const int cellHeight = screen == SamScreen::Lace ? 16 : 8;
+    return {cellWidth * a.x1, cellWidth * a.x2 + cellWidth - 1, cellHeight * a.y1, cellHeight * a.y2 + cellHeight - 1};
+}
+
+// ---- Grey modes ---------------------------------------------------------------------------
+
+void convertSamGreyLevels(Workspace& ws, Area area, SamScreen screen) {
+    clearSamPixels(ws.screen, screen);
+    loadGreyPalette(ws.screen, screen);
+    const SamBounds b = samBounds(area, screen);
+    const double step = screen == SamScreen::Mode3 ? 63.0 : 17.0;
+    const int top = screen == SamScreen::Mode3 ? 3 : 14;
+    for (int y = b.y0; y <= b.y1; ++y) {
+        const float* grey = &ws.planes.grey(0, y);
+        uint8_t* out = &ws.screen.pixel(0, y);
+        for (int x = b.x0; x <= b.x1; ++x) out[x] = uint8_t(clampInt(roundToInt(double(grey[x]) / step), 0, top));
+    }
+    ws.report = kNoReport;
+}
+
+void convertSamGreyOrdered(Workspace& ws, Area area, SamScreen screen) {
+    clearSamPixels(ws.screen, screen);
+    loadGreyPalette(ws.screen, screen);
+    const SamBounds b = samBounds(area, screen);
+    const bool mode3 = screen == SamScreen::Mode3;
+    for (int y = b.y0; y <= b.y1; ++y) {
+        const float* grey = &ws.planes.grey(0, y);
+        uint8_t* out = &ws.screen.pixel(0, y);
+        for (int x = b.x0; x <= b.x1; ++x) {
+            const int level = mode3 ? std::min(roundToInt(double(grey[x]) / 5.0), 48) : std::min(roundToInt(grey[x]), 224);
+            out[x] = steppedPattern14[size_t(std::max(level, 0))][size_t(patternIndex(x, y))];
+        }
+    }
+    ws.report = kNoReport;
+}
+
+void convertSamGreyErrorDiffusion(Workspace& ws, Area area, SamScreen screen, int method, int percent) {
+    clearSamPixels(ws.screen, screen);
+    loadGreyPalette(ws.screen, screen);
+    const SamBounds b = samBounds(area, screen);
+    const int step = screen == SamScreen::Mode3 ? 63 : 17;
+    const int top = screen == SamScreen::Mode3 ? 251 : 254;
+    const ErrorDiffuser diffuser(method, percent);
+    float* plane = ws.planes.greyPlane.data();
+    forEachInScanOrder(b.x0, b.x1, b.y0, b.y1, [&](int x, int y, ScanDirection d) {
+        float* p = plane + planeIndex(x, y);
+        const int v = std::min(roundToInt(*p), 254);
+        const int q = clampInt((v / step) * step, 0, top);
+        ws.screen.pixel(x, y) = uint8_t(q / step);
+        diffuser.spread(p, v - q, d);
+    });
+    ws.report = kNoReport;
+}
+
+// ---- Colour modes -------------------------------------------------------------------------
+
+void convertSamNearest(Workspace& ws, const Settings& s, SamScreen screen, const SearchProgress& progress) {
+    Screen& sc = ws.screen;
+    clearSamPixels(sc, screen);
+    const int count = paletteCount(s, screen);
+    choosePalette(ws, s, screen, count, Distance::Simple, progress);
+    NearestColour nearest(paletteColours(sc, count));
+    const ColourShift shift = colourShift(s);
+    const SamBounds b = samBounds(s.area, screen);
+    std::array<int, 16> counts{};
+    for (int y = b.y0; y <= b.y1; ++y) {
+        const int16_t* wr = &ws.work.red(0, y);
+        const int16_t* wg = &ws.work.green(0, y);
+        const int16_t* wb = &ws.work.blue(0, y);
+        uint8_t* out = &sc.pixel(0, y);
+        for (int x = b.x0; x <= b.x1; ++x) {
+            const int i = nearest(clampInt(wr[x] + shift.r, 0, 255), clampInt(wg[x] + shift.g, 0, 255),
+                                  clampInt(wb[x] + shift.b, 0, 255));
+            out[x] = uint8_t(i);
+            ++counts[size_t(i)];
+        }
+    }
+    if (screen == SamScreen::Lace) splitInterlace(sc);
+    ws.report = screen == SamScreen::Mode3
+                    ? std::string(kNoReport)
+                    : entryReport(sc, counts, 16, false) + midtoneLine(0, s.paletteBase) + brightnessLines(s);
+}
+
+void lumaSortPalette(Screen& s, int count, int base) {
+    auto luma = [base](int value) {
+        const uint32_t c = samToRgb(value & 127, base);
+        return roundToInt((3.0 * redOf(c) + 5.9 * greenOf(c) + 1.1 * blueOf(c)) / 10.0);
+    };
+    // Neighbours change places only when strictly out of order, so equal lumas keep their order.
+    std::stable_sort(s.samPalette.begin(), s.samPalette.begin() + count,
+                     [&](int32_t a, int32_t b) { return luma(a) < luma(b); });
+}
+
+MidtonePairs buildMidtonePairs(const Screen& s, int count, int limit) {
+    MidtonePairs p;
+    std::vector<int> codes;
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j) {
+            const uint32_t ci = s.paletteRgb[size_t(i)], cj = s.paletteRgb[size_t(j)];
+            const int sum = std::abs(redOf(ci) - redOf(cj)) + std::abs(greenOf(ci) - greenOf(cj)) +
+                            std::abs(blueOf(ci) - blueOf(cj));
+            if (!(double(sum) / 3.0 < double(limit))) continue;
+            // Only the first pair of each code stays valid.
+            const int code = s.samPalette[size_t(i)] + 256 * s.samPalette[size_t(j)];
+            if (std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
+            codes.push_back(code);
+            const size_t e = size_t(i * 16 + j);
+            p.valid[e] = true;
+            p.colour[e] = packRgb((redOf(ci) + redOf(cj)) / 2, (greenOf(ci) + greenOf(cj)) / 2,
+                                  (blueOf(ci) + blueOf(cj)) / 2);
+        }
+    return p;
+}
+
+void convertSamMidtone(Workspace& ws, const Settings& s, const SearchProgress& progress) {
+    Screen& sc = ws.screen;
+    clearSamPixels(sc, SamScreen::Mode4);
+    const int count = paletteCount(s, SamScreen::Mode4);
+    const int base = clampBase(s.paletteBase);
+    choosePalette(ws, s, SamScreen::Mode4, count, Distance::Simple, progress);
+    lumaSortPalette(sc, count, base);
+    computePaletteRgb(sc, base);
+    const int limit = s.adjustValue(5);
+    const MidtonePairs pairs = buildMidtonePairs(sc, count, limit);
+
+    // A pair whose colour an earlier pair already has can never be strictly nearer, so the search
+    // only needs the first pair of every colour.
+    std::vector<uint32_t> colours;
+    std::vector<int> entry;
+    for (int e = 0; e < 256; ++e)
+        if (pairs.valid[size_t(e)] && std::find(colours.begin(), colours.end(), pairs.colour[size_t(e)]) == colours.end())
+            colours.push_back(pairs.colour[size_t(e)]), entry.push_back(e);
+    NearestColour nearest(colours);
+
+    const ColourShift shift = colourShift(s);
+    const SamBounds b = samBounds(s.area, SamScreen::Mode4);
+    std::array<int, 16> counts{};
+    for (int y = b.y0; y <= b.y1; ++y) {
+        const int16_t* wr = &ws.work.red(0, y);
+        const int16_t* wg = &ws.work.green(0, y);
+        const int16_t* wb = &ws.work.blue(0, y);
+        uint8_t* out = &sc.pixel(0, y);
+        for (int x = b.x0; x <= b.x1; ++x) {
+            int i = 0;
+            if (!colours.empty()) {
+                const int e = entry[size_t(nearest(clampInt(wr[x] + shift.r, 0, 255), clampInt(wg[x] + shift.g, 0, 255),
+                                                   clampInt(wb[x] + shift.b, 0, 255)))];
+                const bool phase = ((x - b.x0) + (y - b.y0)) & 1;
+                i = phase ? e / 16 : e % 16;
+            }
+            out[x] = uint8_t(i);
+            ++counts[size_t(i)];
+        }
+        if (progress) progress(kScreenHeight - 1 - y);  // the bar counts the remaining lines here
+    }
+    ws.report = entryReport(sc, counts, 16, false) + midtoneLine(limit, base) + brightnessLines(s);
+}
+
+void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen, Distance d,
+                              const SearchProgress& progress) {
+    Screen& sc = ws.screen;
+    clearSamPixels(sc, screen);
+    const int count = paletteCount(s, screen);
+    choosePalette(ws, s, screen, count, d, progress);
+
+    const int width = workWidth(screen), lines = workLines(screen);
+    WorkPlanes& pl = ws.planes;
+    for (int y = 0; y < lines; ++y) {
+        std::copy_n(&ws.work.red(0, y), width, &pl.redPlane[planeIndex(0, y)]);
+        std::copy_n(&ws.work.green(0, y), width, &pl.greenPlane[planeIndex(0, y)]);
+        std::copy_n(&ws.work.blue(0, y), width, &pl.bluePlane[planeIndex(0, y)]);
+    }
+
+    std::array<int, 16> er{}, eg{}, eb{};
+    for (int i = 0; i < count; ++i) {
+        er[size_t(i)] = redOf(sc.paletteRgb[size_t(i)]);
+        eg[size_t(i)] = greenOf(sc.paletteRgb[size_t(i)]);
+        eb[size_t(i)] = blueOf(sc.paletteRgb[size_t(i)]);
+    }
+    NearestColour nearestSimple(paletteColours(sc, count));
+    const ColourShift shift = colourShift(s);
+    const ErrorDiffuser diffuser(s.diffusionMethod, s.errorPercent);
+    const SamBounds b = samBounds(s.area, screen);
+    std::array<int, 16> counts{};
+    forEachInScanOrder(b.x0, b.x1, b.y0, b.y1, [&](int x, int y, ScanDirection dir) {
+        const size_t k = planeIndex(x, y);
+        float* pr = &pl.redPlane[k];
+        float* pg = &pl.greenPlane[k];
+        float* pb = &pl.bluePlane[k];
+        const int r = clampInt(roundToInt(double(*pr) + shift.r), 0, 255);
+        const int g = clampInt(roundToInt(double(*pg) + shift.g), 0, 255);
+        const int bl = clampInt(roundToInt(double(*pb) + shift.b), 0, 255);
+        const int i = d == Distance::Simple ? nearestSimple(r, g, bl) : nearestPaletteEntry(sc, r, g, bl, count, d);
+        sc.pixel(x, y) = uint8_t(i);
+        ++counts[size_t(i)];
+        diffuser.spread(pr, r - er[size_t(i)], dir);
+        diffuser.spread(pg, g - eg[size_t(i)], dir);
+        diffuser.spread(pb, bl - eb[size_t(i)], dir);
+    });
+    if (screen == SamScreen::Lace) splitInterlace(sc);
+    ws.report = entryReport(sc, counts, screen == SamScreen::Mode3 ? 4 : 16, true) + brightnessLines(s);
+}
+
+void splitInterlace(Screen& s) {
+    // Line y is written only after lines 2y and 2y + 1 are read, and later lines read further down.
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const uint8_t* odd = &s.pixel(0, 2 * y + 1);
+        int16_t* second = &s.green(0, y);
+        for (int x = 0; x < kScreenWidth; ++x) second[x] = odd[x];
+        std::copy_n(&s.pixel(0, 2 * y), kScreenWidth, &s.pixel(0, y));
+    }
+}
+
+void outlinePaletteArea(Workspace& ws, const Settings& s, int mode) {
+    if (!s.emphasizePaletteArea) return;
+    const PixelArea area = workPaletteArea(s.paletteArea, SamScreen::Mode4);
+    if (mode >= 303 && mode <= 306) drawPaletteArea(ws, area, 0);
+    if (mode == 353 || mode == 354) drawPaletteArea(ws, area, 1);
+}
+
+}  // namespace vextor
