@@ -7,22 +7,18 @@ namespace vextor::gui {
 
 namespace {
 
-struct FileClassEntry {
-    FileClass fileClass;
+struct RequestFilter {
     const char* filterName;        // caption in the open request
     const char* filterExtensions;  // offered by the request, blank-separated
-    const char* extensions;        // recognised when classifying, blank-separated
 };
 
-// The animation class recognises more extensions than the request offers: only AVI can be
-// read, but a video file picked through "All files" must not end up in the converter.
-constexpr FileClassEntry kFileClasses[] = {
-    {FileClass::PcPicture, "PC pic files", "bmp jpg jpeg png iff gif", "bmp jpg jpeg png iff gif"},
-    {FileClass::Animation, "Anim", "avi", "avi mpg mpeg wmv asf"},
-    {FileClass::ScreenFile, "ZX files",
-     "scr mlt mtl atr chk cck rgb lcm lce afl ifl blk blc ss4 ss3 sl4",
-     "scr mlt mtl atr chk cck rgb lcm lce afl ifl blk blc ss4 ss3 sl4"},
-    {FileClass::Special, "Special", "sp0 tl0 fns", "sp0 tl0 fns"},
+// The request offers only AVI among the animations (the only kind that can be read); the
+// classification still sends other video files there rather than into the converter.
+constexpr RequestFilter kRequestFilters[] = {
+    {"PC pic files", "bmp jpg jpeg png iff gif"},
+    {"Anim", "avi"},
+    {"ZX files", "scr mlt mtl atr chk cck rgb lcm lce afl ifl blk blc ss4 ss3 sl4"},
+    {"Special", "sp0 tl0 fns"},
 };
 
 QStringList words(const char* text) {
@@ -38,10 +34,8 @@ QString patterns(const char* extensions) {
 }  // namespace
 
 FileClass classifyExtension(QStringView extension) {
-    for (const FileClassEntry& entry : kFileClasses)
-        if (!extension.isEmpty() && words(entry.extensions).contains(extension.toString()))
-            return entry.fileClass;
-    return FileClass::Other;
+    if (extension.isEmpty()) return FileClass::Other;
+    return classifyFile(extension.toString().toStdString());
 }
 
 ChosenFile splitFileName(const QString& fileName) {
@@ -56,13 +50,13 @@ ChosenFile splitFileName(const QString& fileName) {
 
 QString allSupportedFilter() {
     QStringList all;
-    for (const FileClassEntry& entry : kFileClasses) all << patterns(entry.filterExtensions);
+    for (const RequestFilter& entry : kRequestFilters) all << patterns(entry.filterExtensions);
     return QStringLiteral("All supported (") + all.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 QString openRequestFilters() {
     QStringList filters;
-    for (const FileClassEntry& entry : kFileClasses)
+    for (const RequestFilter& entry : kRequestFilters)
         filters << QString::fromLatin1(entry.filterName) + QStringLiteral(" (") +
                        patterns(entry.filterExtensions) + QLatin1Char(')');
     filters << allSupportedFilter();

@@ -3,17 +3,11 @@
 #include <QString>
 #include <QStringView>
 
+#include "viewer/screen_file.h"
+
 namespace vextor::gui {
 
-enum class FileClass {
-    PcPicture,   // decoded and converted
-    Animation,   // converted frame by frame
-    ScreenFile,  // shown in the screen viewer
-    Special,     // known but refused
-    Other,       // anything else, and a cancelled request: the converter keeps its picture
-};
-
-// `extension` in lower case, without the dot.
+// `extension` in lower case, without the dot; the core's classification table decides.
 FileClass classifyExtension(QStringView extension);
 
 // The parts of a chosen file name the converter keeps.

@@ -1,0 +1,466 @@
+#include "viewer_window.h"
+
+#include <filesystem>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QUrl>
+
+#include "about_dialog.h"
+#include "app_info.h"
+#include "file_choice.h"
+#include "formats/compression.h"
+#include "formats/save_flow.h"
+#include "qt_image.h"
+#include "services.h"
+#include "zx/render.h"
+
+namespace vextor::gui {
+
+namespace {
+
+constexpr int kMenuHeight = 22;
+constexpr int kStatusHeight = 22;
+constexpr QRect kPanelRect{0, 390, 790, 121};
+constexpr QRect kBrowserRect{520, 0, 270, 384};
+
+const char* const kScreenPatterns[] = {"*.scr", "*.mlt", "*.mtl", "*.atr", "*.chk", "*.cck", "*.rgb", "*.lcm",
+                                       "*.lce", "*.afl", "*.ifl", "*.blk", "*.blc", "*.ss4", "*.ss3", "*.sl4"};
+const char* const kChunkLabels[] = {"H/L Byte encoding", "Reversed bits", "Reverse -X- order", "Reverse -Y- order",
+                                    "Inverted levels"};
+
+// A leading-number parse, as the program reads every typed number: "12ab" is 12, "x" is 0.
+int leadingNumber(const QString& text) {
+    int value = 0, i = 0;
+    while (i < text.size() && text[i].isDigit() && value < 100000) value = value * 10 + text[i++].digitValue();
+    return value;
+}
+
+ChunkOptions chunkOptionsOf(const std::array<QCheckBox*, 5>& boxes) {
+    return {boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked(), boxes[3]->isChecked(),
+            boxes[4]->isChecked()};
+}
+
+}  // namespace
+
+// The check boxes and radios the options are read from, kept apart from the label map.
+struct ViewerControls {
+    QCheckBox *grey = nullptr, *size = nullptr, *negative = nullptr, *invert = nullptr, *glory = nullptr;
+    std::array<QCheckBox*, 5> decodeChunks{}, encodeChunks{};
+    QRadioButton *timex = nullptr, *progressive = nullptr;
+    std::array<QRadioButton*, 3> background{};
+    std::array<QRadioButton*, 4> encoding{};
+};
+
+ViewerWindow::ViewerWindow(Services* services, QWidget* parent)
+    : QDialog(parent), services_(services ? services : &desktopServices()), c_(std::make_unique<ViewerControls>()) {
+    setWindowTitle(QStringLiteral("Screen viewer of ") + kProgramName);
+    setFixedSize(kClientWidth, kClientHeight + kMenuHeight);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+
+    auto* bar = new QMenuBar(this);
+    bar->setGeometry(0, 0, kClientWidth, kMenuHeight);
+    buildMenu(bar);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setGeometry(0, kMenuHeight, kClientWidth, kClientHeight - kStatusHeight);
+    view_ = new QLabel(client);
+    view_->setGeometry(0, 0, 512, 384);
+    view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    model_ = new QFileSystemModel(this);
+    QStringList patterns;
+    for (const char* p : kScreenPatterns) patterns << QString::fromLatin1(p);
+    model_->setNameFilters(patterns);
+    model_->setNameFilterDisables(false);
+    tree_ = new QTreeView(client);
+    tree_->setGeometry(kBrowserRect);
+    tree_->setModel(model_);
+    for (int c = 1; c < model_->columnCount(); ++c) tree_->hideColumn(c);
+    tree_->header()->hide();
+    tree_->hide();
+    connect(tree_, &QTreeView::activated, this,
+            [this](const QModelIndex& index) { chooseFromBrowser(model_->filePath(index)); });
+    connect(tree_, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { chooseFromBrowser(model_->filePath(index)); });
+
+    pages_ = new QTabWidget(client);
+    pages_->setGeometry(kPanelRect);
+    buildPanel();
+
+    status_ = new QLabel(this);
+    status_->setGeometry(0, kMenuHeight + kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
+    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    enableForKind();
+}
+
+ViewerWindow::~ViewerWindow() = default;
+
+void ViewerWindow::buildMenu(QMenuBar* bar) {
+    QMenu* project = bar->addMenu(QStringLiteral("&Project"));
+    openAction_ = project->addAction(QStringLiteral("Open"), this, [this] { done(kBackToFileChoice); });
+    browserAction_ = project->addAction(QStringLiteral("File browser"), this,
+                                        [this] { tree_->setVisible(!tree_->isVisible()); });
+    project->addSeparator();
+    const std::pair<const char*, const char*> addresses[] = {
+        {"Visit Vextor Homepage", VEXTOR_HOMEPAGE_URL},
+        {"Vextor shop", VEXTOR_SHOP_URL},
+        {"Make donation", VEXTOR_DONATION_URL},
+        {"Mail to the author", VEXTOR_MAIL_URL},
+    };
+    for (const auto& [label, target] : addresses) {
+        const QUrl address(QString::fromUtf8(target));
+        QAction* a = project->addAction(QString::fromUtf8(label), this, [this, address] { services_->openAddress(address); });
+        a->setEnabled(!address.isEmpty());
+    }
+    project->addSeparator();
+    quitAction_ = project->addAction(QStringLiteral("Quit"), this, [this] { done(QDialog::Rejected); });
+    QMenu* help = bar->addMenu(QStringLiteral("?"));
+    help->addAction(QStringLiteral("About Vextor"), this, [this] {
+        AboutDialog about(this);
+        services_->runModal(about);
+    });
+}
+
+void ViewerWindow::buildPanel() {
+    pages_->addTab(buildViewingPage(), QStringLiteral("Viewing/decoding"));
+    pages_->addTab(buildSavingPage(), QStringLiteral("Saving"));
+    pages_->addTab(buildEncodingPage(), QStringLiteral("Encoding"));
+}
+
+QWidget* ViewerWindow::buildViewingPage() {
+    ViewerControls& c = *c_;
+    auto* page = new QWidget;
+    auto toggle = [&](const char* label, const char* tip, int x, int y, unsigned group) {
+        auto* box = new QCheckBox(QString::fromUtf8(label), page);
+        box->setGeometry(x, y, 95, 18);
+        box->setToolTip(QString::fromUtf8(tip));
+        buttons_[box->text()] = box;
+        groups_[group] << box;
+        return box;
+    };
+    c.grey = toggle("Grey scale", "Switches colour / greyscale", 4, 4, kGreyScale);
+    c.size = toggle("Size", "Zoom", 4, 24, kSize);
+    c.negative = toggle("Negative attr", "Negative Attribute", 4, 44, kNegativeAttr);
+    c.invert = toggle("Invert attr", "Swap ink with paper", 4, 64, kInvertAttr);
+
+    auto* chunks = new QGroupBox(QStringLiteral("Chunk decoding"), page);
+    chunks->setGeometry(104, 0, 240, 92);
+    for (int i = 0; i < 5; ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(kChunkLabels[i]), chunks);
+        box->setGeometry(6 + 118 * (i / 3), 16 + 22 * (i % 3), 116, 18);
+        c.decodeChunks[size_t(i)] = box;
+        groups_[kChunkDecoding] << box;
+    }
+
+    auto* attr = new QGroupBox(QStringLiteral("Attribute decoding"), page);
+    attr->setGeometry(350, 0, 160, 92);
+    c.timex = new QRadioButton(QStringLiteral("Timex/Pentagon"), attr);
+    c.timex->setGeometry(6, 16, 150, 18);
+    c.progressive = new QRadioButton(QStringLiteral("Multitech Progressive"), attr);
+    c.progressive->setGeometry(6, 38, 150, 18);
+    c.glory = new QCheckBox(QStringLiteral("Multitech Glory (TM)"), attr);
+    c.glory->setGeometry(6, 60, 150, 18);
+    c.timex->setChecked(true);
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(c.timex), static_cast<QAbstractButton*>(c.progressive),
+                               static_cast<QAbstractButton*>(c.glory)}) {
+        buttons_[b->text()] = b;
+        groups_[kAttributeDecoding] << b;
+    }
+
+    auto* background = new QGroupBox(QStringLiteral("Bitmap background"), page);
+    background->setGeometry(516, 0, 120, 92);
+    const char* const patterns[] = {"Vertical", "Horizontal", "checkboard"};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(QString::fromUtf8(patterns[i]), background);
+        radio->setGeometry(6, 16 + 22 * i, 110, 18);
+        c.background[size_t(i)] = radio;
+        buttons_[radio->text()] = radio;
+        groups_[kBitmapBackground] << radio;
+    }
+    c.background[2]->setChecked(true);
+
+    auto* painter = new QPushButton(QStringLiteral("Painter"), page);
+    painter->setGeometry(650, 30, 80, 28);
+    // The screen editor is not part of this program yet; the button stays, disabled.
+    painter->setEnabled(false);
+    buttons_[painter->text()] = painter;
+
+    for (QCheckBox* box : {c.grey, c.size}) connect(box, &QCheckBox::toggled, this, [this] { redraw(); });
+    for (QCheckBox* box : {c.negative, c.invert, c.glory}) connect(box, &QCheckBox::toggled, this, [this] { redecode(); });
+    for (QCheckBox* box : c.decodeChunks) connect(box, &QCheckBox::toggled, this, [this] { redecode(); });
+    for (QRadioButton* r : {c.timex, c.progressive}) connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) redecode();
+        });
+    for (QRadioButton* r : c.background) connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) redecode();
+        });
+    return page;
+}
+
+QWidget* ViewerWindow::buildSavingPage() {
+    auto* page = new QWidget;
+    auto* conv = new QGroupBox(QStringLiteral("Conversion and Re-saving"), page);
+    conv->setGeometry(0, 0, 290, 92);
+    const char* const labels[] = {"Save as RAW", "Save as TAP", "Save as TZX", "Conv. to SCR",
+                                  "Save as BMP", "Save as JPG", "Save as PNG"};
+    for (int i = 0; i < 7; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(labels[i]), conv);
+        b->setGeometry(4 + 70 * (i % 4), 14 + 24 * (i / 4), 68, 22);
+        buttons_[b->text()] = b;
+        groups_[i == 3 ? kConvToScr : kResaving] << b;
+    }
+    connect(buttons_[QStringLiteral("Save as RAW")], &QAbstractButton::clicked, this, [this] { saveRaw(); });
+    connect(buttons_[QStringLiteral("Save as TAP")], &QAbstractButton::clicked, this, [this] { saveTape(false); });
+    connect(buttons_[QStringLiteral("Save as TZX")], &QAbstractButton::clicked, this, [this] { saveTape(true); });
+    connect(buttons_[QStringLiteral("Conv. to SCR")], &QAbstractButton::clicked, this, [this] { convToScr(); });
+    for (int t = 0; t < 3; ++t)
+        connect(buttons_[QString::fromUtf8(labels[4 + t])], &QAbstractButton::clicked, this,
+                [this, t] { savePictureAs(t); });
+    auto* nameLabel = new QLabel(QStringLiteral("Filename:"), conv);
+    nameLabel->setGeometry(144, 40, 50, 18);
+    fileName_ = new QLineEdit(conv);
+    fileName_->setGeometry(196, 40, 90, 18);
+    auto* tapeLabel = new QLabel(QStringLiteral("InTAP name:"), conv);
+    tapeLabel->setGeometry(144, 64, 60, 18);
+    tapeName_ = new QLineEdit(conv);
+    tapeName_->setMaxLength(9);
+    tapeName_->setGeometry(206, 64, 80, 18);
+    groups_[kResaving] << fileName_ << tapeName_ << nameLabel << tapeLabel;
+
+    auto* comp = new QGroupBox(QStringLiteral("compression"), page);
+    comp->setGeometry(296, 0, 390, 92);
+    method_ = new QComboBox(comp);
+    method_->setGeometry(4, 14, 110, 20);
+    method_->addItems({QStringLiteral("Automatic"), QStringLiteral("1 - Columns"), QStringLiteral("2 - Blocks"),
+                       QStringLiteral("3 - Progressive"), QStringLiteral("4 - Standard")});
+    storage_ = new QComboBox(comp);
+    storage_->setGeometry(4, 38, 180, 20);
+    for (const char* s : kAttributeStorageLabels) storage_->addItem(QString::fromUtf8(s));
+    auto* adrLabel = new QLabel(QStringLiteral("Decompr. Adr:"), comp);
+    adrLabel->setGeometry(120, 14, 70, 18);
+    address_ = new QLineEdit(QStringLiteral("16384"), comp);
+    address_->setMaxLength(5);
+    address_->setGeometry(190, 14, 48, 18);
+    auto* remLabel = new QLabel(QStringLiteral("REM Line:"), comp);
+    remLabel->setGeometry(4, 64, 50, 18);
+    remLine_ = new QLineEdit(QStringLiteral("1000"), comp);
+    remLine_->setMaxLength(4);
+    remLine_->setGeometry(56, 64, 40, 18);
+    groups_[kCompression] << method_ << storage_ << adrLabel << address_ << remLabel << remLine_;
+    for (int t = 0; t < 5; ++t) {
+        auto* b = new QPushButton(QString::fromUtf8(kCompressedTargets[t].button), comp);
+        b->setGeometry(244 + 72 * (t % 2) - (t == 4 ? 72 : 0), 12 + 24 * (t / 2), 70, 22);
+        if (t == 4) b->setGeometry(100, 64, 140, 22);
+        b->setToolTip(QString::fromUtf8(kCompressedTargets[t].toolTip));
+        buttons_[QStringLiteral("compression/") + b->text()] = b;
+        groups_[kCompression] << b;
+        connect(b, &QAbstractButton::clicked, this, [this, t] { saveCompressed(t); });
+    }
+
+    auto* jpg = new QGroupBox(QStringLiteral("JPG qlt."), page);
+    jpg->setGeometry(692, 0, 90, 92);
+    jpegSlider_ = new QSlider(Qt::Horizontal, jpg);
+    jpegSlider_->setRange(0, 10);
+    jpegSlider_->setValue(10);
+    jpegSlider_->setGeometry(4, 20, 82, 20);
+    jpegValue_ = new QLineEdit(QStringLiteral("10"), jpg);
+    jpegValue_->setReadOnly(true);
+    jpegValue_->setGeometry(24, 50, 40, 18);
+    connect(jpegSlider_, &QSlider::valueChanged, this, [this](int v) { jpegValue_->setText(QString::number(v)); });
+    return page;
+}
+
+QWidget* ViewerWindow::buildEncodingPage() {
+    ViewerControls& c = *c_;
+    auto* page = new QWidget;
+    auto* chunks = new QGroupBox(QStringLiteral("Chunk encoding"), page);
+    chunks->setGeometry(0, 0, 250, 92);
+    for (int i = 0; i < 5; ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(kChunkLabels[i]), chunks);
+        box->setGeometry(6 + 120 * (i / 3), 16 + 22 * (i % 3), 118, 18);
+        c.encodeChunks[size_t(i)] = box;
+        groups_[kChunkEncoding] << box;
+    }
+    auto* attr = new QGroupBox(QStringLiteral("Attribute encoding"), page);
+    attr->setGeometry(256, 0, 200, 92);
+    const char* const labels[] = {"Multitech MLT scheme", "Timex/Pentagon Multicolor", "Multitech Glory 2.0",
+                                  "SAM Coup\xC3\xA9 Mode 2"};
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QRadioButton(QString::fromUtf8(labels[i]), attr);
+        radio->setGeometry(6, 14 + 19 * i, 190, 18);
+        c.encoding[size_t(i)] = radio;
+        buttons_[radio->text()] = radio;
+        groups_[kAttributeEncoding] << radio;
+    }
+    c.encoding[0]->setChecked(true);
+    return page;
+}
+
+QAbstractButton* ViewerWindow::button(const QString& label) const {
+    auto it = buttons_.find(label);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QString ViewerWindow::statusText() const { return status_->text(); }
+
+QImage ViewerWindow::shownImage() const { return view_->pixmap().toImage(); }
+
+void ViewerWindow::enableForKind() {
+    for (auto& [bit, widgets] : groups_)
+        for (QWidget* w : widgets) w->setEnabled(false);
+    const ViewerKind* k = file_ ? findViewerKind(file_->kind()) : nullptr;
+    if (!k) return;
+    for (auto& [bit, widgets] : groups_)
+        if (k->controls & bit)
+            for (QWidget* w : widgets) w->setEnabled(true);
+    // kPainter stays off: see buildViewingPage.
+}
+
+void ViewerWindow::readOptions() {
+    const ViewerControls& c = *c_;
+    options_.negativeAttr = c.negative->isChecked();
+    options_.invertAttr = c.invert->isChecked();
+    options_.glory = c.glory->isChecked();
+    options_.chunks = chunkOptionsOf(c.decodeChunks);
+    options_.attributeOrder = c.progressive->isChecked() ? AttributeOrder::Cells : AttributeOrder::ZxLines;
+    for (int i = 0; i < 3; ++i)
+        if (c.background[size_t(i)]->isChecked()) options_.background = BitmapBackground(i);
+}
+
+bool ViewerWindow::load(const QString& fileName) {
+    current_ = fileName;
+    const ChosenFile chosen = splitFileName(fileName);
+    fileName_->setText(chosen.baseName);
+    tapeName_->setText(chosen.baseName.left(9));
+    if (!chosen.folder.isEmpty()) tree_->setRootIndex(model_->setRootPath(chosen.folder));
+
+    readOptions();
+    auto file = readScreenFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+    if (!file) {
+        // Nothing was read: the screen and the controls stay as they were.
+        status_->setText(QString::fromUtf8(kNotKnownImageText.data(), int(kNotKnownImageText.size())));
+        return false;
+    }
+    file_ = std::move(file);
+    options_ = optionsOnLoading(*file_, options_);
+    loading_ = true;
+    ViewerControls& c = *c_;
+    (options_.attributeOrder == AttributeOrder::Cells ? c.progressive : c.timex)->setChecked(true);
+    loading_ = false;
+    decodeScreenFile(*file_, options_, screen_);
+    enableForKind();
+    status_->setText(QString::fromUtf8(file_->description()));
+    redraw();
+    return true;
+}
+
+void ViewerWindow::chooseFromBrowser(const QString& fileName) {
+    if (fileName == current_ || QFileInfo(fileName).isDir()) return;
+    if (vextor::classifyFile(QFileInfo(fileName).suffix().toStdString()) != vextor::FileClass::ScreenFile) return;
+    load(fileName);
+}
+
+void ViewerWindow::redecode() {
+    if (loading_ || !file_) return;
+    readOptions();
+    decodeScreenFile(*file_, options_, screen_);
+    redraw();
+}
+
+void ViewerWindow::redraw() {
+    if (!file_) return;
+    const ViewerControls& c = *c_;
+    RgbImage image;
+    renderViewedScreen(screen_, file_->kind(), image, c.grey->isChecked());
+    if (c.size->isChecked()) image = zoomPreview(screen_, image.width == kScreenWidth);
+    view_->setPixmap(QPixmap::fromImage(toQImage(image)));
+}
+
+Reporter ViewerWindow::reporter() {
+    Reporter r;
+    r.error = [this](const std::string& text) {
+        services_->message(this, QStringLiteral("Error"), QString::fromStdString(text));
+    };
+    r.status = [this](const std::string& text) { status_->setText(QString::fromStdString(text)); };
+    r.confirm = [this](const std::string& question) {
+        return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));
+    };
+    return r;
+}
+
+RawOptions ViewerWindow::encodingOptions() const {
+    const ViewerControls& c = *c_;
+    RawOptions raw;
+    for (int i = 0; i < 4; ++i)
+        if (c.encoding[size_t(i)]->isChecked()) raw.encoding = Encoding(i);
+    raw.chunks = chunkOptionsOf(c.encodeChunks);
+    raw.colourDraw = false;
+    return raw;
+}
+
+std::string ViewerWindow::baseName() const { return fileName_->text().toStdString(); }
+
+void ViewerWindow::saveRaw() {
+    if (!file_) return;
+    RawOptions raw = encodingOptions();
+    raw.bwSize = BwSize::Bitmap6144;
+    saveRawWithExtension(screen_, std::filesystem::current_path(), baseName() + ".", file_->kind(), raw, reporter());
+}
+
+void ViewerWindow::saveTape(bool tzx) {
+    if (!file_) return;
+    ScreenSave save;
+    save.kind = file_->kind();
+    save.format = tzx ? SaveFormat::Tzx : SaveFormat::Tap;
+    save.raw = encodingOptions();
+    save.raw.bwSize = BwSize::Full6912;
+    save.tapeName = tapeName_->text().toStdString();
+    saveScreen(screen_, std::filesystem::current_path(), baseName() + (tzx ? ".tzx" : ".tap"), save, reporter());
+}
+
+void ViewerWindow::convToScr() {
+    const SaveResult r = saveStandardScr(screen_, std::filesystem::current_path(), baseName() + ".scr", reporter());
+    if (r.saved) status_->setText(QString::fromStdString(r.message));
+}
+
+void ViewerWindow::savePictureAs(int type) {
+    if (!file_) return;
+    const SaveResult r = savePicture(screen_, std::filesystem::current_path(), baseName(), PictureType(type),
+                                     jpegSlider_->value(), findScreenKind(file_->kind())->previewWidth, reporter());
+    if (r.saved) status_->setText(QString::fromStdString(r.message));
+}
+
+void ViewerWindow::saveCompressed(int target) {
+    // The viewer passes "Decompr. Adr:" on as typed; the save flow keeps it in range.
+    const SaveResult r = saveCompressedScreen(
+        screen_, std::filesystem::current_path(),
+        baseName() + "." + kCompressedTargets[target].extension, tapeName_->text().toStdString(),
+        method_->currentIndex(), storage_->currentIndex(), leadingNumber(address_->text()), target,
+        leadingNumber(remLine_->text()), reporter());
+    if (r.saved) {
+        services_->message(this, QStringLiteral("Done"), QString::fromStdString(r.message));
+        status_->setText(QString::fromStdString(r.path.string() + " saved"));
+    }
+}
+
+}  // namespace vextor::gui

@@ -1,0 +1,219 @@
+// The screen viewer driven offscreen: loading, per-kind controls, decoding options, re-saving.
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+#include "gui/services.h"
+#include "gui/viewer_window.h"
+
+using namespace vextor;
+using namespace vextor::gui;
+
+namespace {
+
+class FakeServices : public Services {
+public:
+    QList<QPair<QString, QString>> messages;
+    QStringList modalTitles;
+    void message(QWidget*, const QString& title, const QString& text) override { messages.append({title, text}); }
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    int runModal(QDialog& dialog) override {
+        modalTitles << dialog.windowTitle();
+        return QDialog::Accepted;
+    }
+    void openAddress(const QUrl&) override {}
+};
+
+}  // namespace
+
+class TestViewerWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString oldCwd_;
+
+    QString writeBytes(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    static bool enabled(ViewerWindow& w, const QString& label) {
+        QAbstractButton* b = w.button(label);
+        if (!b) qFatal("no control %s", qPrintable(label));
+        return b->isEnabled();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        oldCwd_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());  // saves go to the working directory
+    }
+    void cleanupTestCase() { QDir::setCurrent(oldCwd_); }
+
+    void windowAndStartState() {
+        FakeServices services;
+        ViewerWindow w(&services);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Screen viewer of Vextor"));
+        QCOMPARE(w.pages()->count(), 3);
+        QCOMPARE(w.pages()->tabText(0), QStringLiteral("Viewing/decoding"));
+        QVERIFY(w.button(QStringLiteral("checkboard"))->isChecked());
+        QVERIFY(w.button(QStringLiteral("Multitech MLT scheme"))->isChecked());
+        QCOMPARE(w.button(QStringLiteral("Grey scale"))->toolTip(), QStringLiteral("Switches colour / greyscale"));
+        QVERIFY(w.fileBrowser()->isHidden());
+        w.browserAction()->trigger();
+        QVERIFY(!w.fileBrowser()->isHidden());
+    }
+
+    // After every load only the kind's controls are enabled; "Painter" stays disabled.
+    void enabledControlsPerKind_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("on");
+        QTest::addColumn<QStringList>("off");
+        const QStringList all{"Grey scale", "Size", "Negative attr", "Invert attr", "Timex/Pentagon",
+                              "Multitech Glory (TM)", "Vertical", "Save as RAW", "Conv. to SCR",
+                              "compression/Save as raw CDE", "Multitech MLT scheme", "Painter"};
+        auto row = [&](const char* tag, const char* name, int size, const char* description, QStringList on) {
+            QStringList off;
+            for (const QString& c : all)
+                if (!on.contains(c)) off << c;
+            QTest::newRow(tag) << name << size << description << on << off;
+        };
+        row("kind 1", "a.scr", 6912, "SCR, 32x24 attribute",
+            {"Grey scale", "Size", "Negative attr", "Invert attr", "Save as RAW", "Conv. to SCR",
+             "compression/Save as raw CDE"});
+        row("kind 2", "b.mlt", 12288, "Multicol, 32x192 attribute",
+            {"Grey scale", "Size", "Negative attr", "Invert attr", "Timex/Pentagon", "Multitech Glory (TM)",
+             "Multitech MLT scheme", "Save as RAW"});
+        row("kind 4", "c.atr", 768, "32x24 Attribute mask",
+            {"Grey scale", "Size", "Negative attr", "Invert attr", "Vertical", "Save as RAW", "Conv. to SCR"});
+        row("kind 7", "d.lce", 13824, "2xSCR, 2x32x24 attribute, lace",
+            {"Size", "Negative attr", "Invert attr", "Save as RAW"});
+        row("kind 10", "e.afl", 3072, "FLI, 32x96 Attribute mask", {"Save as RAW"});
+        row("kind 21", "f.ss3", 24617, "Sam Coupe mode 3", {"Size", "Save as RAW"});
+    }
+    void enabledControlsPerKind() {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(QString, description);
+        QFETCH(QStringList, on);
+        QFETCH(QStringList, off);
+        FakeServices services;
+        ViewerWindow w(&services);
+        QVERIFY(w.load(writeBytes(name, QByteArray(size, '\x38'))));
+        QCOMPARE(w.statusText(), description);
+        for (const QString& c : on) QVERIFY2(enabled(w, c), qPrintable(c));
+        for (const QString& c : off) QVERIFY2(!enabled(w, c), qPrintable(c));
+        QVERIFY(w.jpegSlider()->isEnabled());
+        QCOMPARE(w.fileNameEdit()->text(), QFileInfo(name).completeBaseName());
+    }
+
+    void unknownFileKeepsTheScreen() {
+        FakeServices services;
+        ViewerWindow w(&services);
+        QVERIFY(w.load(writeBytes(QStringLiteral("keep.scr"), QByteArray(6912, '\x07'))));
+        const QImage before = w.shownImage();
+        QVERIFY(!w.load(writeBytes(QStringLiteral("odd.scr"), QByteArray(6913, '\0'))));
+        QCOMPARE(w.statusText(), QStringLiteral("Not a known ZX image"));
+        QVERIFY(!w.load(dir_.filePath(QStringLiteral("missing.scr"))));
+        QCOMPARE(w.shownImage(), before);
+        QCOMPARE(w.kind(), 1);
+    }
+
+    void optionsRedrawAndRedecode() {
+        FakeServices services;
+        ViewerWindow w(&services);
+        QByteArray scr(6912, '\0');
+        scr[6144] = char(1 + 8 * 6);  // cell 0: ink 1, paper 6
+        QVERIFY(w.load(writeBytes(QStringLiteral("opt.scr"), scr)));
+        QCOMPARE(w.shownImage().size(), QSize(256, 192));
+        w.button(QStringLiteral("Size"))->click();
+        QCOMPARE(w.shownImage().size(), QSize(512, 384));
+        w.button(QStringLiteral("Negative attr"))->click();
+        QCOMPARE(w.screen().ink[0], 6);
+        QCOMPARE(w.screen().paper[0], 1);
+        w.button(QStringLiteral("Negative attr"))->click();
+        w.button(QStringLiteral("Invert attr"))->click();
+        QCOMPARE(w.screen().ink[0], 6);
+        QCOMPARE(w.screen().paper[0], 1);
+        const QColor colour = w.shownImage().pixelColor(0, 0);
+        w.button(QStringLiteral("Grey scale"))->click();
+        const QColor grey = w.shownImage().pixelColor(0, 0);
+        QCOMPARE(grey.red(), grey.green());
+        QVERIFY(grey != colour);
+    }
+
+    // A .scr of 12288 bytes opens with "Timex/Pentagon"; the radio re-splits the attributes.
+    void attributeDecodingRadios() {
+        FakeServices services;
+        ViewerWindow w(&services);
+        QByteArray bytes(12288, '\0');
+        bytes[6144 + 256] = 3;
+        QVERIFY(w.load(writeBytes(QStringLiteral("multi.scr"), bytes)));
+        QVERIFY(w.button(QStringLiteral("Timex/Pentagon"))->isChecked());
+        QCOMPARE(w.screen().ink[32], 3);
+        w.button(QStringLiteral("Multitech Progressive"))->click();
+        QCOMPARE(w.screen().ink[32], 0);
+        QCOMPARE(w.screen().ink[256], 3);
+        // A .mlt selects "Multitech Progressive" by itself.
+        QVERIFY(w.load(writeBytes(QStringLiteral("multi.mlt"), bytes)));
+        QVERIFY(w.button(QStringLiteral("Multitech Progressive"))->isChecked());
+    }
+
+    void resavingButtons() {
+        FakeServices services;
+        ViewerWindow w(&services);
+        QVERIFY(w.load(writeBytes(QStringLiteral("bw.scr"), QByteArray(6144, '\x55'))));
+        w.fileNameEdit()->setText(QStringLiteral("out"));
+        w.button(QStringLiteral("Save as RAW"))->click();
+        QCOMPARE(QFileInfo(dir_.filePath(QStringLiteral("out.scr"))).size(), 6144);
+        w.button(QStringLiteral("Save as TAP"))->click();
+        QCOMPARE(QFileInfo(dir_.filePath(QStringLiteral("out.tap"))).size(), 2 + 19 + 2 + 6914);
+        w.button(QStringLiteral("Save as PNG"))->click();
+        QVERIFY(QFileInfo::exists(dir_.filePath(QStringLiteral("out.png"))));
+        w.pages()->setCurrentIndex(1);
+        w.button(QStringLiteral("compression/Save as raw CDE"))->click();
+        QVERIFY(QFileInfo::exists(dir_.filePath(QStringLiteral("out.cde"))));
+        QCOMPARE(services.messages.last().first, QStringLiteral("Done"));
+
+        // A .mlt shown in ZX line order and saved with "Timex/Pentagon Multicolor" is a 12288-byte .scr.
+        QVERIFY(w.load(writeBytes(QStringLiteral("m.mlt"), QByteArray(12288, '\x0F'))));
+        w.fileNameEdit()->setText(QStringLiteral("multi_out"));
+        w.pages()->setCurrentIndex(2);
+        w.button(QStringLiteral("Timex/Pentagon Multicolor"))->click();
+        w.button(QStringLiteral("Save as RAW"))->click();
+        QCOMPARE(QFileInfo(dir_.filePath(QStringLiteral("multi_out.scr"))).size(), 12288);
+    }
+
+    void browserAndOpen() {
+        FakeServices services;
+        ViewerWindow w(&services);
+        const QString scr = writeBytes(QStringLiteral("one.scr"), QByteArray(6912, '\0'));
+        QVERIFY(w.load(scr));
+        w.chooseFromBrowser(writeBytes(QStringLiteral("pic.bmp"), QByteArray("BM")));
+        QCOMPARE(w.currentFile(), scr);  // a .bmp changes nothing
+        const QString atr = writeBytes(QStringLiteral("two.atr"), QByteArray(768, '\0'));
+        w.chooseFromBrowser(atr);
+        QCOMPARE(w.kind(), 4);
+        QSignalSpy finished(&w, &QDialog::finished);
+        w.openAction()->trigger();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), int(ViewerWindow::kBackToFileChoice));
+    }
+};
+
+QTEST_MAIN(TestViewerWindow)
+#include "test_viewer_window.moc"
