@@ -7,6 +7,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/settings_options.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "modes/adjust_rows.h"
@@ -122,6 +123,9 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
         out = *list;
         return true;
     };
+    if (auto applied = applySettingsOption({job.settings, job.rows, job.paletteChosen}, opt, args, error))
+        return *applied;
+    if (auto applied = applyRawOption(job.save, opt, args, error)) return *applied;
     std::vector<int> list;
     if (opt == "--mode") {
         if (!intValue(0, 32767, job.mode)) return false;
@@ -152,42 +156,7 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
                            *v + "'", false;
         return true;
     }
-    if (opt == "--bw-size") {
-        auto v = value();
-        if (!v) return false;
-        if (*v != "6912" && *v != "6144") return error = "--bw-size expects 6912 or 6144", false;
-        job.save.bwSize = *v == "6144" ? 1 : 0;
-        return true;
-    }
-    if (opt == "--encoding") {
-        auto v = value();
-        if (!v) return false;
-        static const std::map<std::string, int> encodings{{"mlt", 0}, {"timex", 1}, {"glory", 2}, {"sm2", 3}};
-        auto it = encodings.find(*v);
-        if (it == encodings.end()) return error = "--encoding expects mlt, timex, glory or sm2", false;
-        job.save.encoding = it->second;
-        return true;
-    }
-    if (opt == "--chunk-options") {
-        auto v = value();
-        if (!v) return false;
-        ChunkOptions& c = job.save.chunk;
-        const std::map<std::string, bool*> names{{"hl", &c.highLow}, {"reversed-bits", &c.reversedBits},
-                                                 {"reverse-x", &c.reverseX}, {"reverse-y", &c.reverseY},
-                                                 {"inverted", &c.inverted}};
-        size_t start = 0;
-        while (start <= v->size()) {
-            const size_t comma = std::min(v->find(',', start), v->size());
-            auto it = names.find(v->substr(start, comma - start));
-            if (it == names.end())
-                return error = "--chunk-options takes hl, reversed-bits, reverse-x, reverse-y, inverted", false;
-            *it->second = true;
-            start = comma + 1;
-        }
-        return true;
-    }
     if (opt == "--tape-name") return text(job.save.tapeName);
-    if (opt == "--jpeg-quality") return intValue(0, 10, job.save.jpegQuality);
     if (opt == "--compression-method") return intValue(0, 4, job.save.compressionMethod);
     if (opt == "--attribute-storage") return intValue(0, 2, job.save.attributeStorage);
     if (opt == "--address") {
@@ -221,78 +190,7 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
         job.seed = uint32_t(seed);
         return true;
     }
-    if (opt == "--adjust") {
-        auto v = value();
-        if (!v) return false;
-        const size_t eq = v->find('=');
-        auto k = parseInt(v->substr(0, eq));
-        auto n = eq == std::string::npos ? std::nullopt : parseInt(v->substr(eq + 1));
-        if (!k || !n || *k < 1 || *k > 10 || *n < 0 || *n > 255)
-            return error = "--adjust expects K=V with K 1..10 and V 0..255, got '" + *v + "'", false;
-        setRow(job.rows, *k, *n);
-        return true;
-    }
-    if (opt == "--area") {
-        if (!intList(4, list)) return false;
-        s.area = {std::clamp(list[0], 0, 31), std::clamp(list[1], 0, 31), std::clamp(list[2], 0, 23),
-                  std::clamp(list[3], 0, 23)};
-        return true;
-    }
-    if (opt == "--rgb-components") {
-        auto v = value();
-        if (!v) return false;
-        if (v->find_first_not_of("rgbRGB") != std::string::npos)
-            return error = "--rgb-components takes letters r, g and b", false;
-        auto has = [&](char c) { return v->find(c) != std::string::npos || v->find(char(c - 32)) != std::string::npos; };
-        s.red = has('r'), s.green = has('g'), s.blue = has('b');
-        return true;
-    }
-    if (opt == "--no-rgb-weighted") return flag(s.rgbWeighted, false);
-    if (opt == "--level-table" || opt == "--range") {
-        if (!intList(3, list)) return false;
-        auto& target = opt == "--range" ? job.rows.range : job.rows.levelTable;
-        for (size_t i = 0; i < 3; ++i) target[i] = std::clamp(list[i], 0, 4);
-        return true;
-    }
-    if (opt == "--diffusion") return intValue(0, 9, s.diffusionMethod);
-    if (opt == "--diffusion-percent") return intValue(0, 100, s.errorPercent);
-    if (opt == "--boost") return flag(s.boost, true);
-    if (opt == "--pixel-computing") return intValue(0, 1, s.pixelComputing);
-    if (opt == "--clustering") return intValue(0, 2, s.clustering);
-    if (opt == "--bright-method") return intValue(0, 3, s.brightMethod);
-    if (opt == "--no-use-bright") return flag(s.useBright, false);
-    if (opt == "--no-grey-view") return flag(s.greyView, false);
-    if (opt == "--colourdraw") {
-        if (!intList(3, list)) return false;
-        s.rainbowOn = true;
-        s.rainbowX = std::clamp(list[0], 0, 16), s.rainbowYTop = list[1], s.rainbowYBottom = list[2];
-        return true;
-    }
-    if (opt == "--palette") {
-        auto v = value();
-        if (!v) return false;
-        static const std::map<std::string, PaletteChoice> choices{
-            {"optimised", PaletteChoice::Optimised}, {"spectrum", PaletteChoice::Spectrum}, {"custom", PaletteChoice::Custom}};
-        auto it = choices.find(*v);
-        if (it == choices.end()) return error = "--palette expects optimised, spectrum or custom", false;
-        s.palette = it->second;
-        job.paletteChosen = true;
-        return true;
-    }
     if (opt == "--palette-file") return text(job.paletteFile);
-    if (opt == "--palette-base") return intValue(25, 36, s.paletteBase);
-    if (opt == "--max-colours") {
-        int n = 16;
-        if (!intValue(3, 16, n)) return false;
-        s.maxColourIndex = n - 1;
-        return true;
-    }
-    if (opt == "--palette-area") {
-        if (!intList(4, list)) return false;
-        s.paletteArea = {list[0], list[1], list[2], list[3]};
-        return true;
-    }
-    if (opt == "--emphasize-palette-area") return flag(s.emphasizePaletteArea, true);
     error = "unknown option '" + opt + "' (see vextor-cli convert --help)";
     return false;
 }

@@ -37,8 +37,10 @@
 #include "preview_strip.h"
 #include "qt_image.h"
 #include "services.h"
+#include "animation_session.h"
 #include "settings_panel.h"
 #include "supersize_view.h"
+#include "viewer_window.h"
 #include "zx/render.h"
 
 namespace vextor::gui {
@@ -128,7 +130,10 @@ ConverterWindow::~ConverterWindow() = default;
 
 void ConverterWindow::buildMenu() {
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
-    openAction_ = project->addAction(QStringLiteral("Open"), this, [this] { chooseFile(); });
+    openAction_ = project->addAction(QStringLiteral("Open"), this, [this] {
+        if (animation_) animation_->abort();
+        else chooseFile();
+    });
     openAction_->setShortcut(QKeySequence::Open);
     saveAction_ = project->addAction(QStringLiteral("Save"), this, &ConverterWindow::save);
     saveAction_->setShortcut(QKeySequence::Save);
@@ -322,12 +327,23 @@ void ConverterWindow::enterConverter() {
     applyMode();
 }
 
-void ConverterWindow::runAnimationConversion(const ChosenFile&) {
-    notAvailableYet(QStringLiteral("Animation conversion"));
+void ConverterWindow::runAnimationConversion(const ChosenFile& file) {
+    AnimationSession session(*this, *services_);
+    animation_ = &session;
+    const QString title = windowTitle();
+    const AnimationSession::Outcome outcome = session.run(file.fileName, file.baseName);
+    animation_ = nullptr;
+    setWindowTitle(title);
+    if (outcome == AnimationSession::Outcome::Closed) close();
 }
 
-void ConverterWindow::openScreenViewer(const ChosenFile&) {
-    notAvailableYet(QStringLiteral("The screen viewer"));
+// The viewer runs over the converter; "Open" comes back here to the file choice, while
+// "Quit" or closing the viewer ends the program.
+void ConverterWindow::openScreenViewer(const ChosenFile& file) {
+    ViewerWindow viewer(services_, this);
+    viewer.move(pos());
+    viewer.load(file.fileName);
+    if (services_->runModal(viewer) != ViewerWindow::kBackToFileChoice) close();
 }
 
 Reporter ConverterWindow::reporter() {
@@ -343,6 +359,10 @@ Reporter ConverterWindow::reporter() {
 }
 
 void ConverterWindow::save() {
+    if (animation_) {
+        animation_->startSaving();
+        return;
+    }
     // Files go to the current working directory; the status line names the full path.
     const SaveResult result = requestSave(ws_.screen, std::filesystem::current_path(), findMode(mode_)->screenKind,
                                           panel_->saveOptions(), panel_->readSettings(), reporter());
@@ -362,7 +382,10 @@ void ConverterWindow::compressedSave(int target) {
 
 void ConverterWindow::openPaletteEditor() { notAvailableYet(QStringLiteral("The palette editor")); }
 
-void ConverterWindow::openPainter() { notAvailableYet(QStringLiteral("The painter")); }
+void ConverterWindow::openPainter() {
+    if (animation_) return;  // no painter on an animation frame
+    notAvailableYet(QStringLiteral("The painter"));
+}
 
 void ConverterWindow::notAvailableYet(const QString& feature) {
     services_->message(this, kProgramName, feature + QStringLiteral(" is not available yet."));
@@ -374,6 +397,10 @@ void ConverterWindow::setMode(int mode) {
 }
 
 void ConverterWindow::applyMode() {
+    if (animation_) {
+        animation_->applyMode(mode_);
+        return;
+    }
     const ModeEntry* entry = findMode(mode_);
     if (!entry) {
         mode_ = 0;
@@ -390,6 +417,7 @@ void ConverterWindow::applyMode() {
 }
 
 void ConverterWindow::showFitted() {
+    if (animation_) return;  // the strip shows the animation frame
     fit_.autoResize = panel_->autoResize();
     fit_.snapX = panel_->snapX();
     fit_.snapY = panel_->snapY();
@@ -399,12 +427,17 @@ void ConverterWindow::showFitted() {
 }
 
 void ConverterWindow::buildWorkPicture() {
+    if (animation_) return;  // the work picture holds the animation frame
     const Settings settings = panel_->readSettings();
     vextor::buildWorkPicture(ws_.work, fitted_, fit_.offset, geometry_, settings.greyMask(),
                              settings.rgbWeighted);
 }
 
 void ConverterWindow::convert() {
+    if (animation_) {
+        animation_->convertCurrentFrame();
+        return;
+    }
     const Settings settings = panel_->readSettings();
     // The bar beside the preview appears only once a search has run long enough to be noticed.
     QElapsedTimer clock;
@@ -475,8 +508,8 @@ void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
     const Qt::MouseButtons buttons = event->buttons();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if ((buttons & Qt::RightButton) && p.y() > kTabTop) convert();
-        if (buttons == Qt::LeftButton && p.x() < kPreviewWidth && p.y() < kPreviewHeight) {
+        if ((buttons & Qt::RightButton) && p.y() >= (animation_ ? 232 : kTabTop + 1)) convert();
+        if (buttons == Qt::LeftButton && !animation_ && p.x() < kPreviewWidth && p.y() < kPreviewHeight) {
             dragging_ = true;
             dragPointer_ = p;
         }
@@ -505,6 +538,7 @@ void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {
     event->accept();
+    if (animation_) animation_->windowClosed();
     // Closing the converter ends the program, whatever other windows are open.
     QCoreApplication::quit();
 }

@@ -23,6 +23,7 @@ class QTabWidget;
 
 namespace vextor::gui {
 
+class AnimationSession;
 class PreviewStrip;
 class Services;
 class SettingsPanel;
@@ -91,6 +92,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The animation variant works on the window's own workspace, mode and result strip.
+    friend class AnimationSession;
+
     void buildMenu();
     void buildStatusBar();
     void buildTabs(QWidget* central);
@@ -112,6 +116,7 @@ private:
     void requestConversion();
 
     Services* services_;
+    AnimationSession* animation_ = nullptr;  // set while an animation is converted
     Workspace ws_;
     RgbImage source_{256, 192};
     FitState fit_;

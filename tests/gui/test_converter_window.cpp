@@ -32,6 +32,7 @@
 #include "gui/services.h"
 #include "gui/settings_panel.h"
 #include "gui/supersize_view.h"
+#include "gui/viewer_window.h"
 #include "modes/mode_table.h"
 #include "zx/render.h"
 
@@ -50,6 +51,7 @@ public:
     QList<Request> requests;
     QList<QPair<QString, QString>> messages;
     QStringList modalTitles;
+    int modalResult = QDialog::Accepted;
     QImage supersizeImage;
     QList<QUrl> addresses;
 
@@ -62,7 +64,7 @@ public:
     int runModal(QDialog& dialog) override {
         modalTitles << dialog.windowTitle();
         if (auto* view = qobject_cast<SupersizeView*>(&dialog)) supersizeImage = view->image();
-        return QDialog::Accepted;
+        return modalResult;
     }
     void openAddress(const QUrl& address) override { addresses << address; }
     QList<bool> questionAnswers;  // an exhausted queue answers No
@@ -273,10 +275,6 @@ private slots:
 
         QTest::newRow("upper-case extension is a picture")
             << "PIC.PNG" << QByteArray() << "" << "" << 0 << "PIC: Vextor";
-        QTest::newRow("mpg goes to animation conversion")
-            << "clip.mpg" << QByteArray("RIFF") << "Vextor" << "Animation conversion" << 1 << "";
-        QTest::newRow("screen file goes to the viewer")
-            << "game.scr" << QByteArray(6912, '\0') << "Vextor" << "The screen viewer" << 1 << "";
         QTest::newRow("fns is refused") << "font.fns" << QByteArray("x") << "Error"
                                         << "Not supported at present time" << 1 << "";
         QTest::newRow("broken png") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\n garbage") << "Error"
@@ -323,6 +321,32 @@ private slots:
     }
 
     // A picture that cannot be read leaves the loaded one, its name and its offset alone.
+    // Any video extension goes to the animation conversion, which reports what it cannot read.
+    void videoFileEntersAnimationConversion() {
+        const QString path = writeBytes(QStringLiteral("clip.mpg"), QByteArray("RIFF"));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(path);
+        QCOMPARE(services.messages.size(), 2);
+        QCOMPARE(services.messages[0], (QPair<QString, QString>{QStringLiteral("Error"), QStringLiteral("Anim header size unknown!")}));
+        QVERIFY(services.messages[1].second.contains(QLatin1String("File conversion finished")));
+        QCOMPARE(services.requests.size(), 1);  // then back to the file choice
+    }
+
+    // A screen file opens the viewer; its "Open" comes back to the converter's file choice.
+    void screenFileOpensTheViewer() {
+        const QString path = writeBytes(QStringLiteral("game.scr"), QByteArray(6912, '\0'));
+        FakeServices services;
+        services.modalResult = ViewerWindow::kBackToFileChoice;
+        ConverterWindow w(&services);
+        w.start(path);
+        QVERIFY(services.messages.isEmpty());
+        QCOMPARE(services.modalTitles.size(), 1);
+        QVERIFY(services.modalTitles[0].contains(QLatin1String("viewer")));
+        QCOMPARE(services.requests.size(), 1);
+        QVERIFY(converted(w));
+    }
+
     void failedLoadKeepsPreviousPicture() {
         const QString good = writePicture(QStringLiteral("good.png"), twoToned(800, 600, 400));
         const QString bad = writeBytes(QStringLiteral("bad.bmp"), QByteArray("BM not really"));

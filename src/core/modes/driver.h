@@ -15,6 +15,16 @@ void fillGreyPlane(Workspace& ws, int contrast, int brightness, int width);
 // milliseconds. A mode without a chain leaves a black result and says so in ws.report.
 int convertScreen(Workspace& ws, const Settings& s, int mode);
 
+// The animation driver: one frame of `mode` without timing and without ink/paper separation,
+// drawn by the renders' animation variants (which leave `preview` alone). Recomputes workGrey
+// from the work channels first for the modes that read it. `channel` 1..3 asks modes 203 and
+// 204 for that colour channel alone (the run's per-frame RGB-3 cycle); 0 converts all three.
+// Returns false, keeping the previous screen, for the groups frames are not converted in
+// ("IFLI (for ZX 128)", "Timex HiRes", "SAM Coupé Mode 3", "SAM Mode 4 Interlace").
+bool convertFrame(Workspace& ws, const Settings& s, int mode, int channel = 0);
+// Whether frames of `mode` are converted (and so whether the animation offers it).
+bool convertsFrames(int mode);
+
 // Draws the screen as `mode` renders it (the driver's render step) into ws.resultView.
 void renderMode(Workspace& ws, const Settings& s, const ModeEntry& mode);
 

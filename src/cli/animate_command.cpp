@@ -1,0 +1,224 @@
+// vextor-cli animate: the animation's saving run without the window. Frames may be converted
+// on several threads; they are saved in frame order from the workspace that converted them,
+// so the files are the ones a single thread writes.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "anim/anim_run.h"
+#include "anim/avi_reader.h"
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/settings_options.h"
+#include "modes/driver.h"
+#include "modes/mode_table.h"
+#include "modes/settings_text.h"
+#include "workspace.h"
+
+namespace vextor::cli {
+
+namespace {
+
+const char* const kHelpHead =
+    "Usage: vextor-cli animate INPUT.avi [options]\n"
+    "\n"
+    "Converts every frame of an uncompressed 24-bit 256x192 AVI with the same mode and settings\n"
+    "and saves each one as 000000001.scr, 000000002.scr ... (or .bmp, .png, .jpg), or all of\n"
+    "them into one tape file.\n"
+    "\n"
+    "Output:\n"
+    "  -o, --output DIR|OUT.tap|OUT.tzx   folder for the frame files (created if missing; default\n"
+    "                          the current one), or the tape file that holds every frame\n"
+    "  --format F              raw, tap, tzx, bmp, png or jpg (default: tap or tzx for an OUT of\n"
+    "                          that extension, raw otherwise)\n"
+    "  --yes                   replace existing files\n"
+    "  --threads N             convert frames on N threads (default 1); the files are the same\n"
+    "  --seed N                seed of the random dither; frame n starts from N + n - 1\n"
+    "  --mode N                conversion mode (default 0); the groups \"IFLI (for ZX 128)\",\n"
+    "                          \"Timex HiRes\", \"SAM Coupé Mode 3\" and \"SAM Mode 4 Interlace\"\n"
+    "                          are not offered for animations\n";
+
+struct Job {
+    std::string input, output;
+    std::optional<SaveFormat> format;
+    SaveOptions save;
+    Settings settings;
+    AdjustState rows;
+    bool paletteChosen = false;
+    int mode = 0;
+    int threads = 1;
+    std::optional<uint32_t> seed;
+    bool replace = false;
+};
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "vextor-cli: %s\n", message.c_str());
+    return 1;
+}
+
+bool applyOption(Job& job, const std::string& opt, Args& args, std::string& error) {
+    if (auto applied = applySettingsOption({job.settings, job.rows, job.paletteChosen}, opt, args, error))
+        return *applied;
+    if (auto applied = applyRawOption(job.save, opt, args, error)) return *applied;
+    auto number = [&](int lo, int hi, int& out) {
+        auto v = args.value(opt, error);
+        if (!v) return false;
+        auto n = parseInt(*v);
+        if (!n || *n < lo || *n > hi)
+            return error = opt + " expects a number " + std::to_string(lo) + ".." + std::to_string(hi), false;
+        out = *n;
+        return true;
+    };
+    if (opt == "-o" || opt == "--output") {
+        auto v = args.value(opt, error);
+        if (v) job.output = *v;
+        return v.has_value();
+    }
+    if (opt == "--format") {
+        auto v = args.value(opt, error);
+        if (!v) return false;
+        job.format = saveFormatNamed(*v);
+        if (!job.format) return error = "--format expects raw, tap, tzx, bmp, png or jpg, got '" + *v + "'", false;
+        return true;
+    }
+    if (opt == "--yes") return job.replace = true, true;
+    if (opt == "--no-clobber") return job.replace = false, true;
+    if (opt == "--threads") return number(1, 64, job.threads);
+    if (opt == "--mode") {
+        if (!number(0, 32767, job.mode)) return false;
+        if (!findMode(job.mode)) return error = "there is no mode " + std::to_string(job.mode), false;
+        if (!convertsFrames(job.mode))
+            return error = "mode " + std::to_string(job.mode) + " is not offered for animations", false;
+        return true;
+    }
+    if (opt == "--seed") {
+        int seed = 0;
+        if (!number(0, 2147483647, seed)) return false;
+        job.seed = uint32_t(seed);
+        return true;
+    }
+    error = "unknown option '" + opt + "' (see vextor-cli animate --help)";
+    return false;
+}
+
+// Frames first..last converted side by side, one workspace each.
+void convertBatch(const AnimationRun& run, std::vector<Workspace>& spaces, int first, int last,
+                  std::vector<char>& loaded) {
+    auto work = [&](size_t i) {
+        const int n = first + int(i);
+        loaded[i] = run.loadFrame(spaces[i], n);
+        if (loaded[i]) run.convertRunFrame(spaces[i], n);
+    };
+    std::vector<std::thread> helpers;
+    const size_t count = size_t(last - first + 1);
+    for (size_t i = 1; i < count; ++i) helpers.emplace_back(work, i);
+    work(0);
+    for (std::thread& t : helpers) t.join();
+}
+
+}  // namespace
+
+int runAnimate(int argc, char** argv) {
+    Args args(argc, argv, 2);
+    Job job;
+    std::string error;
+    while (!args.done()) {
+        const std::string opt = args.next();
+        if (opt == "--help" || opt == "-h") {
+            std::printf("%s\nSettings (defaults as in the converter window):\n%s\nFrame files:\n%s", kHelpHead,
+                        kSettingsOptionsHelp, kRawOptionsHelp);
+            return 0;
+        }
+        if (opt.size() < 2 || opt[0] != '-') {
+            if (!job.input.empty()) return fail("only one INPUT animation, got '" + job.input + "' and '" + opt + "'");
+            job.input = opt;
+            continue;
+        }
+        if (!applyOption(job, opt, args, error)) return fail(error);
+    }
+    if (job.input.empty()) return fail("no INPUT animation (see vextor-cli animate --help)");
+    storeRows(job.rows, job.settings);
+    normaliseSettings(job.settings);
+
+    namespace fs = std::filesystem;
+    const std::string outExt = extensionOf(job.output);
+    SaveFormat format = job.format.value_or(SaveFormat::Raw);
+    if (!job.format && (outExt == "tap" || outExt == "tzx")) format = *saveFormatNamed(outExt);
+    const bool tape = format == SaveFormat::Tap || format == SaveFormat::Tzx;
+    AnimRunSetup setup;
+    setup.mode = job.mode;
+    setup.settings = job.settings;
+    setup.save = job.save;
+    setup.save.format = format;
+    normaliseSaveOptions(setup.save);
+    setup.seed = job.seed ? *job.seed : std::random_device{}();
+    fs::path out = job.output.empty() ? fs::path(".") : fs::path(job.output);
+    if (tape) {
+        // The container takes the file name without its extension, as "PC-Container file name".
+        std::string name = out.filename().string();
+        if (outExt == "tap" || outExt == "tzx") name.resize(name.size() - 4);
+        if (job.output.empty()) name = fs::path(job.input).stem().string();
+        setup.save.fileName = name;
+        setup.dir = fs::absolute(out).parent_path();
+        if (job.output.empty()) setup.dir = fs::current_path();
+    } else {
+        std::error_code ec;
+        fs::create_directories(out, ec);
+        setup.dir = fs::absolute(out);
+    }
+
+    AnimFile file;
+    if (auto problem = file.open(job.input)) return fail(*problem);
+    const AnimHeader header = readAnimHeader(file.bytes());
+    if (header.error != AnimError::None) return fail(animErrorText(header));
+
+    Reporter reporter = consoleReporter(job.replace);
+    reporter.status = nullptr;  // one line per frame is enough
+    Workspace ws;
+    AnimationRun run(file.bytes(), header, ws, setup, reporter);
+    // The preview the window shows before the run: frame 1 converted once, which is also the
+    // state every frame's conversion starts from.
+    if (run.loadFrame(ws, 1)) convertFrame(ws, setup.settings, setup.mode);
+    if (!run.start().saved) return 1;
+
+    bool truncated = false;
+    if (job.threads <= 1) {
+        while (!run.done()) {
+            const FrameOutcome f = run.next();
+            if (f.status == FrameStatus::Truncated) {
+                truncated = true;
+                break;
+            }
+            std::printf("%s\n", animProgressTitle(f.frame, run.frameCount()).c_str());
+        }
+    } else {
+        std::vector<Workspace> spaces(size_t(job.threads), ws);
+        std::vector<char> loaded(spaces.size());
+        for (int first = 1; first <= run.frameCount() && !truncated; first += job.threads) {
+            const int last = std::min(run.frameCount(), first + job.threads - 1);
+            convertBatch(run, spaces, first, last, loaded);
+            for (int n = first; n <= last; ++n) {
+                if (!loaded[size_t(n - first)]) {
+                    run.advanceTo(n, true);
+                    reporter.reportError(animTruncatedText(n));
+                    truncated = true;
+                    break;
+                }
+                run.saveRunFrame(spaces[size_t(n - first)], n);
+                run.advanceTo(n, false);
+                std::printf("%s\n", animProgressTitle(n, run.frameCount()).c_str());
+            }
+        }
+    }
+    const SaveResult closed = run.finish();
+    if (truncated || !closed.saved || run.failures() > 0) return 1;
+    std::printf("%s\n", std::string(kAnimFinishedText).c_str());
+    return 0;
+}
+
+}  // namespace vextor::cli

@@ -1,0 +1,102 @@
+// The converter window's animation variant driven offscreen: set-up, preview, saving run,
+// abort and header errors, and the controls given back on every way out.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "../core/test_anim_fixture.h"
+#include "gui/converter_window.h"
+#include "gui/services.h"
+
+using namespace vextor;
+using namespace vextor::gui;
+
+namespace {
+
+class FakeServices : public Services {
+public:
+    QStringList answers;
+    QList<QPair<QString, QString>> messages;
+    QString openFileRequest(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    void message(QWidget*, const QString& title, const QString& text) override { messages.append({title, text}); }
+    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    int runModal(QDialog&) override { return 0; }
+    void openAddress(const QUrl&) override {}
+};
+
+QWidget* named(ConverterWindow& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); }
+
+}  // namespace
+
+class TestAnimation : public QObject {
+    Q_OBJECT
+private slots:
+    void savingRunWritesEveryFrameAndGivesTheControlsBack() {
+        QTemporaryDir dir;
+        const QString avi = dir.filePath("clip.avi");
+        testanim::writeBytes(avi.toStdString(), testanim::handMadeAvi({.frames = 3}));
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        FakeServices services;
+        services.answers << avi;
+        ConverterWindow w(&services);
+        w.show();
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            // In the preview loop: mode 0, the excluded groups and the editors off.
+            QCOMPARE(w.mode(), 0);
+            QVERIFY(w.modeButton(0)->isChecked());
+            QVERIFY(!named(w, "painter")->isEnabled());
+            QVERIFY(!named(w, "tapeName")->isEnabled());
+            QVERIFY(!w.modeButton(100)->isEnabled());
+            QVERIFY(!w.modeButton(250)->isEnabled());
+            QVERIFY(w.modeButton(7)->isEnabled());
+            QVERIFY(named(w, "compressedSave0")->parentWidget() && !named(w, "compressedSave0")->parentWidget()->isEnabled());
+            w.modeButton(7)->click();
+            QCOMPARE(w.mode(), 7);
+            QVERIFY(!named(w, "painter")->isEnabled());
+            checked = true;
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton);
+        });
+        w.start(QString());
+        QVERIFY(checked);
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("00000000%1.scr").arg(k))));
+        QCOMPARE(QFile(dir.filePath("000000003.scr")).size(), qint64(6912));
+        QVERIFY(!services.messages.isEmpty());
+        QCOMPARE(services.messages.last(), qMakePair(QStringLiteral("Done"), QStringLiteral("File conversion finished")));
+        QVERIFY(named(w, "painter")->isEnabled());
+        QVERIFY(w.modeButton(100)->isEnabled());
+        QVERIFY(named(w, "tapeName")->isEnabled());
+        QDir::setCurrent(oldCwd);
+    }
+
+    void openAbortsAndHeaderErrorsEnd() {
+        QTemporaryDir dir;
+        const QString avi = dir.filePath("clip.avi");
+        testanim::writeBytes(avi.toStdString(), testanim::handMadeAvi({.frames = 2}));
+        FakeServices services;
+        services.answers << avi << QString::fromUtf8(VEXTOR_FIXTURES "/anim/size_320x240.avi");
+        ConverterWindow w(&services);
+        w.show();
+        QTimer::singleShot(0, [&] { w.openAction()->trigger(); });
+        w.start(QString());
+        QCOMPARE(services.messages.size(), 3);
+        QCOMPARE(services.messages[0], qMakePair(QStringLiteral("Error"), QStringLiteral("Conversion aborted")));
+        QCOMPARE(services.messages[1], qMakePair(QStringLiteral("Error"),
+                                                 QStringLiteral("Anim must be 256x192 pixels or smaller, current: 320x240")));
+        QCOMPARE(services.messages[2], qMakePair(QStringLiteral("Done"), QStringLiteral("File conversion finished")));
+        QVERIFY(named(w, "painter")->isEnabled());
+        QVERIFY(w.modeButton(350)->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestAnimation)
+#include "test_animation.moc"
