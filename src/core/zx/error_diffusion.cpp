@@ -43,6 +43,7 @@ void diffuseError3(Workspace& ws, int x, int y, int method, double errorR, doubl
                    ScanDirection direction) {
     const DiffusionKernel& k = kernelOf(method);
     const size_t i = planeIndex(x, y);
+    // percent x (error / 100), as green and blue take it, is the same product as red's.
     spreadOnce(k, &ws.planes.redPlane[i], unitShare(errorR, percent, k.divisor), direction);
     spreadOnce(k, &ws.planes.greenPlane[i], unitShare(errorG, percent, k.divisor), direction);
     spreadOnce(k, &ws.planes.bluePlane[i], unitShare(errorB, percent, k.divisor), direction);
