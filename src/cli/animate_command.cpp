@@ -56,11 +56,6 @@ struct Job {
     bool replace = false;
 };
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "vextor-cli: %s\n", message.c_str());
-    return 1;
-}
-
 bool applyOption(Job& job, const std::string& opt, Args& args, std::string& error) {
     if (auto applied = applySettingsOption({job.settings, job.rows, job.paletteChosen}, opt, args, error))
         return *applied;
@@ -123,25 +118,20 @@ void convertBatch(const AnimationRun& run, std::vector<Workspace>& spaces, int f
 
 }  // namespace
 
+namespace {
+
+void printHelp() {
+    std::printf("%s\nSettings (defaults as in the converter window):\n%s\nFrame files:\n%s", kHelpHead,
+                kSettingsOptionsHelp, kRawOptionsHelp);
+}
+
+}  // namespace
+
 int runAnimate(int argc, char** argv) {
     Args args(argc, argv, 2);
     Job job;
-    std::string error;
-    while (!args.done()) {
-        const std::string opt = args.next();
-        if (opt == "--help" || opt == "-h") {
-            std::printf("%s\nSettings (defaults as in the converter window):\n%s\nFrame files:\n%s", kHelpHead,
-                        kSettingsOptionsHelp, kRawOptionsHelp);
-            return 0;
-        }
-        if (opt.size() < 2 || opt[0] != '-') {
-            if (!job.input.empty()) return fail("only one INPUT animation, got '" + job.input + "' and '" + opt + "'");
-            job.input = opt;
-            continue;
-        }
-        if (!applyOption(job, opt, args, error)) return fail(error);
-    }
-    if (job.input.empty()) return fail("no INPUT animation (see vextor-cli animate --help)");
+    auto apply = [&job, &args](const std::string& opt, std::string& error) { return applyOption(job, opt, args, error); };
+    if (auto stop = readArguments(args, "animate", "INPUT animation", job.input, printHelp, apply)) return *stop;
     storeRows(job.rows, job.settings);
     normaliseSettings(job.settings);
 

@@ -1,6 +1,7 @@
 #include "cli/args.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace vextor::cli {
 
@@ -14,6 +15,62 @@ std::optional<std::string> Args::value(const std::string& option, std::string& e
         return std::nullopt;
     }
     return next();
+}
+
+bool OptionValues::text(std::string& out) {
+    auto v = value();
+    if (v) out = *v;
+    return v.has_value();
+}
+
+bool OptionValues::intValue(int lo, int hi, int& out) {
+    auto v = value();
+    if (!v) return false;
+    auto n = parseInt(*v);
+    if (!n || *n < lo || *n > hi) {
+        error = opt + " expects a number " + std::to_string(lo) + ".." + std::to_string(hi) + ", got '" + *v + "'";
+        return false;
+    }
+    out = *n;
+    return true;
+}
+
+bool OptionValues::intList(size_t count, std::vector<int>& out) {
+    auto v = value();
+    if (!v) return false;
+    auto list = parseInts(*v, count);
+    if (!list) {
+        error = opt + " expects " + std::to_string(count) + " comma-separated numbers, got '" + *v + "'";
+        return false;
+    }
+    out = *list;
+    return true;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "vextor-cli: %s\n", message.c_str());
+    return 1;
+}
+
+std::optional<int> readArguments(Args& args, const std::string& command, const std::string& what,
+                                 std::string& positional, void (*printHelp)(),
+                                 const std::function<bool(const std::string& opt, std::string& error)>& apply) {
+    std::string error;
+    while (!args.done()) {
+        const std::string opt = args.next();
+        if (opt == "--help" || opt == "-h") {
+            printHelp();
+            return 0;
+        }
+        if (opt.size() < 2 || opt[0] != '-') {
+            if (!positional.empty()) return fail("only one " + what + ", got '" + positional + "' and '" + opt + "'");
+            positional = opt;
+            continue;
+        }
+        if (!apply(opt, error)) return fail(error);
+    }
+    if (positional.empty()) return fail("no " + what + " (see vextor-cli " + command + " --help)");
+    return std::nullopt;
 }
 
 std::optional<int> parseInt(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 // A small cursor over the command line: options are read in order, each once.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,34 @@ private:
     std::vector<std::string> items_;
     size_t pos_ = 0;
 };
+
+// "vextor-cli: <message>" on stderr; returns the failure exit code 1.
+int fail(const std::string& message);
+
+// Reads a command's one positional argument (`what`, e.g. "INPUT picture") and its options in
+// order through `apply`. Returns the exit code when the command should stop here (0 after
+// --help, 1 after an error, which is reported), nullopt when it should go on.
+std::optional<int> readArguments(Args& args, const std::string& command, const std::string& what,
+                                 std::string& positional, void (*printHelp)(),
+                                 const std::function<bool(const std::string& opt, std::string& error)>& apply);
+
+// Value readers of one option; each sets `error` and returns false on a missing or bad value.
+struct OptionValues {
+    const std::string& opt;
+    Args& args;
+    std::string& error;
+
+    std::optional<std::string> value() { return args.value(opt, error); }
+    bool text(std::string& out);
+    bool intValue(int lo, int hi, int& out);
+    bool intList(size_t count, std::vector<int>& out);
+};
+
+// For options without a value: sets the flag and reports success.
+inline bool setFlag(bool& target, bool state) {
+    target = state;
+    return true;
+}
 
 // Whole decimal integer, or nullopt.
 std::optional<int> parseInt(const std::string& text);

@@ -23,7 +23,8 @@ namespace vextor::cli {
 
 namespace {
 
-const char* const kHelp =
+// The command's own lines; the shared settings and raw-file lines are printed between them.
+const char* const kHelpHead =
     "Usage: vextor-cli convert INPUT [options]\n"
     "\n"
     "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen.\n"
@@ -35,15 +36,11 @@ const char* const kHelp =
     "                          screen kind's own, e.g. .scr or .mlt), or a compressed screen\n"
     "                          with its Z80 decompressor: cde (raw code), cde-tap, cde-tzx\n"
     "                          (CODE at 50000), rem-tap, rem-tzx (in a BASIC REM line)\n"
+    "  --tape-name NAME        name of the tape blocks (default: INPUT's base name, 9 chars)\n"
     "  --compression-method M  0 automatic, 1 columns, 2 blocks, 3 progressive, 4 standard\n"
     "  --attribute-storage A   0 packed, 1 blacked out + unpacked behind, 2 blacked out\n"
     "  --address N             decompression address 0..58624 (default 16384)\n"
     "  --rem-line N            BASIC line of the REM loader (default 1000)\n"
-    "  --bw-size 6912|6144     size of a black-and-white screen file\n"
-    "  --encoding E            multicolour file encoding: mlt, timex, glory or sm2\n"
-    "  --chunk-options LIST    any of hl,reversed-bits,reverse-x,reverse-y,inverted\n"
-    "  --tape-name NAME        name of the tape blocks (default: INPUT's base name, 9 chars)\n"
-    "  --jpeg-quality Q        JPEG level 0..10 (default 10)\n"
     "  --preview FILE.png      also write the rendered result (256 or 512 wide)\n"
     "  --fitted FILE.png       also write the fitted 256x192 source picture\n"
     "  --yes                   replace existing files\n"
@@ -55,31 +52,13 @@ const char* const kHelp =
     "  --offset X,Y            picture offset (pairs of pixels for the wide modes)\n"
     "  --snap X,Y              picture-move snap as bit counts 0..4\n"
     "  --seed N                seed of the random dither (default: random)\n"
-    "\n"
-    "Settings (defaults as in the converter window):\n"
-    "  --adjust K=V            adjustment row K (1..10) to V (0..255); repeatable, in order:\n"
-    "                          like the sliders, row 4 also sets rows 1..3 and row 8 rows 5..7\n"
-    "  --area X1,X2,Y1,Y2      conversion area in character cells (0..31, 0..23)\n"
-    "  --rgb-components LIST   any of r, g, b (grey conversion), default rgb\n"
-    "  --no-rgb-weighted       plain mean instead of the weighted grey conversion\n"
-    "  --level-table R,G,B     ordered-dither level table per channel, 0..4\n"
-    "  --range R,G,B           ordered-dither range per channel, 0..4\n"
-    "  --diffusion INDEX       error diffusion method 0..9 (default 2, Floyd-Steinberg)\n"
-    "  --diffusion-percent P   error distribution percentage 0..100\n"
-    "  --boost                 'Boost Brightness'\n"
-    "  --pixel-computing N     0 'Contr. Max', 1 'Sorting'\n"
-    "  --clustering N          0 'Big dot', 1 'Small dot', 2 'Tilted'\n"
-    "  --bright-method N       0 'Always', 1 'Bright test', 2 'Intelligent', 3 'No bright'\n"
-    "  --no-use-bright         clear 'Use BRIGHT'\n"
-    "  --no-grey-view          render grey modes in colour instead of as grey scale\n"
-    "  --colourdraw X,YTOP,YBOTTOM  enable ColourDraw with its window\n"
-    "  --palette optimised|spectrum|custom   SAM palette choice\n"
-    "  --palette-file F.spl    load palette A from a SAM palette file (implies --palette custom\n"
-    "                          unless --palette is given)\n"
-    "  --palette-base B        SAM palette base 25..36\n"
-    "  --max-colours N         colours of an optimised SAM palette, 3..16\n"
-    "  --palette-area X1,X2,Y1,Y2  pixels counted for an optimised palette\n"
-    "  --emphasize-palette-area    outline the palette area on the result\n";
+    "  --palette-file F.spl    load SAM palette A from a palette file (implies --palette custom\n"
+    "                          unless --palette is given)\n";
+
+void printHelp() {
+    std::printf("%s\nSettings (defaults as in the converter window):\n%s\nScreen files:\n%s", kHelpHead,
+                kSettingsOptionsHelp, kRawOptionsHelp);
+}
 
 struct Job {
     std::string input;
@@ -99,55 +78,23 @@ struct Job {
 
 // Applies one option; returns false with `error` set when it is not understood.
 bool applyOption(Job& job, const std::string& opt, Args& args, std::string& error) {
-    Settings& s = job.settings;
-    auto value = [&]() { return args.value(opt, error); };
-    auto intValue = [&](int lo, int hi, int& out) {
-        auto v = value();
-        if (!v) return false;
-        auto n = parseInt(*v);
-        if (!n || *n < lo || *n > hi) {
-            error = opt + " expects a number " + std::to_string(lo) + ".." + std::to_string(hi) + ", got '" + *v + "'";
-            return false;
-        }
-        out = *n;
-        return true;
-    };
-    auto intList = [&](size_t count, std::vector<int>& out) {
-        auto v = value();
-        if (!v) return false;
-        auto list = parseInts(*v, count);
-        if (!list) {
-            error = opt + " expects " + std::to_string(count) + " comma-separated numbers, got '" + *v + "'";
-            return false;
-        }
-        out = *list;
-        return true;
-    };
+    OptionValues in{opt, args, error};
     if (auto applied = applySettingsOption({job.settings, job.rows, job.paletteChosen}, opt, args, error))
         return *applied;
     if (auto applied = applyRawOption(job.save, opt, args, error)) return *applied;
     std::vector<int> list;
     if (opt == "--mode") {
-        if (!intValue(0, 32767, job.mode)) return false;
+        if (!in.intValue(0, 32767, job.mode)) return false;
         if (!findMode(job.mode)) return error = "there is no mode " + std::to_string(job.mode), false;
         return true;
     }
-    auto text = [&](std::string& out) {
-        auto v = value();
-        if (v) out = *v;
-        return v.has_value();
-    };
-    auto flag = [](bool& target, bool state) {
-        target = state;
-        return true;
-    };
-    if (opt == "--preview") return text(job.previewPath);
-    if (opt == "--fitted") return text(job.fittedPath);
-    if (opt == "--yes") return flag(job.replace, true);
-    if (opt == "--no-clobber") return flag(job.replace, false);
-    if (opt == "-o" || opt == "--output") return text(job.output);
+    if (opt == "--preview") return in.text(job.previewPath);
+    if (opt == "--fitted") return in.text(job.fittedPath);
+    if (opt == "--yes") return setFlag(job.replace, true);
+    if (opt == "--no-clobber") return setFlag(job.replace, false);
+    if (opt == "-o" || opt == "--output") return in.text(job.output);
     if (opt == "--format") {
-        auto v = value();
+        auto v = in.value();
         if (!v) return false;
         job.format = saveFormatNamed(*v);
         job.compressed = compressedTargetNamed(*v);
@@ -156,41 +103,41 @@ bool applyOption(Job& job, const std::string& opt, Args& args, std::string& erro
                            *v + "'", false;
         return true;
     }
-    if (opt == "--tape-name") return text(job.save.tapeName);
-    if (opt == "--compression-method") return intValue(0, 4, job.save.compressionMethod);
-    if (opt == "--attribute-storage") return intValue(0, 2, job.save.attributeStorage);
+    if (opt == "--tape-name") return in.text(job.save.tapeName);
+    if (opt == "--compression-method") return in.intValue(0, 4, job.save.compressionMethod);
+    if (opt == "--attribute-storage") return in.intValue(0, 2, job.save.attributeStorage);
     if (opt == "--address") {
-        auto v = value();
+        auto v = in.value();
         if (!v) return false;
         job.save.decompressAddress = decompressAddressOf(*v);  // clamped as the panel clamps it
         return true;
     }
-    if (opt == "--rem-line") return intValue(0, 9999, job.save.remLine);
+    if (opt == "--rem-line") return in.intValue(0, 9999, job.save.remLine);
     if (opt == "--fit") {
-        auto v = value();
+        auto v = in.value();
         if (!v) return false;
         if (*v != "original" && *v != "auto") return error = "--fit expects original or auto", false;
         job.fit.autoResize = *v == "auto";
         return true;
     }
     if (opt == "--offset") {
-        if (!intList(2, list)) return false;
+        if (!in.intList(2, list)) return false;
         if (list[0] < 0 || list[1] < 0) return error = "--offset takes non-negative numbers", false;
         job.fit.offset = {list[0], list[1]};
         return true;
     }
     if (opt == "--snap") {
-        if (!intList(2, list)) return false;
+        if (!in.intList(2, list)) return false;
         job.fit.snapX = std::clamp(list[0], 0, 4), job.fit.snapY = std::clamp(list[1], 0, 4);
         return true;
     }
     if (opt == "--seed") {
         int seed = 0;
-        if (!intValue(0, 2147483647, seed)) return false;
+        if (!in.intValue(0, 2147483647, seed)) return false;
         job.seed = uint32_t(seed);
         return true;
     }
-    if (opt == "--palette-file") return text(job.paletteFile);
+    if (opt == "--palette-file") return in.text(job.paletteFile);
     error = "unknown option '" + opt + "' (see vextor-cli convert --help)";
     return false;
 }
@@ -238,31 +185,13 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
     return result.saved;
 }
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "vextor-cli: %s\n", message.c_str());
-    return 1;
-}
-
 }  // namespace
 
 int runConvert(int argc, char** argv) {
     Args args(argc, argv, 2);
     Job job;
-    std::string error;
-    while (!args.done()) {
-        const std::string opt = args.next();
-        if (opt == "--help" || opt == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        if (opt.size() < 2 || opt[0] != '-') {
-            if (!job.input.empty()) return fail("only one INPUT picture, got '" + job.input + "' and '" + opt + "'");
-            job.input = opt;
-            continue;
-        }
-        if (!applyOption(job, opt, args, error)) return fail(error);
-    }
-    if (job.input.empty()) return fail("no INPUT picture (see vextor-cli convert --help)");
+    auto apply = [&job, &args](const std::string& opt, std::string& error) { return applyOption(job, opt, args, error); };
+    if (auto stop = readArguments(args, "convert", "INPUT picture", job.input, printHelp, apply)) return *stop;
     storeRows(job.rows, job.settings);
     normaliseSettings(job.settings);
 

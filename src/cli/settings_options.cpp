@@ -23,7 +23,11 @@ const char* const kSettingsOptionsHelp =
     "  --no-use-bright         clear 'Use BRIGHT'\n"
     "  --no-grey-view          render grey modes in colour instead of as grey scale\n"
     "  --colourdraw X,YTOP,YBOTTOM  enable ColourDraw with its window\n"
-    "  --palette optimised|spectrum|custom   SAM palette choice\n";
+    "  --palette optimised|spectrum|custom   SAM palette choice\n"
+    "  --palette-base B        SAM palette base 25..36\n"
+    "  --max-colours N         colours of an optimised SAM palette, 3..16\n"
+    "  --palette-area X1,X2,Y1,Y2  pixels counted for an optimised palette\n"
+    "  --emphasize-palette-area    outline the palette area on the result\n";
 
 const char* const kRawOptionsHelp =
     "  --bw-size 6912|6144     size of a black-and-white screen file\n"
@@ -33,41 +37,7 @@ const char* const kRawOptionsHelp =
 
 namespace {
 
-// Value readers of one option; each sets `error` and returns false on a bad value.
-struct OptionValues {
-    const std::string& opt;
-    Args& args;
-    std::string& error;
 
-    std::optional<std::string> value() { return args.value(opt, error); }
-    bool intValue(int lo, int hi, int& out) {
-        auto v = value();
-        if (!v) return false;
-        auto n = parseInt(*v);
-        if (!n || *n < lo || *n > hi) {
-            error = opt + " expects a number " + std::to_string(lo) + ".." + std::to_string(hi) + ", got '" + *v + "'";
-            return false;
-        }
-        out = *n;
-        return true;
-    }
-    bool intList(size_t count, std::vector<int>& out) {
-        auto v = value();
-        if (!v) return false;
-        auto list = parseInts(*v, count);
-        if (!list) {
-            error = opt + " expects " + std::to_string(count) + " comma-separated numbers, got '" + *v + "'";
-            return false;
-        }
-        out = *list;
-        return true;
-    }
-};
-
-bool setFlag(bool& target, bool state) {
-    target = state;
-    return true;
-}
 
 }  // namespace
 

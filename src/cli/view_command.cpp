@@ -58,11 +58,6 @@ const char* const kViewHelp =
     "  --address A              \"Decompr. Adr:\" (default 16384)\n"
     "  --rem-line N             \"REM Line:\" (default 1000)\n";
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "vextor-cli: %s\n", message.c_str());
-    return 1;
-}
-
 bool parseChunkList(const std::string& text, ChunkOptions& c) {
     const std::map<std::string, bool*> names{{"hl", &c.highLow}, {"reversed-bits", &c.reversedBits},
                                              {"reverse-x", &c.reverseX}, {"reverse-y", &c.reverseY},
@@ -90,22 +85,9 @@ struct ViewJob {
 };
 
 bool applyViewOption(ViewJob& job, const std::string& opt, Args& args, std::string& error) {
-    auto value = [&]() { return args.value(opt, error); };
-    auto intValue = [&](int lo, int hi, int& out) {
-        auto v = value();
-        if (!v) return false;
-        auto n = parseInt(*v);
-        if (!n || *n < lo || *n > hi)
-            return error = opt + " expects a number " + std::to_string(lo) + ".." + std::to_string(hi), false;
-        out = *n;
-        return true;
-    };
-    auto flag = [](bool& b) { return b = true; };
-    if (opt == "-o" || opt == "--output") {
-        auto v = value();
-        if (v) job.output = *v;
-        return v.has_value();
-    }
+    OptionValues in{opt, args, error};
+    auto flag = [](bool& b) { return setFlag(b, true); };
+    if (opt == "-o" || opt == "--output") return in.text(job.output);
     if (opt == "--yes") return flag(job.replace);
     if (opt == "--grey") return flag(job.grey);
     if (opt == "--size") return flag(job.size);
@@ -113,7 +95,7 @@ bool applyViewOption(ViewJob& job, const std::string& opt, Args& args, std::stri
     if (opt == "--invert-attr") return flag(job.decode.invertAttr);
     if (opt == "--glory") return flag(job.decode.glory);
     if (opt == "--decode-chunks" || opt == "--chunk-options") {
-        auto v = value();
+        auto v = in.value();
         if (!v) return false;
         ChunkOptions& target = opt == "--decode-chunks" ? job.decode.chunks : job.raw.chunks;
         if (!parseChunkList(*v, target))
@@ -121,7 +103,7 @@ bool applyViewOption(ViewJob& job, const std::string& opt, Args& args, std::stri
         return true;
     }
     if (opt == "--attribute-order") {
-        auto v = value();
+        auto v = in.value();
         if (!v) return false;
         if (*v == "timex") job.order = AttributeOrder::ZxLines;
         else if (*v == "progressive") job.order = AttributeOrder::Cells;
@@ -129,7 +111,7 @@ bool applyViewOption(ViewJob& job, const std::string& opt, Args& args, std::stri
         return true;
     }
     if (opt == "--background") {
-        auto v = value();
+        auto v = in.value();
         if (!v) return false;
         static const std::map<std::string, BitmapBackground> names{
             {"vertical", BitmapBackground::Vertical}, {"horizontal", BitmapBackground::Horizontal},
@@ -140,7 +122,7 @@ bool applyViewOption(ViewJob& job, const std::string& opt, Args& args, std::stri
         return true;
     }
     if (opt == "--encoding") {
-        auto v = value();
+        auto v = in.value();
         if (!v) return false;
         static const std::map<std::string, Encoding> names{{"mlt", Encoding::Progressive},
                                                            {"timex", Encoding::TimexPentagon},
@@ -152,7 +134,7 @@ bool applyViewOption(ViewJob& job, const std::string& opt, Args& args, std::stri
         return true;
     }
     if (opt == "--format") {
-        auto v = value();
+        auto v = in.value();
         if (!v) return false;
         if (*v != "scr" && !saveFormatNamed(*v) && !compressedTargetNamed(*v))
             return error = "--format expects raw, tap, tzx, scr, bmp, png, jpg, cde, cde-tap, cde-tzx, rem-tap or rem-tzx", false;
@@ -160,15 +142,15 @@ bool applyViewOption(ViewJob& job, const std::string& opt, Args& args, std::stri
         return true;
     }
     if (opt == "--tape-name") {
-        auto v = value();
+        auto v = in.value();
         if (v) job.tapeName = *v;
         return v.has_value();
     }
-    if (opt == "--jpeg-quality") return intValue(0, 10, job.jpegQuality);
-    if (opt == "--compression-method") return intValue(0, 4, job.method);
-    if (opt == "--attribute-storage") return intValue(0, 2, job.storage);
-    if (opt == "--address") return intValue(0, 65535, job.address);
-    if (opt == "--rem-line") return intValue(0, 9999, job.remLine);
+    if (opt == "--jpeg-quality") return in.intValue(0, 10, job.jpegQuality);
+    if (opt == "--compression-method") return in.intValue(0, 4, job.method);
+    if (opt == "--attribute-storage") return in.intValue(0, 2, job.storage);
+    if (opt == "--address") return in.intValue(0, 65535, job.address);
+    if (opt == "--rem-line") return in.intValue(0, 9999, job.remLine);
     error = "unknown option '" + opt + "' (see vextor-cli view --help)";
     return false;
 }
@@ -262,24 +244,15 @@ int runInfo(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+void printViewHelp() { std::fputs(kViewHelp, stdout); }
+}  // namespace
+
 int runView(int argc, char** argv) {
     Args args(argc, argv, 2);
     ViewJob job;
-    std::string error;
-    while (!args.done()) {
-        const std::string opt = args.next();
-        if (opt == "--help" || opt == "-h") {
-            std::fputs(kViewHelp, stdout);
-            return 0;
-        }
-        if (opt.size() < 2 || opt[0] != '-') {
-            if (!job.input.empty()) return fail("only one FILE, got '" + job.input + "' and '" + opt + "'");
-            job.input = opt;
-            continue;
-        }
-        if (!applyViewOption(job, opt, args, error)) return fail(error);
-    }
-    if (job.input.empty()) return fail("no FILE (see vextor-cli view --help)");
+    auto apply = [&job, &args](const std::string& opt, std::string& error) { return applyViewOption(job, opt, args, error); };
+    if (auto stop = readArguments(args, "view", "FILE", job.input, printViewHelp, apply)) return *stop;
     if (job.output.empty()) return fail("no output: give -o OUT (see vextor-cli view --help)");
     const auto file = readInput(job.input);
     if (!file) return 1;
