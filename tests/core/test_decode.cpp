@@ -708,7 +708,7 @@ TEST(GifDecode, BrokenFilesAreRefused) {
 // ---------------------------------------------------------------------------------------------
 // IFF ILBM variants no tool here writes, built by a small writer.
 
-struct IlbmSpec {
+struct IlbmLayout {
     int width = 0, height = 0, planes = 0;
     int masking = 0;
     bool chunky = false;               // FORM PBM: one byte per pixel
@@ -732,7 +732,7 @@ void appendChunk(Bytes& b, const char* id, const Bytes& data) {
 
 // Uncompressed BODY; the mask plane, when there is one, is filled with 0x5A so reading it as
 // colour would show.
-Bytes writeIlbm(const IlbmSpec& s) {
+Bytes writeIlbm(const IlbmLayout& s) {
     Bytes b{'F', 'O', 'R', 'M', 0, 0, 0, 0};
     const char* type = s.chunky ? "PBM " : "ILBM";
     b.insert(b.end(), type, type + 4);
@@ -784,7 +784,7 @@ TEST(IlbmDecode, GeneratedVariants) {
 
     struct Case {
         const char* what;
-        IlbmSpec spec;
+        IlbmLayout layout;
         RgbImage expected;
     };
     const Case cases[] = {
@@ -817,15 +817,15 @@ TEST(IlbmDecode, GeneratedVariants) {
                           packRgb(200, 100, 0x50 | (50 & 15)), c0, c0, c0})},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(decodeIlbm(writeIlbm(c.spec)), c.expected) << c.what;
+        EXPECT_EQ(decodeIlbm(writeIlbm(c.layout)), c.expected) << c.what;
     }
 }
 
 TEST(IlbmDecode, ByteRun1RunsAreCutAtTheirRowEnd) {
     // 16x2, one plane, two colours. Row 0 is a repeat run of 4 bytes for a 2-byte row: the extra
     // bytes are dropped, not carried into row 1. Row 1 is a -128 no-op, then a literal run.
-    IlbmSpec spec{16, 2, 1, 0, false, {kBlack, kWhite}, std::nullopt, {}, std::vector<uint32_t>(32, 0)};
-    Bytes b = writeIlbm(spec);
+    IlbmLayout layout{16, 2, 1, 0, false, {kBlack, kWhite}, std::nullopt, {}, std::vector<uint32_t>(32, 0)};
+    Bytes b = writeIlbm(layout);
     b[30] = 1;  // BMHD compression: ByteRun1
     const Bytes body{uint8_t(-3), 0xFF, 0x80, 1, 0x0F, 0xF0};
     b.resize(b.size() - 4 - 8);  // drop the raw BODY (4 bytes) and its header
@@ -840,7 +840,7 @@ TEST(IlbmDecode, ByteRun1RunsAreCutAtTheirRowEnd) {
 }
 
 TEST(IlbmDecode, LyingHeadersAreRefused) {
-    const IlbmSpec good{3, 2, 2, 0, false, {kRed, kGreen, kBlue, kWhite}, std::nullopt, {}, {0, 1, 2, 3, 2, 1}};
+    const IlbmLayout good{3, 2, 2, 0, false, {kRed, kGreen, kBlue, kWhite}, std::nullopt, {}, {0, 1, 2, 3, 2, 1}};
     const Bytes b = writeIlbm(good);
     ASSERT_TRUE(decodeIlbm(b).has_value());
     constexpr size_t bmhd = 20;  // where the BMHD data starts
