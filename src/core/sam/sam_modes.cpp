@@ -1,10 +1,14 @@
 #include "sam/sam_modes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "picture/image.h"
 #include "workspace.h"
@@ -40,11 +44,16 @@ ColourShift colourShift(const Settings& s) {
 }
 
 // The nearest of a short list of colours by the simple distance (the lower index wins a tie),
-// with the channels side by side so the distance loop vectorises, and a direct-mapped cache
-// because neighbouring pixels so often repeat a colour.
+// with the channels side by side in blocks of 8 so the distances are taken eight at a time, and a
+// direct-mapped cache because neighbouring pixels so often repeat a colour.
 class NearestColour {
 public:
-    explicit NearestColour(const std::vector<uint32_t>& colours) : count_(int(colours.size())) {
+    explicit NearestColour(const std::vector<uint32_t>& colours)
+        : count_(int(colours.size())), padded_((count_ + kBlock - 1) / kBlock * kBlock) {
+        // Padding lies so far away (3 x (10000 - 255) still fits an int16) that it never wins.
+        r_.fill(kFar);
+        g_.fill(kFar);
+        b_.fill(kFar);
         for (int i = 0; i < count_; ++i) {
             r_[size_t(i)] = int16_t(redOf(colours[size_t(i)]));
             g_[size_t(i)] = int16_t(greenOf(colours[size_t(i)]));
@@ -63,19 +72,43 @@ public:
     }
 
 private:
+    static constexpr int kBlock = 8;
+    static constexpr int16_t kFar = 10000;
+
     int search(int r, int g, int b) const {
-        std::array<int16_t, 256> dist{};
-        int16_t smallest = 32767;
-        for (int i = 0; i < count_; ++i) {
-            const int16_t d = int16_t(std::abs(r_[size_t(i)] - r) + std::abs(g_[size_t(i)] - g) + std::abs(b_[size_t(i)] - b));
-            dist[size_t(i)] = d;
-            smallest = std::min(smallest, d);
+        int best = 0;
+        int smallest = 32767;
+#if defined(__SSE2__)
+        const __m128i vr = _mm_set1_epi16(int16_t(r)), vg = _mm_set1_epi16(int16_t(g)), vb = _mm_set1_epi16(int16_t(b));
+        const __m128i zero = _mm_setzero_si128();
+        auto absDiff = [&](const int16_t* c, __m128i v) {
+            const __m128i d = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), v);
+            return _mm_max_epi16(d, _mm_sub_epi16(zero, d));
+        };
+        for (int base = 0; base < padded_; base += kBlock) {
+            const size_t i = size_t(base);
+            const __m128i d =
+                _mm_add_epi16(_mm_add_epi16(absDiff(&r_[i], vr), absDiff(&g_[i], vg)), absDiff(&b_[i], vb));
+            __m128i m = _mm_min_epi16(d, _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2)));
+            m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+            m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
+            const int least = int16_t(_mm_cvtsi128_si32(m));
+            // Strictly nearer only: an earlier block keeps a tie, and within the block the first lane wins.
+            if (least >= smallest) continue;
+            smallest = least;
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(d, _mm_set1_epi16(int16_t(least)))));
+            best = base + std::countr_zero(mask) / 2;
         }
-        for (int i = 0; i < count_; ++i)
-            if (dist[size_t(i)] == smallest) return i;
-        return 0;
+#else
+        for (int i = 0; i < count_; ++i) {
+            const int d = std::abs(r_[size_t(i)] - r) + std::abs(g_[size_t(i)] - g) + std::abs(b_[size_t(i)] - b);
+            if (d < smallest) smallest = d, best = i;
+        }
+#endif
+        return best;
     }
     int count_;
+    int padded_;
     std::array<int16_t, 256> r_{}, g_{}, b_{};
     std::array<uint32_t, 4096> key_{};
     std::array<uint8_t, 4096> value_{};
@@ -153,14 +186,13 @@ void convertSamGreyErrorDiffusion(Workspace& ws, Area area, SamScreen screen, in
     const int step = screen == SamScreen::Mode3 ? 63 : 17;
     const int top = screen == SamScreen::Mode3 ? 251 : 254;
     const ErrorDiffuser diffuser(method, percent);
-    float* plane = ws.planes.greyPlane.data();
-    forEachInScanOrder(b.x0, b.x1, b.y0, b.y1, [&](int x, int y, ScanDirection d) {
-        float* p = plane + planeIndex(x, y);
-        const int v = std::min(roundToInt(*p), 254);
-        const int q = clampInt((v / step) * step, 0, top);
-        ws.screen.pixel(x, y) = uint8_t(q / step);
-        diffuser.spread(p, v - q, d);
-    });
+    diffuser.scanArea(
+        ws.planes.greyPlane.data(), b.x0, b.x1, b.y0, b.y1,
+        [&](int& v, ScanDirection) {
+            v = std::min(v, 254);
+            return clampInt((v / step) * step, 0, top);
+        },
+        [&](int x, int y, int q) { ws.screen.pixel(x, y) = uint8_t(q / step); });
     ws.report = kNoReport;
 }
 
@@ -294,21 +326,35 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
     const ErrorDiffuser diffuser(s.diffusionMethod, s.errorPercent);
     const SamBounds b = samBounds(s.area, screen);
     std::array<int, 16> counts{};
-    forEachInScanOrder(b.x0, b.x1, b.y0, b.y1, [&](int x, int y, ScanDirection dir) {
-        const size_t k = planeIndex(x, y);
-        float* pr = &pl.redPlane[k];
-        float* pg = &pl.greenPlane[k];
-        float* pb = &pl.bluePlane[k];
-        const int r = clampInt(roundToInt(double(*pr) + shift.r), 0, 255);
-        const int g = clampInt(roundToInt(double(*pg) + shift.g), 0, 255);
-        const int bl = clampInt(roundToInt(double(*pb) + shift.b), 0, 255);
-        const int i = d == Distance::Simple ? nearestSimple(r, g, bl) : nearestPaletteEntry(sc, r, g, bl, count, d);
+    // The plane values stay whole numbers (every update rounds), so adding the shift needs no rounding.
+    auto decide = [&](std::array<int, 3>& v, int x, int y, auto&& nearest) {
+        v[0] = clampInt(v[0] + shift.r, 0, 255);
+        v[1] = clampInt(v[1] + shift.g, 0, 255);
+        v[2] = clampInt(v[2] + shift.b, 0, 255);
+        const int i = nearest(v[0], v[1], v[2]);
         sc.pixel(x, y) = uint8_t(i);
         ++counts[size_t(i)];
-        diffuser.spread(pr, r - er[size_t(i)], dir);
-        diffuser.spread(pg, g - eg[size_t(i)], dir);
-        diffuser.spread(pb, bl - eb[size_t(i)], dir);
-    });
+        return std::array<int, 3>{er[size_t(i)], eg[size_t(i)], eb[size_t(i)]};
+    };
+    const std::array<float*, 3> planes{pl.redPlane.data(), pl.greenPlane.data(), pl.bluePlane.data()};
+    std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : 4096, 0xFFFFFFFFu);
+    std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
+    if (d == Distance::Simple)
+        diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1,
+                           [&](std::array<int, 3>& v, int x, int y) { return decide(v, x, y, nearestSimple); });
+    else
+        diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1, [&](std::array<int, 3>& v, int x, int y) {
+            return decide(v, x, y, [&](int r, int g, int bl) {
+                // The search is a function of the colour alone, so a cache of recent answers is exact.
+                const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(bl) << 16;
+                const size_t slot = (key * 2654435761u) >> 20;
+                if (cacheKey[slot] != key) {
+                    cacheKey[slot] = key;
+                    cacheValue[slot] = uint8_t(nearestPaletteEntry(sc, r, g, bl, count, d));
+                }
+                return int(cacheValue[slot]);
+            });
+        });
     if (screen == SamScreen::Lace) splitInterlace(sc);
     ws.report = entryReport(sc, counts, screen == SamScreen::Mode3 ? 4 : 16, true) + brightnessLines(s);
 }

@@ -83,14 +83,41 @@ public:
 
     // The whole alternating scan of a pixel rectangle in N planes: quantise(int& v, direction),
     // record(c, x, y, q).
+    // quantise must be a pure function of v and the direction: it is tabled over the usual range
+    // of plane values once per direction, which takes the decision and the share's lookup of the
+    // error off the pixel-to-pixel chain into one lookup by value.
     template <size_t N, class Quantise, class Record>
     void scanAreas(const std::array<float*, N>& planes, int x0, int x1, int y0, int y1, Quantise&& quantise,
                    Record&& record) const {
+        std::array<ValueTable, 2> tables;
+        for (size_t t = 0; t < 2; ++t) {
+            const ScanDirection d = t == 0 ? ScanDirection::LeftToRight : ScanDirection::RightToLeft;
+            for (int v = kValueLow; v <= kValueHigh; ++v) {
+                int w = v;
+                const int q = quantise(w, d);
+                tables[t].q[size_t(v - kValueLow)] = q;
+                tables[t].unit[size_t(v - kValueLow)] = unitOf(w - q);
+            }
+        }
         for (int y = y0; y <= y1; ++y) {
-            const ScanDirection d = ((y - y0) & 1) == 0 ? ScanDirection::LeftToRight : ScanDirection::RightToLeft;
-            scanLine(
-                planes, x0, x1, y, d, [&](int& v) { return quantise(v, d); },
-                [&](size_t c, int x, int q) { record(c, x, y, q); });
+            const size_t t = size_t((y - y0) & 1);
+            const ScanDirection d = t == 0 ? ScanDirection::LeftToRight : ScanDirection::RightToLeft;
+            const ValueTable& table = tables[t];
+            auto decide = [&](int v, int& q) {
+                if (v >= kValueLow && v <= kValueHigh) {
+                    q = table.q[size_t(v - kValueLow)];
+                    return table.unit[size_t(v - kValueLow)];
+                }
+                q = quantise(v, d);
+                return unitOf(v - q);
+            };
+            withKernel([&]<int M>() {
+                auto rec = [&](size_t c, int x, int q) { record(c, x, y, q); };
+                if (t == 0)
+                    scanTabledLineWith<M, true>(planes, x0, x1, y, decide, rec);
+                else
+                    scanTabledLineWith<M, false>(planes, x0, x1, y, decide, rec);
+            });
         }
     }
 
@@ -99,6 +126,22 @@ public:
     void scanArea(float* plane, int x0, int x1, int y0, int y1, Quantise&& quantise, Record&& record) const {
         scanAreas(std::array<float*, 1>{plane}, x0, x1, y0, y1, quantise,
                   [&](size_t, int x, int y, int q) { record(x, y, q); });
+    }
+
+    // The alternating scan of a pixel rectangle in N planes that are quantised together (one
+    // decision per pixel from all N values): quantise(std::array<int, N>& v, x, y) returns the N
+    // quantised values (and may change v first); v[c] - q[c] is spread in plane c.
+    template <size_t N, class Quantise>
+    void scanJoint(const std::array<float*, N>& planes, int x0, int x1, int y0, int y1, Quantise&& quantise) const {
+        for (int y = y0; y <= y1; ++y) {
+            const bool forward = ((y - y0) & 1) == 0;
+            withKernel([&]<int M>() {
+                if (forward)
+                    scanJointLineWith<M, true>(planes, x0, x1, y, quantise);
+                else
+                    scanJointLineWith<M, false>(planes, x0, x1, y, quantise);
+            });
+        }
     }
 
 private:
@@ -163,6 +206,63 @@ private:
                 record(c, x, q);
                 // A zero error passes through the targets too (+0, rounded, capped): no branch.
                 const double unit = unitOf(v - q);
+                spreadWith<M, Forward, next>(p, unit);
+                if constexpr (next >= 0)
+                    value[c] = add(p[step], k.targets[size_t(next)].weight * unit);
+                else
+                    value[c] = roundHalfEven(double(p[step]));
+            }
+        }
+    }
+
+    template <int M, bool Forward, size_t N, class Quantise>
+    void scanJointLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Quantise& quantise) const {
+        constexpr const DiffusionKernel& k = diffusionKernels[M];
+        constexpr int step = Forward ? 1 : -1;
+        constexpr int next = nextTarget(k);
+        int x = Forward ? x0 : x1;
+        std::ptrdiff_t i = std::ptrdiff_t(planeIndex(x, y));
+        std::array<double, N> value;
+        for (size_t c = 0; c < N; ++c) value[c] = roundHalfEven(double(planes[c][i]));
+        for (int n = x1 - x0 + 1; n > 0; --n, x += step, i += step) {
+            std::array<int, N> v;
+            for (size_t c = 0; c < N; ++c) v[c] = int(value[c]);
+            const std::array<int, N> q = quantise(v, x, y);
+            for (size_t c = 0; c < N; ++c) {
+                float* p = planes[c] + i;
+                const double unit = unitOf(v[c] - q[c]);
+                spreadWith<M, Forward, next>(p, unit);
+                if constexpr (next >= 0)
+                    value[c] = add(p[step], k.targets[size_t(next)].weight * unit);
+                else
+                    value[c] = roundHalfEven(double(p[step]));
+            }
+        }
+    }
+
+    static constexpr int kValueLow = -kTableReach, kValueHigh = 255;
+    struct ValueTable {
+        std::array<int, kValueHigh - kValueLow + 1> q;
+        std::array<double, kValueHigh - kValueLow + 1> unit;
+    };
+
+    // scanLineWith with the decision and unit share of a value found by decide(v, q).
+    template <int M, bool Forward, size_t N, class Decide, class Record>
+    void scanTabledLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Decide& decide,
+                            Record& record) const {
+        constexpr const DiffusionKernel& k = diffusionKernels[M];
+        constexpr int step = Forward ? 1 : -1;
+        constexpr int next = nextTarget(k);
+        int x = Forward ? x0 : x1;
+        std::ptrdiff_t i = std::ptrdiff_t(planeIndex(x, y));
+        std::array<double, N> value;
+        for (size_t c = 0; c < N; ++c) value[c] = roundHalfEven(double(planes[c][i]));
+        for (int n = x1 - x0 + 1; n > 0; --n, x += step, i += step) {
+            for (size_t c = 0; c < N; ++c) {
+                float* p = planes[c] + i;
+                int q;
+                const double unit = decide(int(value[c]), q);
+                record(c, x, q);
                 spreadWith<M, Forward, next>(p, unit);
                 if constexpr (next >= 0)
                     value[c] = add(p[step], k.targets[size_t(next)].weight * unit);

@@ -49,14 +49,10 @@ void convertHiResErrorDiffusion(Workspace& ws, int method, bool boost, Area area
     const ErrorDiffuser diffuser(method, percent);
     // "Boost Brightness" counts white as 127, so the rest of the error lightens the neighbours.
     const int white = boost ? 127 : 255;
-    float* plane = ws.planes.greyPlane.data();
-    forEachInScanOrder(b.x0, b.x1, b.y0, b.y1, [&](int x, int y, ScanDirection d) {
-        float* p = plane + planeIndex(x, y);
-        const int v = int(roundHalfEven(double(*p)));
-        const int q = v < 127 ? 0 : white;
-        diffuser.spread(p, v - q, d);
-        ws.screen.pixel(x, y) = q == 0 ? 1 : 0;
-    });
+    diffuser.scanArea(
+        ws.planes.greyPlane.data(), b.x0, b.x1, b.y0, b.y1,
+        [white](int& v, ScanDirection) { return white * int(v >= 127); },
+        [&](int x, int y, int q) { ws.screen.pixel(x, y) = uint8_t(q == 0); });
 }
 
 void convertHiResTritone(Workspace& ws, int mid1, int mid2, Area area) {

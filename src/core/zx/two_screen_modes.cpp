@@ -78,15 +78,11 @@ void convertTwoScreenErrorDiffusion(Workspace& ws, int method, int percent, Area
     Screen& sc = ws.screen;
     startGreyScreens(sc);
     const ErrorDiffuser diffuser(method, percent);
-    float* plane = ws.planes.greyPlane.data();
     const PixelBounds b = pixelBounds(area);
-    forEachInScanOrder(b.x0, b.x1, b.y0, b.y1, [&](int x, int y, ScanDirection d) {
-        float* p = plane + planeIndex(x, y);
-        const int v = int(roundHalfEven(double(*p)));
-        const int code = v < 110 ? kGreyBlack : v <= 219 ? kGreyMiddle : kGreyWhite;
-        diffuser.spread(p, v - 110 * code, d);
-        drawGreyCode(sc, code, x, y);
-    });
+    diffuser.scanArea(
+        ws.planes.greyPlane.data(), b.x0, b.x1, b.y0, b.y1,
+        [](int& v, ScanDirection) { return 110 * (int(v >= 110) + int(v > 219)); },
+        [&](int x, int y, int q) { drawGreyCode(sc, q / 110, x, y); });
     ws.report = kNoReport;
 }
 
