@@ -144,7 +144,7 @@ TEST(ErrorDiffusion, PreparedScanMatchesPixelByPixelDiffusion) {
                 for (int x = -4; x < 517; ++x) ws->planes.grey(x, y) = float((x * 37 + y * 101) % 256);
             ws->planes.grey(10, 2) = -700.0f;
             ws->planes.grey(20, 3) = 127.0f;
-            const std::vector<float> start = ws->planes.greyPlane;
+            const auto start = ws->planes.greyPlane;
             auto quantise = [](int& v, ScanDirection d) {
                 v = std::min(v, 200);
                 return v < (d == ScanDirection::LeftToRight ? 100 : 101) ? 0 : 127;
@@ -156,7 +156,7 @@ TEST(ErrorDiffusion, PreparedScanMatchesPixelByPixelDiffusion) {
                 expected.push_back(q);
                 diffuseError(*ws, x, y, method, v - q, percent, d);
             });
-            const std::vector<float> byPixel = ws->planes.greyPlane;
+            const auto byPixel = ws->planes.greyPlane;
             const ErrorDiffuser diffuser(method, percent);
             ws->planes.greyPlane = start;
             diffuser.scanArea(ws->planes.greyPlane.data(), 8, 47, 0, 7, quantise,
@@ -320,9 +320,9 @@ TEST(ErrorDiffusion, RgbPlanesMatchTheChannelsDiffusedOneByOne) {
     const Area area{3, 20, 2, 9};
     for (const int method : {2, 7}) {
         diffuseRgb(*ws, area, 120, 140, 127, 0, method, 90);
-        const std::vector<int16_t> red = ws->screen.planeR, green = ws->screen.planeG, blue = ws->screen.planeB;
-        const std::vector<float> grey = ws->planes.greyPlane;
-        const std::vector<int16_t>* planes[3] = {&red, &green, &blue};
+        const ZeroedBuffer<int16_t> red = ws->screen.planeR, green = ws->screen.planeG, blue = ws->screen.planeB;
+        const auto grey = ws->planes.greyPlane;
+        const ZeroedBuffer<int16_t>* planes[3] = {&red, &green, &blue};
         const int strides[3] = {kPixelsStride, 256, 256};
         for (int c = 1; c <= 3; ++c) {
             diffuseRgb(*ws, area, 120, 140, 127, c, method, 90);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "zeroed_buffer.h"
+
 namespace vextor {
 
 constexpr int kWorkStride = 512;      // workRed/Green/Blue are 512 x 384
@@ -12,10 +14,10 @@ constexpr int kWorkGreyStride = 513;  // workGrey is 513 x 192
 constexpr int kWorkGreyLines = 192;
 
 struct WorkPicture {
-    std::vector<int16_t> workRed = std::vector<int16_t>(kWorkStride * kWorkLines, 0);
-    std::vector<int16_t> workGreen = std::vector<int16_t>(kWorkStride * kWorkLines, 0);
-    std::vector<int16_t> workBlue = std::vector<int16_t>(kWorkStride * kWorkLines, 0);
-    std::vector<int16_t> workGrey = std::vector<int16_t>(kWorkGreyStride * kWorkGreyLines, 0);
+    ZeroedBuffer<int16_t> workRed = ZeroedBuffer<int16_t>(kWorkStride * kWorkLines);
+    ZeroedBuffer<int16_t> workGreen = ZeroedBuffer<int16_t>(kWorkStride * kWorkLines);
+    ZeroedBuffer<int16_t> workBlue = ZeroedBuffer<int16_t>(kWorkStride * kWorkLines);
+    ZeroedBuffer<int16_t> workGrey = ZeroedBuffer<int16_t>(kWorkGreyStride * kWorkGreyLines);
 
     int16_t& red(int x, int y) { return workRed[size_t(y) * kWorkStride + size_t(x)]; }
     int16_t red(int x, int y) const { return workRed[size_t(y) * kWorkStride + size_t(x)]; }

@@ -100,11 +100,11 @@ void diffuseRgb(Workspace& ws, Area area, int adjR, int adjG, int adjB, int chan
     WorkPlanes& wp = ws.planes;
     // The three channels are independent: they are diffused side by side, blue in greyPlane.
     const std::array<float*, 3> planes{wp.redPlane.data(), wp.greenPlane.data(), wp.greyPlane.data()};
-    const std::array<const std::vector<int16_t>*, 3> sources{&ws.work.workRed, &ws.work.workGreen, &ws.work.workBlue};
+    const std::array<const ZeroedBuffer<int16_t>*, 3> sources{&ws.work.workRed, &ws.work.workGreen, &ws.work.workBlue};
     const std::array<int, 3> adjust{adjR, adjG, adjB};
     auto fill = [&](float* plane, size_t c) {
         const int shift = adjust[c] - 127;
-        const std::vector<int16_t>& src = *sources[c];
+        const auto& src = *sources[c];
         for (int y = 0; y < kScreenHeight; ++y)
             for (int x = 0; x < kScreenWidth; ++x)
                 plane[planeIndex(x, y)] = float(clampInt(src[size_t(y) * kWorkStride + size_t(x)] + shift, 0, 255));

@@ -63,24 +63,6 @@ public:
         });
     }
 
-    // One line of the scan over columns x0..x1 of line y, in N planes (each given by its element
-    // 0) at once: for each pixel in `direction` and each plane c, v = round(plane value),
-    // q = quantise(v) (which may cap v through its reference first), record(c, x, q), then v - q
-    // is spread in that plane. The value the kernel feeds next along the line stays in a register
-    // (that chain is where the scan spends its time), and the chains of independent planes overlap.
-    // Dithered decisions are as good as random to a branch predictor: quantise and record should
-    // compute, not branch.
-    template <size_t N, class Quantise, class Record>
-    void scanLine(const std::array<float*, N>& planes, int x0, int x1, int y, ScanDirection direction,
-                  Quantise&& quantise, Record&& record) const {
-        withKernel([&]<int M>() {
-            if (direction == ScanDirection::LeftToRight)
-                scanLineWith<M, true>(planes, x0, x1, y, quantise, record);
-            else
-                scanLineWith<M, false>(planes, x0, x1, y, quantise, record);
-        });
-    }
-
     // The whole alternating scan of a pixel rectangle in N planes: quantise(int& v, direction),
     // record(c, x, y, q).
     // quantise must be a pure function of v and the direction: it is tabled over the usual range
@@ -188,33 +170,6 @@ private:
         }(std::make_index_sequence<size_t(k.count)>{});
     }
 
-    template <int M, bool Forward, size_t N, class Quantise, class Record>
-    void scanLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Quantise& quantise,
-                      Record& record) const {
-        constexpr const DiffusionKernel& k = diffusionKernels[M];
-        constexpr int step = Forward ? 1 : -1;
-        constexpr int next = nextTarget(k);
-        int x = Forward ? x0 : x1;
-        std::ptrdiff_t i = std::ptrdiff_t(planeIndex(x, y));
-        std::array<double, N> value;
-        for (size_t c = 0; c < N; ++c) value[c] = roundHalfEven(double(planes[c][i]));
-        for (int n = x1 - x0 + 1; n > 0; --n, x += step, i += step) {
-            for (size_t c = 0; c < N; ++c) {
-                float* p = planes[c] + i;
-                int v = int(value[c]);
-                const int q = quantise(v);
-                record(c, x, q);
-                // A zero error passes through the targets too (+0, rounded, capped): no branch.
-                const double unit = unitOf(v - q);
-                spreadWith<M, Forward, next>(p, unit);
-                if constexpr (next >= 0)
-                    value[c] = add(p[step], k.targets[size_t(next)].weight * unit);
-                else
-                    value[c] = roundHalfEven(double(p[step]));
-            }
-        }
-    }
-
     template <int M, bool Forward, size_t N, class Quantise>
     void scanJointLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Quantise& quantise) const {
         constexpr const DiffusionKernel& k = diffusionKernels[M];
@@ -246,7 +201,10 @@ private:
         std::array<double, kValueHigh - kValueLow + 1> unit;
     };
 
-    // scanLineWith with the decision and unit share of a value found by decide(v, q).
+    // One line of the scan over columns x0..x1 of line y, in N planes at once: each pixel's
+    // decision and unit share come from the value table found by decide(v, q). The value the
+    // kernel feeds next along the line stays in a register (that chain is where the scan spends
+    // its time), and the chains of independent planes overlap.
     template <int M, bool Forward, size_t N, class Decide, class Record>
     void scanTabledLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Decide& decide,
                             Record& record) const {

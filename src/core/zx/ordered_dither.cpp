@@ -88,7 +88,7 @@ void ditherRgbOrderedChannel(Workspace& ws, const Settings& s, int channel, int 
     const WorkPicture& w = ws.work;
     clearPixels(scr);
     fillAttributes(scr, 768, 1, 0, kInk[c]);
-    const std::vector<int16_t>& source = c == 0 ? w.workRed : c == 1 ? w.workGreen : w.workBlue;
+    const auto& source = c == 0 ? w.workRed : c == 1 ? w.workGreen : w.workBlue;
     ditherChannel(
         pixelBounds(area), s.levelTable[c], s.range[c], adjust, kOrderedOffsetPlain,
         [&](int x, int y) { return int(source[size_t(y) * kWorkStride + size_t(x)]); },
@@ -139,7 +139,7 @@ void convertCluster3x3(Workspace& ws, const Settings& s, Cluster3x3 matrix, Area
     const auto& m = cluster3x3Matrices[size_t(matrix)];
     // 87 blocks of 3 columns from the plane's left edge (screen x = -4) and 64 blocks of 3 lines.
     constexpr int kBlockColumns = 87 * 3;
-    std::vector<float>& plane = ws.planes.greyPlane;
+    auto& plane = ws.planes.greyPlane;
     for (int y = 0; y < kScreenHeight; ++y) {
         float* row = &plane[size_t(y) * kPlaneStride];
         const auto& mr = m[size_t(y % 3)];

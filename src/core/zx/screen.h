@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "zeroed_buffer.h"
+
 namespace vextor {
 
 constexpr int kScreenWidth = 256;
@@ -19,14 +21,14 @@ constexpr int kAttributeCells = 6144; // 32 columns x 192 rows of 1-line cells a
 using AttributeArray = std::array<int16_t, kAttributeCells>;
 
 struct Screen {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(kPixelsStride * kPixelsLines, 0);
+    ZeroedBuffer<uint8_t> pixels = ZeroedBuffer<uint8_t>(kPixelsStride * kPixelsLines);
     AttributeArray ink{}, paper{}, bright{};
     AttributeArray ink2{}, paper2{}, bright2{};
     AttributeArray ink3{}, paper3{}, bright3{};
-    std::vector<int16_t> planeR = std::vector<int16_t>(kPixelsStride * kPixelsLines, 0);
-    std::vector<int16_t> planeG = std::vector<int16_t>(kScreenWidth * kScreenHeight, 0);
-    std::vector<int16_t> planeB = std::vector<int16_t>(kScreenWidth * kScreenHeight, 0);
-    std::vector<uint32_t> preview = std::vector<uint32_t>(kPreviewStride * kScreenHeight, 0);  // 0x00BBGGRR
+    ZeroedBuffer<int16_t> planeR = ZeroedBuffer<int16_t>(kPixelsStride * kPixelsLines);
+    ZeroedBuffer<int16_t> planeG = ZeroedBuffer<int16_t>(kScreenWidth * kScreenHeight);
+    ZeroedBuffer<int16_t> planeB = ZeroedBuffer<int16_t>(kScreenWidth * kScreenHeight);
+    ZeroedBuffer<uint32_t> preview = ZeroedBuffer<uint32_t>(kPreviewStride * kScreenHeight);  // 0x00BBGGRR
     std::array<int32_t, 32> samPalette{};  // SAM colour numbers: palette A = 0..15, B = 16..31
     std::array<uint32_t, 32> paletteRgb{}; // PC colours of the 32 entries, 0x00BBGGRR
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "zeroed_buffer.h"
+
 namespace vextor {
 
 constexpr int kPlaneMargin = 4;
@@ -12,10 +14,10 @@ constexpr int kGreyPlaneLines = 195;
 constexpr int kColourPlaneLines = 388;
 
 struct WorkPlanes {
-    std::vector<float> greyPlane = std::vector<float>(kPlaneStride * kGreyPlaneLines, 0.0f);
-    std::vector<float> redPlane = std::vector<float>(kPlaneStride * kColourPlaneLines, 0.0f);
-    std::vector<float> greenPlane = std::vector<float>(kPlaneStride * kColourPlaneLines, 0.0f);
-    std::vector<float> bluePlane = std::vector<float>(kPlaneStride * kColourPlaneLines, 0.0f);
+    ZeroedBuffer<float> greyPlane = ZeroedBuffer<float>(kPlaneStride * kGreyPlaneLines);
+    ZeroedBuffer<float> redPlane = ZeroedBuffer<float>(kPlaneStride * kColourPlaneLines);
+    ZeroedBuffer<float> greenPlane = ZeroedBuffer<float>(kPlaneStride * kColourPlaneLines);
+    ZeroedBuffer<float> bluePlane = ZeroedBuffer<float>(kPlaneStride * kColourPlaneLines);
 
     float& grey(int x, int y) { return greyPlane[size_t(y) * kPlaneStride + size_t(x + kPlaneMargin)]; }
     float grey(int x, int y) const { return greyPlane[size_t(y) * kPlaneStride + size_t(x + kPlaneMargin)]; }
