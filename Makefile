@@ -26,8 +26,10 @@ run: build
 	else \
 	  mkdir -p out && \
 	  echo "No display found: converting $(SAMPLE) headlessly in mode 0 (B/W solid)." && \
-	  $(RELEASE)/vextor-cli convert $(SAMPLE) --mode 0 --preview out/sample-preview.png --fitted out/sample-fitted.png --yes && \
-	  echo "Files written to $$(pwd)/out: sample-fitted.png (the fitted picture), sample-preview.png (the converted screen)"; \
+	  $(RELEASE)/vextor-cli convert $(SAMPLE) --mode 0 -o out/sample --preview out/sample-preview.png \
+	    --fitted out/sample-fitted.png --yes && \
+	  echo "Files written to $$(pwd)/out: sample.scr (the screen), sample-preview.png (how it looks)," \
+	       "sample-fitted.png (the fitted picture)"; \
 	fi
 
 # Sanitized build of everything, all tests, then a short smoke run of every fuzz target.
