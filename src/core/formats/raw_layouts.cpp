@@ -292,7 +292,7 @@ std::vector<uint8_t> buildRawImage(Screen& s, int kind, const RawOptions& o) {
     const RawLayout* layout = rawLayoutOf(s, kind, o);
     if (!layout) return {};
     if (layout->kind == 2 && layout->variant == static_cast<int>(Encoding::Sm2))
-        std::copy(kSm2SpectrumPalette.begin(), kSm2SpectrumPalette.end(), s.samPalette.begin());
+        std::copy(kSpectrumPaletteMode4.begin(), kSpectrumPaletteMode4.end(), s.samPalette.begin());
     return buildPieces(s, layout->layout, o.chunks);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/screen_kinds.h"
+#include "sam/palette.h"
 #include "zx/screen.h"
 
 namespace vextor {
@@ -25,9 +26,6 @@ constexpr int kSamImageBytes = 128 * 192 + kSamPaletteTailBytes;  // 24617
 // is drawn here. Emulators store and restore their own hi-res screenshots the same way.
 constexpr uint8_t kTimexHiResPortByte = 6;
 
-// The standard Spectrum palette of SAM mode 4 that an SM2 file carries (the eighth is 120, not 112).
-constexpr std::array<int, 16> kSm2SpectrumPalette{0, 16, 32, 48, 64, 80, 96, 120,
-                                                  0, 17, 34, 51, 68, 85, 102, 127};
 
 enum class PixelSource : uint8_t { Pixels, PlaneR, PlaneG, PlaneB };
 enum class BitmapOrder : uint8_t { ZxLines, Linear, LinearComplemented };
@@ -123,7 +121,7 @@ const RawLayout* rawLayoutOf(const Screen& s, int kind, const RawOptions& o);
 
 // The raw file of the kind: the layout above, or the ColourDraw file for kinds 2 and 3 with
 // "Enable ColourDraw". Empty when the kind does not exist or its file cannot be built.
-// The SM2 encoding first sets samPalette 0..15 to kSm2SpectrumPalette, and that stays.
+// The SM2 encoding first sets samPalette 0..15 to kSpectrumPaletteMode4, and that stays.
 std::vector<uint8_t> buildRawImage(Screen& s, int kind, const RawOptions& o);
 
 // The ColourDraw file of a multicolour screen (formats/colourdraw.h builds it).
