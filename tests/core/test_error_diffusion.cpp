@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "shared_workspace.h"
 #include "workspace.h"
 #include "zx/bw_basic.h"
 
@@ -15,27 +16,8 @@ namespace {
 
 constexpr Area kFirstCell{0, 0, 0, 0};
 
-// Building a Workspace zero-fills some megabytes element by element, which is slow in the
-// sanitizer build; the tests share one and wipe it instead.
-Workspace& cleanWorkspace() {
-    static const std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
-    Screen& s = ws->screen;
-    std::fill(s.pixels.begin(), s.pixels.end(), uint8_t(0));
-    for (auto* p : {&s.planeR, &s.planeG, &s.planeB}) std::fill(p->begin(), p->end(), int16_t(0));
-    for (auto* a : {&s.ink, &s.paper, &s.bright}) a->fill(0);
-    WorkPlanes& p = ws->planes;
-    for (auto* v : {&p.greyPlane, &p.redPlane, &p.greenPlane, &p.bluePlane}) std::fill(v->begin(), v->end(), 0.0f);
-    WorkPicture& w = ws->work;
-    for (auto* v : {&w.workRed, &w.workGreen, &w.workBlue, &w.workGrey}) std::fill(v->begin(), v->end(), int16_t(0));
-    ws->report.clear();
-    return *ws;
-}
-
-Workspace* workspaceWithGreyPlane(float v) {
-    Workspace& ws = cleanWorkspace();
-    std::fill(ws.planes.greyPlane.begin(), ws.planes.greyPlane.end(), v);
-    return &ws;
-}
+using testing_support::cleanWorkspace;
+using testing_support::workspaceWithGreyPlane;
 
 struct Share { int dx, dy; float value; };
 
