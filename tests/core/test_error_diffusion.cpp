@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -116,44 +118,66 @@ TEST(ErrorDiffusion, ThreeChannelsEachSpreadTheirOwnError) {
 }
 
 TEST(ErrorDiffusion, PreparedScanMatchesPixelByPixelDiffusion) {
-    // The prepared diffuser tables its shares, compiles each kernel and carries the next pixel in
-    // a register; it must give the plane, bit for bit, that diffuseError gives pixel by pixel. Errors reach beyond
-    // its table (a plane of -700) and exactly 0 (skipped spreads).
+    // The prepared diffuser runs in whole numbers with tabled increments, carries the plane
+    // values near the pixel in registers and, with several planes, updates the lines below in
+    // floating point; it must give every plane, bit for bit, that diffuseError gives pixel by
+    // pixel. Errors reach beyond its table (a plane of -700), values fall below the range its
+    // increments serve (-9000), errors are exactly 0 (skipped spreads) and strengths are partial.
+    auto quantise = [](int& v, ScanDirection d) {
+        v = std::min(v, 200);
+        return v < (d == ScanDirection::LeftToRight ? 100 : 101) ? 0 : 127;
+    };
     for (int method = 0; method < kDiffusionKernelCount; ++method)
-        for (const int percent : {100, 73, 0}) {
+        for (const int percent : {100, 73, 1, 0}) {
             Workspace* ws = &cleanWorkspace();
-            for (int y = 0; y < 195; ++y)
-                for (int x = -4; x < 517; ++x) ws->planes.grey(x, y) = float((x * 37 + y * 101) % 256);
-            ws->planes.grey(10, 2) = -700.0f;
-            ws->planes.grey(20, 3) = 127.0f;
-            const auto start = ws->planes.greyPlane;
-            auto quantise = [](int& v, ScanDirection d) {
-                v = std::min(v, 200);
-                return v < (d == ScanDirection::LeftToRight ? 100 : 101) ? 0 : 127;
-            };
-            std::vector<int> expected, got;
-            forEachInScanOrder(8, 47, 0, 7, [&](int x, int y, ScanDirection d) {
-                int v = int(std::nearbyint(ws->planes.grey(x, y)));
-                const int q = quantise(v, d);
-                expected.push_back(q);
-                diffuseError(*ws, x, y, method, v - q, percent, d);
-            });
-            const auto byPixel = ws->planes.greyPlane;
+            WorkPlanes& p = ws->planes;
+            const std::array<ZeroedBuffer<float>*, 3> planes{&p.greyPlane, &p.redPlane, &p.greenPlane};
+            for (size_t c = 0; c < 3; ++c) {
+                for (int y = 0; y < 195; ++y)
+                    for (int x = -4; x < 517; ++x)
+                        (*planes[c])[planeIndex(x, y)] = float((x * 37 + y * 101 + int(c) * 59) % 256);
+                (*planes[c])[planeIndex(10, 2)] = -700.0f;
+                (*planes[c])[planeIndex(20, 3)] = 127.0f;
+                (*planes[c])[planeIndex(30 + int(c), 4)] = -9000.0f;
+            }
+            const std::array<ZeroedBuffer<float>, 3> start{*planes[0], *planes[1], *planes[2]};
+            std::array<std::vector<int>, 3> expected, got;
+            std::array<ZeroedBuffer<float>, 3> byPixel;
+            for (size_t c = 0; c < 3; ++c) {
+                std::swap(p.greyPlane, *planes[c]);
+                forEachInScanOrder(8, 47, 0, 7, [&](int x, int y, ScanDirection d) {
+                    int v = int(std::nearbyint(p.grey(x, y)));
+                    const int q = quantise(v, d);
+                    expected[c].push_back(q);
+                    diffuseError(*ws, x, y, method, v - q, percent, d);
+                });
+                std::swap(p.greyPlane, *planes[c]);
+                byPixel[c] = *planes[c];
+                *planes[c] = start[c];
+            }
             const ErrorDiffuser diffuser(method, percent);
-            ws->planes.greyPlane = start;
-            diffuser.scanArea(ws->planes.greyPlane.data(), 8, 47, 0, 7, quantise,
-                              [&](int, int, int q) { got.push_back(q); });
-            EXPECT_EQ(got, expected) << method << " " << percent;
-            EXPECT_TRUE(ws->planes.greyPlane == byPixel) << "scan " << method << " " << percent;
+            const std::string what = std::to_string(method) + " at " + std::to_string(percent) + " %";
+            // All three planes side by side, then the first alone.
+            diffuser.scanAreas(std::array<float*, 3>{p.greyPlane.data(), p.redPlane.data(), p.greenPlane.data()}, 8,
+                               47, 0, 7, quantise, [&](size_t c, int, int, int q) { got[c].push_back(q); });
+            for (size_t c = 0; c < 3; ++c) {
+                EXPECT_EQ(got[c], expected[c]) << what << ", plane " << c;
+                EXPECT_TRUE(*planes[c] == byPixel[c]) << what << ", plane " << c;
+            }
+            p.greyPlane = start[0];
+            got[0].clear();
+            diffuser.scanArea(p.greyPlane.data(), 8, 47, 0, 7, quantise, [&](int, int, int q) { got[0].push_back(q); });
+            EXPECT_EQ(got[0], expected[0]) << what;
+            EXPECT_TRUE(p.greyPlane == byPixel[0]) << what;
             // Its pixel-by-pixel form as well.
-            ws->planes.greyPlane = start;
+            p.greyPlane = start[0];
             forEachInScanOrder(8, 47, 0, 7, [&](int x, int y, ScanDirection d) {
-                float* p = &ws->planes.grey(x, y);
-                int v = int(std::nearbyint(*p));
+                float* at = &p.grey(x, y);
+                int v = int(std::nearbyint(*at));
                 const int q = quantise(v, d);
-                diffuser.spread(p, v - q, d);
+                diffuser.spread(at, v - q, d);
             });
-            EXPECT_TRUE(ws->planes.greyPlane == byPixel) << "spread " << method << " " << percent;
+            EXPECT_TRUE(p.greyPlane == byPixel[0]) << "spread " << what;
         }
 }
 

@@ -5,25 +5,27 @@
 
 #include "workspace.h"
 #include "zx/bw_basic.h"
+#include "zx/rounding.h"
 #include "zx/screen_ops.h"
 
 namespace vextor {
 
-InkPaper chooseInkPaper(const CellHistogram& histogram) {
-    CellHistogram h = histogram;
-    // `>=` keeps the last colour with the highest count: ties go to the brighter colour.
-    auto mostFrequent = [&h] {
-        int best = 0, colour = 0;
-        for (int c = 0; c < 8; ++c)
-            if (h[size_t(c)] >= best) {
-                best = h[size_t(c)];
-                colour = c;
-            }
-        return colour;
+InkPaper chooseInkPaper(PackedHistogram counts) {
+    // count x 8 + colour orders by count, ties by colour: the greatest key is the last colour
+    // with the highest count. Branch-free, as the winner is as good as random.
+    auto mostFrequent = [](PackedHistogram h) {
+        int best = 0;
+        for (int c = 0; c < 8; ++c) best = std::max(best, int((h >> (8 * c)) & 255) * 8 + c);
+        return best & 7;
     };
-    const int paper = mostFrequent();
-    h[size_t(paper)] = 0;
-    return {paper, mostFrequent()};
+    const int paper = mostFrequent(counts);
+    return {paper, mostFrequent(counts & ~(PackedHistogram(255) << (8 * paper)))};
+}
+
+InkPaper chooseInkPaper(const CellHistogram& histogram) {
+    PackedHistogram counts = 0;
+    for (int c = 0; c < 8; ++c) counts |= PackedHistogram(std::min(histogram[size_t(c)], 255)) << (8 * c);
+    return chooseInkPaper(counts);
 }
 
 int decideBright(int sumR, int sumG, int sumB, int n, int t, int method) {
@@ -66,7 +68,7 @@ void colourCells(Workspace& ws, const Settings& s, int adjBright, Area area, int
         const int y0 = cellHeight * r;
         for (int c = area.x1; c <= area.x2; ++c) {
             const int x0 = 8 * c;
-            CellHistogram histogram{};
+            PackedHistogram histogram = 0;
             uint8_t colours[64];
             int sumR = 0, sumG = 0, sumB = 0, n = 0;
             for (int dy = 0; dy < cellHeight; ++dy) {
@@ -75,12 +77,15 @@ void colourCells(Workspace& ws, const Settings& s, int adjBright, Area area, int
                     const int x = x0 + dx;
                     const int colour = colourAt(x, y);
                     colours[8 * dy + dx] = uint8_t(colour);
-                    ++histogram[size_t(colour)];
+                    histogram += countOf(colour);
                     if (method != 0) {
                         const int vr = w.red(x, y), vg = w.green(x, y), vb = w.blue(x, y);
-                        if (vr > t) { sumR += vr; ++n; }
-                        if (vg > t) { sumG += vg; ++n; }
-                        if (vb > t) { sumB += vb; ++n; }
+                        // Masks instead of branches: which channels pass is as good as random.
+                        const int mr = -int(vr > t), mg = -int(vg > t), mb = -int(vb > t);
+                        sumR += vr & mr;
+                        sumG += vg & mg;
+                        sumB += vb & mb;
+                        n -= mr + mg + mb;
                     }
                 }
             }
@@ -157,7 +162,7 @@ void greyCells(Workspace& ws, const Settings& s, GreyVariant variant, Area area,
             for (int dy = 0; dy < cellHeight; ++dy) {
                 const float* plane = &ws.planes.grey(x0, y0 + dy);
                 for (int dx = 0; dx < 8; ++dx) {
-                    const int v = int(std::lrint(std::clamp(plane[dx], 0.0f, 255.0f)));
+                    const int v = int(roundHalfEven(double(std::clamp(plane[dx], 0.0f, 255.0f))));
                     const int level = levelOf[size_t(v)];
                     levels[8 * dy + dx] = uint8_t(level);
                     ++histogram[size_t(level)];

@@ -38,8 +38,14 @@ struct InkPaper {
     int ink;
 };
 
+// The same counts packed one per byte, colour c in bits 8c..8c+7 (a cell has at most 64 pixels),
+// so counting a pixel is one addition of countOf(colour).
+using PackedHistogram = uint64_t;
+constexpr PackedHistogram countOf(int colour) { return PackedHistogram(1) << (8 * colour); }
+
 // Paper: the most frequent colour, ties to the higher number; ink: the most frequent of the
 // others the same way, so a single-colour cell gets ink 7.
+InkPaper chooseInkPaper(PackedHistogram counts);
 InkPaper chooseInkPaper(const CellHistogram& histogram);
 
 // "Bright method": 0 "Always", 1 "Bright test", 2 "Intelligent", 3 "No bright".

@@ -30,8 +30,25 @@ void spreadOnce(const DiffusionKernel& k, float* centre, float unit, ScanDirecti
 ErrorDiffuser::ErrorDiffuser(int method, int percent)
     : method_(method >= 0 && method < kDiffusionKernelCount ? method : kDefaultDiffusionMethod),
       percent_(percent),
-      divisor_(diffusionKernels[size_t(method_)].divisor) {
-    for (int e = -kTableReach; e <= kTableReach; ++e) unit_[size_t(e + kTableReach)] = unitShare(e, percent, divisor_);
+      divisor_(diffusionKernels[size_t(method_)].divisor),
+      rowLength_(size_t(2 * diffusionKernels[size_t(method_)].count)) {
+    const DiffusionKernel& k = diffusionKernels[size_t(method_)];
+    const size_t count = size_t(k.count);
+    increments_.resize((2 * kErrorReach + 1) * count * 2);
+    for (int e = -kErrorReach; e <= kErrorReach; ++e) {
+        const double unit = unitShare(e, percent, divisor_);
+        unit_[size_t(e + kErrorReach)] = unit;
+        int16_t* row = &increments_[size_t(e + kErrorReach) * count * 2];
+        for (size_t t = 0; t < count; ++t) {
+            const double x = k.targets[t].weight * unit;
+            row[2 * t] = int16_t(roundHalfEven(x));
+            row[2 * t + 1] = int16_t(roundHalfEven(1.0 + x) - 1.0);
+        }
+    }
+}
+
+int ErrorDiffuser::exactAdd(int p, int error, int weight) const {
+    return int(capAt255(roundHalfEven(double(p) + weight * double(unitShare(error, percent_, divisor_)))));
 }
 
 void diffuseError(Workspace& ws, int x, int y, int method, double error, int percent, ScanDirection direction) {

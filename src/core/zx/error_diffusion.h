@@ -4,14 +4,14 @@
 // right, then right to left).
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstddef>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <vector>
 
 #include "modes/settings.h"
 #include "zx/diffusion_kernels.h"
+#include "zx/rounding.h"
 #include "zx/work_planes.h"
 
 namespace vextor {
@@ -20,23 +20,6 @@ struct Workspace;
 
 enum class ScanDirection { LeftToRight, RightToLeft };
 
-// std::nearbyint under the default rounding mode (ties to even), without the library call that
-// would dominate the diffusion loops: adding and removing 1.5 x 2^52 leaves no fraction bits, so
-// the addition itself rounds. Exact for |v| < 2^51, far beyond any plane value.
-inline double roundHalfEven(double v) {
-    constexpr double kShifter = 6755399441055744.0;  // 1.5 x 2^52
-    return (v + kShifter) - kShifter;
-}
-
-// min(v, 255) without a branch: bright areas hit the cap at random, which a branch mispredicts.
-inline double capAt255(double v) {
-#if defined(__SSE2__)
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(v), _mm_set_sd(255.0)));
-#else
-    return std::min(v, 255.0);
-#endif
-}
-
 // The per-unit share of an error: share = error / 100 x percent and share / D, each held as a
 // single-precision float (so at 100 % the share is exactly the error).
 inline float unitShare(double error, int percent, int divisor) {
@@ -44,62 +27,58 @@ inline float unitShare(double error, int percent, int divisor) {
     return float(double(share) / divisor);
 }
 
-// One kernel and percentage prepared for a whole scan: the unit share of every small integer
-// error tabled, so the two divisions stay off the pixel-to-pixel dependency chain, and the scan
-// compiled per kernel and direction, so the targets' offsets and weights are constants. Spreads
-// exactly what diffuseError does.
+// One kernel and percentage prepared for a whole scan. Every plane value is a whole number (the
+// work picture and the level map give whole numbers, and every update rounds), and for a whole P
+// round(P + x) is P + round(x) when P is even, P + round(1 + x) - 1 when P is odd (a tie goes to
+// the even neighbour). So each target's update is P plus an increment tabled by the error and
+// the parity of P, and the pixel-to-pixel chain of the scan runs in integers. It spreads exactly
+// what diffuseError does; the increments hold while P + x is exact in double, which
+// kWholeLow keeps, and anything outside the tables takes diffuseError's own arithmetic.
 class ErrorDiffuser {
 public:
     ErrorDiffuser(int method, int percent);
 
     // Spreads `error` around `centre`, a pixel's element in greyPlane or a colour plane.
     void spread(float* centre, int error, ScanDirection direction) const {
-        const double unit = unitOf(error);
         withKernel([&]<int M>() {
             if (direction == ScanDirection::LeftToRight)
-                spreadWith<M, true, -1>(centre, unit);
+                spreadWith<M, true>(centre, error);
             else
-                spreadWith<M, false, -1>(centre, unit);
+                spreadWith<M, false>(centre, error);
         });
     }
 
     // The whole alternating scan of a pixel rectangle in N planes: quantise(int& v, direction),
     // record(c, x, y, q).
     // quantise must be a pure function of v and the direction: it is tabled over the usual range
-    // of plane values once per direction, which takes the decision and the share's lookup of the
-    // error off the pixel-to-pixel chain into one lookup by value.
+    // of plane values once per direction, which takes the decision off the pixel-to-pixel chain
+    // into one lookup by value.
     template <size_t N, class Quantise, class Record>
     void scanAreas(const std::array<float*, N>& planes, int x0, int x1, int y0, int y1, Quantise&& quantise,
                    Record&& record) const {
-        std::array<ValueTable, 2> tables;
-        for (size_t t = 0; t < 2; ++t) {
-            const ScanDirection d = t == 0 ? ScanDirection::LeftToRight : ScanDirection::RightToLeft;
-            for (int v = kValueLow; v <= kValueHigh; ++v) {
-                int w = v;
-                const int q = quantise(w, d);
-                tables[t].q[size_t(v - kValueLow)] = q;
-                tables[t].unit[size_t(v - kValueLow)] = unitOf(w - q);
-            }
-        }
+        const std::array<ValueTable, 2> tables{valueTable(quantise, ScanDirection::LeftToRight),
+                                               valueTable(quantise, ScanDirection::RightToLeft)};
         for (int y = y0; y <= y1; ++y) {
             const size_t t = size_t((y - y0) & 1);
             const ScanDirection d = t == 0 ? ScanDirection::LeftToRight : ScanDirection::RightToLeft;
             const ValueTable& table = tables[t];
-            auto decide = [&](int v, int& q) {
-                if (v >= kValueLow && v <= kValueHigh) {
-                    q = table.q[size_t(v - kValueLow)];
-                    return table.unit[size_t(v - kValueLow)];
+            auto decide = [&](size_t c, const std::array<int, N>& v, int x, auto&& rowOf)
+                              __attribute__((always_inline)) {
+                Spread spread;
+                int q;
+                if (v[c] >= kValueLow && v[c] <= kValueHigh) {
+                    const ValueEntry& e = table.entries[size_t(v[c] - kValueLow)];
+                    q = e.q;
+                    spread = {e.error, e.row};
+                } else {
+                    int w = v[c];
+                    q = quantise(w, d);
+                    spread = {w - q, rowOf(w - q)};
                 }
-                q = quantise(v, d);
-                return unitOf(v - q);
+                record(c, x, y, q);
+                return spread;
             };
-            withKernel([&]<int M>() {
-                auto rec = [&](size_t c, int x, int q) { record(c, x, y, q); };
-                if (t == 0)
-                    scanTabledLineWith<M, true>(planes, x0, x1, y, decide, rec);
-                else
-                    scanTabledLineWith<M, false>(planes, x0, x1, y, decide, rec);
-            });
+            scanLine(planes, x0, x1, y, t == 0, decide);
         }
     }
 
@@ -116,24 +95,53 @@ public:
     template <size_t N, class Quantise>
     void scanJoint(const std::array<float*, N>& planes, int x0, int x1, int y0, int y1, Quantise&& quantise) const {
         for (int y = y0; y <= y1; ++y) {
-            const bool forward = ((y - y0) & 1) == 0;
-            withKernel([&]<int M>() {
-                if (forward)
-                    scanJointLineWith<M, true>(planes, x0, x1, y, quantise);
-                else
-                    scanJointLineWith<M, false>(planes, x0, x1, y, quantise);
-            });
+            // The decision is taken once, when plane 0 asks, and handed to the other planes.
+            std::array<Spread, N> joint;
+            auto decide = [&](size_t c, const std::array<int, N>& value, int x, auto&& rowOf)
+                              __attribute__((always_inline)) {
+                if (c == 0) {
+                    std::array<int, N> v = value;
+                    const std::array<int, N> q = quantise(v, x, y);
+                    for (size_t i = 0; i < N; ++i) joint[i] = {v[i] - q[i], rowOf(v[i] - q[i])};
+                }
+                return joint[c];
+            };
+            scanLine(planes, x0, x1, y, ((y - y0) & 1) == 0, decide);
         }
     }
 
 private:
-    static constexpr int kTableReach = 512;
+    static constexpr int kErrorReach = 512;   // errors with tabled increments: -512..512
+    static constexpr int kWholeLow = -8192;   // the lowest plane value the increments serve
+    static constexpr int kValueLow = -kErrorReach, kValueHigh = 255;
+    // A pixel's error and the increments of its targets (null: the exact arithmetic).
+    struct Spread {
+        int error = 0;
+        const int16_t* row = nullptr;
+    };
 
-    // Index of the target right beside the pixel, (+1, 0), or -1 ("Stevenson" has none).
-    static constexpr int nextTarget(const DiffusionKernel& k) {
-        for (int i = 0; i < k.count; ++i)
-            if (k.targets[size_t(i)].dx == 1 && k.targets[size_t(i)].dy == 0) return i;
-        return -1;
+    // quantise tabled over the usual plane values for one direction: the decision, the error and
+    // the increment row of the error, so that a value leads straight to its increments.
+    struct ValueEntry {
+        const int16_t* row;
+        int q;
+        int error;
+    };
+    struct ValueTable {
+        std::array<ValueEntry, kValueHigh - kValueLow + 1> entries;
+    };
+    template <class Quantise>
+    ValueTable valueTable(Quantise& quantise, ScanDirection d) const {
+        ValueTable t;
+        for (int v = kValueLow; v <= kValueHigh; ++v) {
+            int w = v;
+            const int q = quantise(w, d);
+            const int error = w - q;
+            const bool tabled = error >= -kErrorReach && error <= kErrorReach;
+            t.entries[size_t(v - kValueLow)] = {tabled ? &increments_[size_t(error + kErrorReach) * rowLength_] : nullptr,
+                                                q, error};
+        }
+        return t;
     }
 
     // Calls run.template operator()<method>() with the method as a constant.
@@ -154,97 +162,142 @@ private:
         }
     }
 
-    // Every target of kernel M but `skip` gets weight x unit.
-    template <int M, bool Forward, int Skip>
-    static void spreadWith(float* p, double unit) {
-        constexpr const DiffusionKernel& k = diffusionKernels[M];
-        [&]<size_t... T>(std::index_sequence<T...>) {
-            (
-                [&] {
-                    if constexpr (int(T) != Skip) {
-                        constexpr KernelTarget t = k.targets[T];
-                        add(p[std::ptrdiff_t(t.dy) * kPlaneStride + (Forward ? 1 : -1) * t.dx], t.weight * unit);
-                    }
-                }(),
-                ...);
-        }(std::make_index_sequence<size_t(k.count)>{});
+    template <size_t N, class Decide>
+    void scanLine(const std::array<float*, N>& planes, int x0, int x1, int y, bool forward, Decide& decide) const {
+        withKernel([&]<int M>() {
+            if (forward)
+                scanLineWith<M, true>(planes, x0, x1, y, decide);
+            else
+                scanLineWith<M, false>(planes, x0, x1, y, decide);
+        });
     }
 
-    template <int M, bool Forward, size_t N, class Quantise>
-    void scanJointLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Quantise& quantise) const {
+    // Columns a kernel reaches either side of the pixel, and lines below it.
+    static constexpr int reachOf(const DiffusionKernel& k) {
+        int r = 0;
+        for (int i = 0; i < k.count; ++i) r = std::max(r, std::abs(int(k.targets[size_t(i)].dx)));
+        return r;
+    }
+    static constexpr int depthOf(const DiffusionKernel& k) {
+        int d = 0;
+        for (int i = 0; i < k.count; ++i) d = std::max(d, int(k.targets[size_t(i)].dy));
+        return d;
+    }
+
+    // One line of the scan over columns x0..x1 of line y, in N planes at once: decide(c, v, x, rowOf)
+    // gives plane c's spread of a pixel whose values are v. The plane values around the pixel, as far as the kernel reaches,
+    // ride along in a window of integers: each is read once and written once, and the chains
+    // of updates from pixel to pixel (the next pixel's value above all) stay in registers.
+    template <int M, bool Forward, size_t N, class Decide>
+    void scanLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Decide& decide) const {
         constexpr const DiffusionKernel& k = diffusionKernels[M];
         constexpr int step = Forward ? 1 : -1;
-        constexpr int next = nextTarget(k);
+        constexpr int reach = reachOf(k), width = 2 * reach + 1;
+        // One plane holds every line the kernel reaches in the window. Several planes would run
+        // out of registers, so they hold only the pixel's own line and update the lines below in
+        // the planes, in floating point: off the chain from pixel to pixel, the floating-point
+        // units take that share of the work beside the integer units that run the chain.
+        constexpr int lines = N == 1 ? depthOf(k) + 1 : 1;
+        // window[c][dy][j]: column x + step x (j - reach) of line y + dy in plane c. On line y the
+        // window starts at the pixel itself (j = reach): nothing goes back against the scan.
+        std::array<std::array<std::array<int, width>, lines>, N> window;
+        auto first = [](int dy) { return dy == 0 ? reach : 0; };
         int x = Forward ? x0 : x1;
-        std::ptrdiff_t i = std::ptrdiff_t(planeIndex(x, y));
-        std::array<double, N> value;
-        for (size_t c = 0; c < N; ++c) value[c] = roundHalfEven(double(planes[c][i]));
-        for (int n = x1 - x0 + 1; n > 0; --n, x += step, i += step) {
-            std::array<int, N> v;
-            for (size_t c = 0; c < N; ++c) v[c] = int(value[c]);
-            const std::array<int, N> q = quantise(v, x, y);
+        auto cell = [&](size_t c, int dy, int j) -> float& {
+            return planes[c][std::ptrdiff_t(planeIndex(x, y)) + std::ptrdiff_t(dy) * kPlaneStride + step * (j - reach)];
+        };
+        #pragma GCC unroll 16
+        for (size_t c = 0; c < N; ++c)
+            #pragma GCC unroll 16
+            for (int dy = 0; dy < lines; ++dy)
+                #pragma GCC unroll 16
+                for (int j = first(dy); j < width; ++j) window[c][size_t(dy)][size_t(j)] = int(cell(c, dy, j));
+        for (int n = x1 - x0 + 1;;) {
+            std::array<int, N> value;
+            #pragma GCC unroll 16
+            for (size_t c = 0; c < N; ++c) value[c] = window[c][0][reach];
+            auto rowOf = [this](int error) __attribute__((always_inline)) { return incrementRow<M>(error); };
+            #pragma GCC unroll 16
             for (size_t c = 0; c < N; ++c) {
-                float* p = planes[c] + i;
-                const double unit = unitOf(v[c] - q[c]);
-                spreadWith<M, Forward, next>(p, unit);
-                if constexpr (next >= 0)
-                    value[c] = add(p[step], k.targets[size_t(next)].weight * unit);
-                else
-                    value[c] = roundHalfEven(double(p[step]));
+                const Spread spread = decide(c, value, x, rowOf);
+                const int16_t* row = spread.row;
+                const double unit = lines == 1 ? unitOf(spread.error) : 0.0;
+                [&]<size_t... T>(std::index_sequence<T...>) {
+                    (
+                        [&] {
+                            constexpr KernelTarget t = k.targets[T];
+                            if constexpr (t.dy < lines) {
+                                int& v = window[c][size_t(t.dy)][size_t(reach + t.dx)];
+                                v = add(v, spread.error, t.weight, row, int(T));
+                            } else {
+                                float& v = cell(c, t.dy, reach + t.dx);
+                                v = float(capAt255(roundHalfEven(double(v) + t.weight * unit)));
+                            }
+                        }(),
+                        ...);
+                }(std::make_index_sequence<size_t(k.count)>{});
             }
+            if (--n == 0) break;
+            // The window moves one column on: its trailing cells are final and go back to the planes.
+            #pragma GCC unroll 16
+            for (size_t c = 0; c < N; ++c)
+                #pragma GCC unroll 16
+                for (int dy = 0; dy < lines; ++dy) {
+                    auto& w = window[c][size_t(dy)];
+                    cell(c, dy, first(dy)) = float(w[size_t(first(dy))]);
+                    #pragma GCC unroll 16
+                    for (int j = first(dy); j + 1 < width; ++j) w[size_t(j)] = w[size_t(j + 1)];
+                }
+            x += step;
+            #pragma GCC unroll 16
+            for (size_t c = 0; c < N; ++c)
+                #pragma GCC unroll 16
+                for (int dy = 0; dy < lines; ++dy) window[c][size_t(dy)][width - 1] = int(cell(c, dy, width - 1));
+        }
+        #pragma GCC unroll 16
+        for (size_t c = 0; c < N; ++c)
+            #pragma GCC unroll 16
+            for (int dy = 0; dy < lines; ++dy)
+                #pragma GCC unroll 16
+                for (int j = first(dy); j < width; ++j) cell(c, dy, j) = float(window[c][size_t(dy)][size_t(j)]);
+    }
+
+    // Every target of kernel M gets its share of `error`, in the plane itself.
+    template <int M, bool Forward>
+    void spreadWith(float* p, int error) const {
+        constexpr const DiffusionKernel& k = diffusionKernels[M];
+        const int16_t* row = incrementRow<M>(error);
+        for (int i = 0; i < k.count; ++i) {
+            const KernelTarget& t = k.targets[size_t(i)];
+            float& v = p[std::ptrdiff_t(t.dy) * kPlaneStride + (Forward ? 1 : -1) * t.dx];
+            v = float(add(int(v), error, t.weight, row, i));
         }
     }
 
-    static constexpr int kValueLow = -kTableReach, kValueHigh = 255;
-    struct ValueTable {
-        std::array<int, kValueHigh - kValueLow + 1> q;
-        std::array<double, kValueHigh - kValueLow + 1> unit;
-    };
-
-    // One line of the scan over columns x0..x1 of line y, in N planes at once: each pixel's
-    // decision and unit share come from the value table found by decide(v, q). The value the
-    // kernel feeds next along the line stays in a register (that chain is where the scan spends
-    // its time), and the chains of independent planes overlap.
-    template <int M, bool Forward, size_t N, class Decide, class Record>
-    void scanTabledLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Decide& decide,
-                            Record& record) const {
-        constexpr const DiffusionKernel& k = diffusionKernels[M];
-        constexpr int step = Forward ? 1 : -1;
-        constexpr int next = nextTarget(k);
-        int x = Forward ? x0 : x1;
-        std::ptrdiff_t i = std::ptrdiff_t(planeIndex(x, y));
-        std::array<double, N> value;
-        for (size_t c = 0; c < N; ++c) value[c] = roundHalfEven(double(planes[c][i]));
-        for (int n = x1 - x0 + 1; n > 0; --n, x += step, i += step) {
-            for (size_t c = 0; c < N; ++c) {
-                float* p = planes[c] + i;
-                int q;
-                const double unit = decide(int(value[c]), q);
-                record(c, x, q);
-                spreadWith<M, Forward, next>(p, unit);
-                if constexpr (next >= 0)
-                    value[c] = add(p[step], k.targets[size_t(next)].weight * unit);
-                else
-                    value[c] = roundHalfEven(double(p[step]));
-            }
-        }
+    // The increments of every target for `error`: [target][parity of P], or null outside the table.
+    template <int M>
+    const int16_t* incrementRow(int error) const {
+        if (error < -kErrorReach || error > kErrorReach) return nullptr;
+        return &increments_[size_t(error + kErrorReach) * size_t(2 * diffusionKernels[M].count)];
     }
 
     double unitOf(int error) const {
-        return error >= -kTableReach && error <= kTableReach ? unit_[size_t(error + kTableReach)]
+        return error >= -kErrorReach && error <= kErrorReach ? unit_[size_t(error + kErrorReach)]
                                                              : double(unitShare(error, percent_, divisor_));
     }
-    // t = min(round(t + delta), 255); returns the new value.
-    static double add(float& t, double delta) {
-        const double v = capAt255(roundHalfEven(double(t) + delta));
-        t = float(v);
-        return v;
+
+    // min(round(p + weight x unit), 255) for a whole p.
+    int add(int p, int error, int weight, const int16_t* row, int target) const {
+        return row && p >= kWholeLow ? std::min(p + row[2 * target + (p & 1)], 255) : exactAdd(p, error, weight);
     }
+    int exactAdd(int p, int error, int weight) const;
 
     int method_;
     int percent_;
     int divisor_;
-    std::array<double, 2 * kTableReach + 1> unit_;  // float values, held as double for the arithmetic
+    size_t rowLength_;                 // 2 x the kernel's targets
+    std::vector<int16_t> increments_;  // [error + kErrorReach][target][parity of P]
+    std::array<double, 2 * kErrorReach + 1> unit_;  // float values, held as double for the arithmetic
 };
 
 // Distributes `error` of pixel (x, y) over greyPlane with kernel `method` (0..9), mirrored for a

@@ -192,7 +192,7 @@ void convertColourBlocks(Workspace& ws, const Settings& s, int adjR, int adjG, i
     const int t = 255 - adjBright;
     for (int r = area.y1; r <= area.y2; ++r)
         for (int c = area.x1; c <= area.x2; ++c) {
-            CellHistogram histogram{};
+            PackedHistogram histogram = 0;
             int colours[2][2];  // [bottom][right]
             int sumR = 0, sumG = 0, sumB = 0, n = 0;
             for (int qy = 0; qy < 2; ++qy)
@@ -200,7 +200,7 @@ void convertColourBlocks(Workspace& ws, const Settings& s, int adjR, int adjG, i
                     const ChannelSums q = workSums(ws.work, 8 * c + 4 * qx, 8 * r + 4 * qy, 4, 4);
                     const int ar = q.r >> 4, ag = q.g >> 4, ab = q.b >> 4;
                     colours[qy][qx] = thresholdColour(ar, ag, ab, adjR, adjG, adjB);
-                    ++histogram[size_t(colours[qy][qx])];
+                    histogram += countOf(colours[qy][qx]);
                     if (method != 0) {
                         if (ar > t) { sumR += ar; ++n; }
                         if (ag > t) { sumG += ag; ++n; }
