@@ -92,6 +92,31 @@ TEST(SamPalette, NearestSamColourEqualsTheFullSearch) {
     }
 }
 
+TEST(SamPalette, PreparedPythagorasSearchEqualsTheEntrySearch) {
+    // Random palettes of 2..16 entries, some entries repeated and some at equal rounded
+    // distances, against random colours and the palette's own colours.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> channel(0, 255), sam(0, 127), entries(2, 16);
+    int mismatches = 0;
+    for (int round = 0; round < 200; ++round) {
+        Screen s;
+        const int count = entries(rng);
+        for (int i = 0; i < 16; ++i) s.paletteRgb[size_t(i)] = samToRgb(sam(rng), 25 + round % 12);
+        if (count > 2) s.paletteRgb[1] = s.paletteRgb[size_t(count - 1)];
+        const PythagorasSearch search(s, count);
+        for (int k = 0; k < 200; ++k) {
+            const int r = channel(rng), g = channel(rng), b = channel(rng);
+            mismatches += search(r, g, b) != nearestPaletteEntry(s, r, g, b, count, Distance::Pythagoras);
+        }
+        for (int i = 0; i < count; ++i) {
+            const uint32_t c = s.paletteRgb[size_t(i)];
+            mismatches += search(redOf(c), greenOf(c), blueOf(c)) !=
+                          nearestPaletteEntry(s, redOf(c), greenOf(c), blueOf(c), count, Distance::Pythagoras);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(SamPalette, DistancesAndTheFirstFoundTieRule) {
     EXPECT_EQ(colourDistance(Distance::Simple, 10, 20, 30, 13, 16, 30), 7);
     EXPECT_EQ(colourDistance(Distance::Pythagoras, 0, 0, 0, 3, 4, 0), 5);

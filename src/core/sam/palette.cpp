@@ -1,11 +1,16 @@
 #include "sam/palette.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "picture/image.h"
 #include "workspace.h"
+#include "zx/rounding.h"
 #include "zx/screen_ops.h"
 
 namespace vextor {
@@ -55,7 +60,7 @@ namespace {
 
 // round(sqrt(ss)) for an integer sum of squares: sqrt of an integer is never exactly k + 0.5,
 // so there is no tie to break and d <= k holds exactly when ss <= k * k + k.
-int roundedRoot(int ss) { return int(std::lrint(std::sqrt(double(ss)))); }
+int roundedRoot(int ss) { return int(roundHalfEven(std::sqrt(double(ss)))); }
 
 int sumOfSquares(int dr, int dg, int db) { return dr * dr + dg * dg + db * db; }
 
@@ -66,12 +71,14 @@ int colourDistance(Distance d, int r, int g, int b, int R, int G, int B) {
     return roundedRoot(sumOfSquares(R - r, G - g, B - b));
 }
 
-int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distance d) {
+namespace {
+
+int nearestEntry(const uint32_t* colours, int r, int g, int b, int count, Distance d) {
     int best = 0;
     if (d == Distance::Simple) {
         int bestDistance = kNoDistance;
         for (int i = 0; i < count; ++i) {
-            const uint32_t c = s.paletteRgb[size_t(i)];
+            const uint32_t c = colours[i];
             const int dist = std::abs(redOf(c) - r) + std::abs(greenOf(c) - g) + std::abs(blueOf(c) - b);
             if (dist < bestDistance) bestDistance = dist, best = i;
         }
@@ -82,7 +89,7 @@ int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distanc
     std::array<int, 16> ss{};
     int smallest = kNoDistance;
     for (int i = 0; i < count; ++i) {
-        const uint32_t c = s.paletteRgb[size_t(i)];
+        const uint32_t c = colours[i];
         ss[size_t(i)] = sumOfSquares(redOf(c) - r, greenOf(c) - g, blueOf(c) - b);
         smallest = std::min(smallest, ss[size_t(i)]);
     }
@@ -91,6 +98,49 @@ int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distanc
     for (int i = 0; i < count; ++i)
         if (ss[size_t(i)] <= limit) return i;
     return best;
+}
+
+}  // namespace
+
+int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distance d) {
+    return nearestEntry(s.paletteRgb.data(), r, g, b, count, d);
+}
+
+PythagorasSearch::PythagorasSearch(const Screen& s, int count) : count_(std::clamp(count, 1, 16)) {
+    constexpr int16_t kFar = 4000;  // 3 x (4000 - 0)^2 stays far above any real distance, inside an int32
+    for (size_t i = 0; i < 16; ++i) {
+        const uint32_t c = s.paletteRgb[i];
+        const bool used = int(i) < count_;
+        redGreen_[2 * i] = used ? int16_t(redOf(c)) : kFar;
+        redGreen_[2 * i + 1] = used ? int16_t(greenOf(c)) : kFar;
+        blue_[2 * i] = used ? int16_t(blueOf(c)) : kFar;
+        colours_[i] = c;
+    }
+}
+
+int PythagorasSearch::operator()(int r, int g, int b) const {
+#if defined(__SSE2__)
+    const __m128i rg = _mm_set1_epi32(int(uint32_t(uint16_t(r)) | uint32_t(uint16_t(g)) << 16));
+    const __m128i bz = _mm_set1_epi32(b);
+    __m128 ss[4];
+    for (size_t k = 0; k < 4; ++k) {
+        const __m128i drg = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&redGreen_[8 * k])), rg);
+        const __m128i db = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&blue_[8 * k])), bz);
+        // Sums of squares below 2^24 are exact as floats, which SSE2 can take the minimum of.
+        ss[k] = _mm_cvtepi32_ps(_mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db)));
+    }
+    __m128 m = _mm_min_ps(_mm_min_ps(ss[0], ss[1]), _mm_min_ps(ss[2], ss[3]));
+    m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    // The rounded root of the smallest square, then the first entry within it (see roundedRoot).
+    const int root = _mm_cvtss_si32(_mm_sqrt_ss(m));
+    const __m128 limit = _mm_set1_ps(float(root * root + root));
+    unsigned mask = 0;
+    for (size_t k = 0; k < 4; ++k) mask |= unsigned(_mm_movemask_ps(_mm_cmple_ps(ss[k], limit))) << (4 * k);
+    return std::countr_zero(mask);
+#else
+    return nearestEntry(colours_.data(), r, g, b, count_, Distance::Pythagoras);
+#endif
 }
 
 // ---- The 128-colour search ------------------------------------------------------------
@@ -105,6 +155,7 @@ namespace {
 struct LevelPairs {
     std::array<std::array<std::array<uint8_t, 2>, 256>, 2> level{};
     std::array<std::array<std::array<int16_t, 2>, 256>, 2> value{};
+    std::array<std::array<std::array<int32_t, 2>, 256>, 2> square{};  // (value - c)^2
 };
 
 LevelPairs makeLevelPairs(int base) {
@@ -117,7 +168,9 @@ LevelPairs makeLevelPairs(int base) {
             });
             for (int k = 0; k < 2; ++k) {
                 p.level[size_t(bright)][size_t(c)][size_t(k)] = uint8_t(order[size_t(k)]);
-                p.value[size_t(bright)][size_t(c)][size_t(k)] = int16_t(samChannel(order[size_t(k)], bright, base));
+                const int v = samChannel(order[size_t(k)], bright, base);
+                p.value[size_t(bright)][size_t(c)][size_t(k)] = int16_t(v);
+                p.square[size_t(bright)][size_t(c)][size_t(k)] = (v - c) * (v - c);
             }
         }
     return p;
@@ -149,8 +202,37 @@ int nearestSimpleFromPairs(const LevelPairs& p, int r, int g, int b) {
     return std::min(number[0], number[1]);
 }
 
+int nearestFromAllPairs(const LevelPairs& p, int r, int g, int b, Distance d);
+
+// Under Pythagoras the squared distance is a sum over the channels, so each bright bit's smallest
+// is its three nearest levels. Another level of a channel adds at least the difference of that
+// channel's two squares; when no such difference fits between a bright's smallest and the limit
+// of the rounded root, only the two all-nearest colours can be found first, and the lower number
+// of those within the limit wins. Otherwise all 16 combinations are searched.
+int nearestPythagorasFromPairs(const LevelPairs& p, int r, int g, int b) {
+    std::array<int, 2> total{};
+    for (size_t bright = 0; bright < 2; ++bright)
+        total[bright] = p.square[bright][size_t(r)][0] + p.square[bright][size_t(g)][0] + p.square[bright][size_t(b)][0];
+    const int root = roundedRoot(std::min(total[0], total[1]));
+    const int limit = root * root + root;
+    int best = 128;
+    for (size_t bright = 0; bright < 2; ++bright) {
+        if (total[bright] > limit) continue;
+        const int slack = limit - total[bright];
+        auto fits = [&](int c) { return p.square[bright][size_t(c)][1] - p.square[bright][size_t(c)][0] <= slack; };
+        if (fits(r) || fits(g) || fits(b)) return nearestFromAllPairs(p, r, g, b, Distance::Pythagoras);
+        best = std::min(best, composeSamColour(p.level[bright][size_t(r)][0], p.level[bright][size_t(g)][0],
+                                               p.level[bright][size_t(b)][0], int(bright)));
+    }
+    return best;
+}
+
 int nearestFromPairs(const LevelPairs& p, int r, int g, int b, Distance d) {
     if (d == Distance::Simple) return nearestSimpleFromPairs(p, r, g, b);
+    return nearestPythagorasFromPairs(p, r, g, b);
+}
+
+int nearestFromAllPairs(const LevelPairs& p, int r, int g, int b, Distance d) {
     std::array<int, 16> number{}, dist{};
     int smallest = kNoDistance;
     for (int bright = 0; bright < 2; ++bright) {

@@ -322,6 +322,9 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
         eb[size_t(i)] = blueOf(sc.paletteRgb[size_t(i)]);
     }
     NearestColour nearestSimple(paletteColours(sc, count));
+    const PythagorasSearch nearestPythagoras(sc, count);
+    std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : 4096, 0xFFFFFFFFu);
+    std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
     const ColourShift shift = colourShift(s);
     const ErrorDiffuser diffuser(s.diffusionMethod, s.errorPercent);
     const SamBounds b = samBounds(s.area, screen);
@@ -337,8 +340,6 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
         return std::array<int, 3>{er[size_t(i)], eg[size_t(i)], eb[size_t(i)]};
     };
     const std::array<float*, 3> planes{pl.redPlane.data(), pl.greenPlane.data(), pl.bluePlane.data()};
-    std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : 4096, 0xFFFFFFFFu);
-    std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
     if (d == Distance::Simple)
         diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1,
                            [&](std::array<int, 3>& v, int x, int y) { return decide(v, x, y, nearestSimple); });
@@ -350,7 +351,7 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
                 const size_t slot = (key * 2654435761u) >> 20;
                 if (cacheKey[slot] != key) {
                     cacheKey[slot] = key;
-                    cacheValue[slot] = uint8_t(nearestPaletteEntry(sc, r, g, bl, count, d));
+                    cacheValue[slot] = uint8_t(nearestPythagoras(r, g, bl));
                 }
                 return int(cacheValue[slot]);
             });
