@@ -43,17 +43,17 @@ ColourShift colourShift(const Settings& s) {
     return {s.adjustValue(1) - 127, s.adjustValue(2) - 127, s.adjustValue(3) - 127};
 }
 
-// The nearest of a short list of colours by the simple distance (the lower index wins a tie),
-// with the channels side by side in blocks of 8 so the distances are taken eight at a time, and a
-// direct-mapped cache because neighbouring pixels so often repeat a colour.
+// The nearest of a list of colours by the simple distance (the lower index wins a tie), with a
+// direct-mapped cache because neighbouring pixels so often repeat a colour. Up to 16 colours (a
+// palette) the search is branch-free: distance x 16 + index in 16-bit lanes, whose least value
+// is the answer. Longer lists (the midtone pairs) go through blocks of 8.
 class NearestColour {
 public:
     explicit NearestColour(const std::vector<uint32_t>& colours)
         : count_(int(colours.size())), padded_((count_ + kBlock - 1) / kBlock * kBlock) {
-        // Padding lies so far away (3 x (10000 - 255) still fits an int16) that it never wins.
-        r_.fill(kFar);
-        g_.fill(kFar);
-        b_.fill(kFar);
+        r_.fill(count_ <= kKeyed ? kKeyedFar : kFar);
+        g_.fill(0);
+        b_.fill(0);
         for (int i = 0; i < count_; ++i) {
             r_[size_t(i)] = int16_t(redOf(colours[size_t(i)]));
             g_[size_t(i)] = int16_t(greenOf(colours[size_t(i)]));
@@ -73,39 +73,55 @@ public:
 
 private:
     static constexpr int kBlock = 8;
+    static constexpr int kKeyed = 16;
+    // Padding lies further than any real colour can (765) and still fits 16 bits once keyed:
+    // (1100 + 255 + 255) x 16 + 15 < 32768. For the longer lists 10000 + 2 x 255 fits an int16.
+    static constexpr int16_t kKeyedFar = 1100;
     static constexpr int16_t kFar = 10000;
 
     int search(int r, int g, int b) const {
-        int best = 0;
-        int smallest = 32767;
 #if defined(__SSE2__)
         const __m128i vr = _mm_set1_epi16(int16_t(r)), vg = _mm_set1_epi16(int16_t(g)), vb = _mm_set1_epi16(int16_t(b));
-        const __m128i zero = _mm_setzero_si128();
-        auto absDiff = [&](const int16_t* c, __m128i v) {
-            const __m128i d = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), v);
-            return _mm_max_epi16(d, _mm_sub_epi16(zero, d));
+        auto distances = [&](size_t i) {
+            auto absDiff = [](const int16_t* c, __m128i v) {
+                const __m128i d = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), v);
+                return _mm_max_epi16(d, _mm_sub_epi16(_mm_setzero_si128(), d));
+            };
+            return _mm_add_epi16(_mm_add_epi16(absDiff(&r_[i], vr), absDiff(&g_[i], vg)), absDiff(&b_[i], vb));
         };
-        for (int base = 0; base < padded_; base += kBlock) {
-            const size_t i = size_t(base);
-            const __m128i d =
-                _mm_add_epi16(_mm_add_epi16(absDiff(&r_[i], vr), absDiff(&g_[i], vg)), absDiff(&b_[i], vb));
-            __m128i m = _mm_min_epi16(d, _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2)));
+        auto leastLane = [](__m128i m) {
+            m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
             m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
             m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
-            const int least = int16_t(_mm_cvtsi128_si32(m));
+            return int(int16_t(_mm_cvtsi128_si32(m)));
+        };
+        if (count_ <= kKeyed) {
+            const __m128i low = _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0), high = _mm_set_epi16(15, 14, 13, 12, 11, 10, 9, 8);
+            const __m128i k0 = _mm_or_si128(_mm_slli_epi16(distances(0), 4), low);
+            const __m128i k1 = _mm_or_si128(_mm_slli_epi16(distances(8), 4), high);
+            return leastLane(_mm_min_epi16(k0, k1)) & 15;
+        }
+        int best = 0;
+        int smallest = 32767;
+        for (int base = 0; base < padded_; base += kBlock) {
+            const __m128i d = distances(size_t(base));
+            const int least = leastLane(d);
             // Strictly nearer only: an earlier block keeps a tie, and within the block the first lane wins.
             if (least >= smallest) continue;
             smallest = least;
             const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(d, _mm_set1_epi16(int16_t(least)))));
             best = base + std::countr_zero(mask) / 2;
         }
+        return best;
 #else
+        int best = 0;
+        int smallest = 32767;
         for (int i = 0; i < count_; ++i) {
             const int d = std::abs(r_[size_t(i)] - r) + std::abs(g_[size_t(i)] - g) + std::abs(b_[size_t(i)] - b);
             if (d < smallest) smallest = d, best = i;
         }
-#endif
         return best;
+#endif
     }
     int count_;
     int padded_;
