@@ -156,6 +156,10 @@ struct LevelPairs {
     std::array<std::array<std::array<uint8_t, 2>, 256>, 2> level{};
     std::array<std::array<std::array<int16_t, 2>, 256>, 2> value{};
     std::array<std::array<std::array<int32_t, 2>, 256>, 2> square{};  // (value - c)^2
+    // Per channel (red, green, blue) and value, both bright bits' nearest level packed so that
+    // three entries add up field by field: distance in bits 0-15 (bright 0) and 32-47 (bright 1),
+    // the level's share of the colour number in bits 16-23 and 48-55.
+    std::array<std::array<uint64_t, 256>, 3> simple{};
 };
 
 LevelPairs makeLevelPairs(int base) {
@@ -172,6 +176,12 @@ LevelPairs makeLevelPairs(int base) {
                 p.value[size_t(bright)][size_t(c)][size_t(k)] = int16_t(v);
                 p.square[size_t(bright)][size_t(c)][size_t(k)] = (v - c) * (v - c);
             }
+            const int level = order[0], shift = 32 * bright;
+            const std::array<int, 3> share{composeSamColour(level, 0, 0, 0), composeSamColour(0, level, 0, 0),
+                                           composeSamColour(0, 0, level, 0)};
+            for (size_t channel = 0; channel < 3; ++channel)
+                p.simple[channel][size_t(c)] |= uint64_t(std::abs(samChannel(level, bright, base) - c)) << shift |
+                                                uint64_t(share[channel]) << (shift + 16);
         }
     return p;
 }
@@ -189,17 +199,11 @@ const LevelPairs& levelPairs(int base) {
 // nearest level of each channel (the lower one on a tie, which also gives the lower colour number)
 // makes the best colour of that bright bit, and the lower number wins between equal brights.
 int nearestSimpleFromPairs(const LevelPairs& p, int r, int g, int b) {
-    std::array<int, 2> number{}, dist{};
-    for (size_t bright = 0; bright < 2; ++bright) {
-        const auto& lr = p.level[bright][size_t(r)];
-        const auto& lg = p.level[bright][size_t(g)];
-        const auto& lb = p.level[bright][size_t(b)];
-        dist[bright] = std::abs(p.value[bright][size_t(r)][0] - r) + std::abs(p.value[bright][size_t(g)][0] - g) +
-                       std::abs(p.value[bright][size_t(b)][0] - b);
-        number[bright] = composeSamColour(lr[0], lg[0], lb[0], int(bright));
-    }
-    if (dist[0] != dist[1]) return dist[0] < dist[1] ? number[0] : number[1];
-    return std::min(number[0], number[1]);
+    const uint64_t sum = p.simple[0][size_t(r)] + p.simple[1][size_t(g)] + p.simple[2][size_t(b)];
+    const int dist0 = int(sum & 0xFFFF), dist1 = int((sum >> 32) & 0xFFFF);
+    const int number0 = int((sum >> 16) & 0xFF), number1 = int((sum >> 48) & 0xFF) + 8;
+    if (dist0 != dist1) return dist0 < dist1 ? number0 : number1;
+    return std::min(number0, number1);
 }
 
 int nearestFromAllPairs(const LevelPairs& p, int r, int g, int b, Distance d);
@@ -272,10 +276,11 @@ int nearestSamColour(const SamColourTable& table, int r, int g, int b, Distance 
 void nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea area, ColourShift shift, Distance d,
                        const SearchProgress& progress) {
     const LevelPairs& p = levelPairs(table.base);
-    // Neighbouring pixels often share a colour; a small direct-mapped cache skips their search.
+    // Under Pythagoras, neighbouring pixels so often share a colour that a small direct-mapped
+    // cache of answers pays; the simple search costs less than a cache miss.
     constexpr size_t kCacheSize = 4096;
-    std::vector<uint32_t> cacheKey(kCacheSize, 0xFFFFFFFFu);
-    std::vector<uint8_t> cacheValue(kCacheSize, 0);
+    std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : kCacheSize, 0xFFFFFFFFu);
+    std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
     WorkPicture& w = ws.work;
     for (int y = area.y1; y <= area.y2; ++y) {
         const int16_t* wr = &w.red(0, y);
@@ -286,11 +291,15 @@ void nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea are
             const int r = clampInt(wr[x] + shift.r, 0, 255);
             const int g = clampInt(wg[x] + shift.g, 0, 255);
             const int b = clampInt(wb[x] + shift.b, 0, 255);
+            if (d == Distance::Simple) {
+                out[x] = int16_t(nearestSimpleFromPairs(p, r, g, b));
+                continue;
+            }
             const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
             const size_t slot = (key * 2654435761u) >> 20;
             if (cacheKey[slot] != key) {
                 cacheKey[slot] = key;
-                cacheValue[slot] = uint8_t(nearestFromPairs(p, r, g, b, d));
+                cacheValue[slot] = uint8_t(nearestPythagorasFromPairs(p, r, g, b));
             }
             out[x] = cacheValue[slot];
         }
