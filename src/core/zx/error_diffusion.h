@@ -193,25 +193,36 @@ private:
         constexpr const DiffusionKernel& k = diffusionKernels[M];
         constexpr int step = Forward ? 1 : -1;
         constexpr int reach = reachOf(k), width = 2 * reach + 1;
-        // One plane holds every line the kernel reaches in the window. Several planes would run
-        // out of registers, so they hold only the pixel's own line and update the lines below in
-        // the planes, in floating point: off the chain from pixel to pixel, the floating-point
-        // units take that share of the work beside the integer units that run the chain.
+        // One plane holds every line the kernel reaches as integers. With several planes the
+        // integer units would run short, so there the lines below the pixel's own ride along as
+        // doubles, updated in floating point exactly as diffuseError does: off the chain from
+        // pixel to pixel, the floating-point units take that share of the work.
         constexpr int lines = N == 1 ? depthOf(k) + 1 : 1;
-        // window[c][dy][j]: column x + step x (j - reach) of line y + dy in plane c. On line y the
-        // window starts at the pixel itself (j = reach): nothing goes back against the scan.
+        constexpr int below = N == 1 ? 0 : depthOf(k);
+        // window[c][dy][j], fine[c][dy - 1][j]: column x + step x (j - reach) of line y + dy in
+        // plane c. On line y the window starts at the pixel itself (j = reach): nothing goes
+        // back against the scan.
         std::array<std::array<std::array<int, width>, lines>, N> window;
+        std::array<std::array<std::array<double, width>, below>, N> fine;
         auto first = [](int dy) { return dy == 0 ? reach : 0; };
         int x = Forward ? x0 : x1;
+        std::array<float*, N> at;  // the pixel's own element in each plane
+        #pragma GCC unroll 16
+        for (size_t c = 0; c < N; ++c) at[c] = planes[c] + planeIndex(x, y);
         auto cell = [&](size_t c, int dy, int j) -> float& {
-            return planes[c][std::ptrdiff_t(planeIndex(x, y)) + std::ptrdiff_t(dy) * kPlaneStride + step * (j - reach)];
+            return at[c][std::ptrdiff_t(dy) * kPlaneStride + step * (j - reach)];
         };
         #pragma GCC unroll 16
-        for (size_t c = 0; c < N; ++c)
+        for (size_t c = 0; c < N; ++c) {
             #pragma GCC unroll 16
             for (int dy = 0; dy < lines; ++dy)
                 #pragma GCC unroll 16
                 for (int j = first(dy); j < width; ++j) window[c][size_t(dy)][size_t(j)] = int(cell(c, dy, j));
+            #pragma GCC unroll 16
+            for (int dy = 1; dy <= below; ++dy)
+                #pragma GCC unroll 16
+                for (int j = 0; j < width; ++j) fine[c][size_t(dy - 1)][size_t(j)] = double(cell(c, dy, j));
+        }
         for (int n = x1 - x0 + 1;;) {
             std::array<int, N> value;
             #pragma GCC unroll 16
@@ -221,7 +232,7 @@ private:
             for (size_t c = 0; c < N; ++c) {
                 const Spread spread = decide(c, value, x, rowOf);
                 const int16_t* row = spread.row;
-                const double unit = lines == 1 ? unitOf(spread.error) : 0.0;
+                const double unit = below > 0 ? unitOf(spread.error) : 0.0;
                 [&]<size_t... T>(std::index_sequence<T...>) {
                     (
                         [&] {
@@ -230,8 +241,8 @@ private:
                                 int& v = window[c][size_t(t.dy)][size_t(reach + t.dx)];
                                 v = add(v, spread.error, t.weight, row, int(T));
                             } else {
-                                float& v = cell(c, t.dy, reach + t.dx);
-                                v = float(capAt255(roundHalfEven(double(v) + t.weight * unit)));
+                                double& v = fine[c][size_t(t.dy - 1)][size_t(reach + t.dx)];
+                                v = capAt255(roundHalfEven(v + t.weight * unit));
                             }
                         }(),
                         ...);
@@ -240,7 +251,7 @@ private:
             if (--n == 0) break;
             // The window moves one column on: its trailing cells are final and go back to the planes.
             #pragma GCC unroll 16
-            for (size_t c = 0; c < N; ++c)
+            for (size_t c = 0; c < N; ++c) {
                 #pragma GCC unroll 16
                 for (int dy = 0; dy < lines; ++dy) {
                     auto& w = window[c][size_t(dy)];
@@ -248,18 +259,35 @@ private:
                     #pragma GCC unroll 16
                     for (int j = first(dy); j + 1 < width; ++j) w[size_t(j)] = w[size_t(j + 1)];
                 }
+                #pragma GCC unroll 16
+                for (int dy = 1; dy <= below; ++dy) {
+                    auto& w = fine[c][size_t(dy - 1)];
+                    cell(c, dy, 0) = float(w[0]);
+                    #pragma GCC unroll 16
+                    for (int j = 0; j + 1 < width; ++j) w[size_t(j)] = w[size_t(j + 1)];
+                }
+            }
             x += step;
             #pragma GCC unroll 16
-            for (size_t c = 0; c < N; ++c)
+            for (size_t c = 0; c < N; ++c) {
+                at[c] += step;
                 #pragma GCC unroll 16
                 for (int dy = 0; dy < lines; ++dy) window[c][size_t(dy)][width - 1] = int(cell(c, dy, width - 1));
+                #pragma GCC unroll 16
+                for (int dy = 1; dy <= below; ++dy) fine[c][size_t(dy - 1)][width - 1] = double(cell(c, dy, width - 1));
+            }
         }
         #pragma GCC unroll 16
-        for (size_t c = 0; c < N; ++c)
+        for (size_t c = 0; c < N; ++c) {
             #pragma GCC unroll 16
             for (int dy = 0; dy < lines; ++dy)
                 #pragma GCC unroll 16
                 for (int j = first(dy); j < width; ++j) cell(c, dy, j) = float(window[c][size_t(dy)][size_t(j)]);
+            #pragma GCC unroll 16
+            for (int dy = 1; dy <= below; ++dy)
+                #pragma GCC unroll 16
+                for (int j = 0; j < width; ++j) cell(c, dy, j) = float(fine[c][size_t(dy - 1)][size_t(j)]);
+        }
     }
 
     // Every target of kernel M gets its share of `error`, in the plane itself.
