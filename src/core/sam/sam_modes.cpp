@@ -79,6 +79,8 @@ private:
     static constexpr int16_t kKeyedFar = 1100;
     static constexpr int16_t kFar = 10000;
 
+public:
+    // The search itself, for callers with a cache of their own.
     int search(int r, int g, int b) const {
 #if defined(__SSE2__)
         const __m128i vr = _mm_set1_epi16(int16_t(r)), vg = _mm_set1_epi16(int16_t(g)), vb = _mm_set1_epi16(int16_t(b));
@@ -123,6 +125,8 @@ private:
         return best;
 #endif
     }
+
+private:
     int count_;
     int padded_;
     std::array<int16_t, 256> r_{}, g_{}, b_{};
@@ -331,47 +335,42 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
         std::copy_n(&ws.work.blue(0, y), width, &pl.bluePlane[planeIndex(0, y)]);
     }
 
-    std::array<int, 16> er{}, eg{}, eb{};
-    for (int i = 0; i < count; ++i) {
-        er[size_t(i)] = redOf(sc.paletteRgb[size_t(i)]);
-        eg[size_t(i)] = greenOf(sc.paletteRgb[size_t(i)]);
-        eb[size_t(i)] = blueOf(sc.paletteRgb[size_t(i)]);
-    }
     NearestColour nearestSimple(paletteColours(sc, count));
     const PythagorasSearch nearestPythagoras(sc, count);
-    std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : 4096, 0xFFFFFFFFu);
-    std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
     const ColourShift shift = colourShift(s);
     const ErrorDiffuser diffuser(s.diffusionMethod, s.errorPercent);
     const SamBounds b = samBounds(s.area, screen);
     std::array<int, 16> counts{};
-    // The plane values stay whole numbers (every update rounds), so adding the shift needs no rounding.
-    auto decide = [&](std::array<int, 3>& v, int x, int y, auto&& nearest) {
-        v[0] = clampInt(v[0] + shift.r, 0, 255);
-        v[1] = clampInt(v[1] + shift.g, 0, 255);
-        v[2] = clampInt(v[2] + shift.b, 0, 255);
-        const int i = nearest(v[0], v[1], v[2]);
-        sc.pixel(x, y) = uint8_t(i);
-        ++counts[size_t(i)];
-        return std::array<int, 3>{er[size_t(i)], eg[size_t(i)], eb[size_t(i)]};
-    };
+    // The entry chosen for a colour is a function of the colour alone, so a cache of recent
+    // answers is exact. It keeps the entry with its colour (index | r << 8 | g << 16 | b << 24),
+    // so the pixel's error needs no second lookup on the way to the next pixel.
+    constexpr size_t kCacheSize = 4096;
+    std::vector<uint32_t> cacheKey(kCacheSize, 0xFFFFFFFFu), cacheEntry(kCacheSize, 0);
     const std::array<float*, 3> planes{pl.redPlane.data(), pl.greenPlane.data(), pl.bluePlane.data()};
-    if (d == Distance::Simple)
-        diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1,
-                           [&](std::array<int, 3>& v, int x, int y) { return decide(v, x, y, nearestSimple); });
-    else
+    auto scan = [&](auto&& nearest) {
+        // The plane values stay whole numbers (every update rounds), so adding the shift needs no rounding.
         diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1, [&](std::array<int, 3>& v, int x, int y) {
-            return decide(v, x, y, [&](int r, int g, int bl) {
-                // The search is a function of the colour alone, so a cache of recent answers is exact.
-                const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(bl) << 16;
-                const size_t slot = (key * 2654435761u) >> 20;
-                if (cacheKey[slot] != key) {
-                    cacheKey[slot] = key;
-                    cacheValue[slot] = uint8_t(nearestPythagoras(r, g, bl));
-                }
-                return int(cacheValue[slot]);
-            });
+            v[0] = clampInt(v[0] + shift.r, 0, 255);
+            v[1] = clampInt(v[1] + shift.g, 0, 255);
+            v[2] = clampInt(v[2] + shift.b, 0, 255);
+            const uint32_t key = uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16;
+            const size_t slot = (key * 2654435761u) >> 20;
+            if (cacheKey[slot] != key) {
+                const int i = nearest(v[0], v[1], v[2]);
+                cacheKey[slot] = key;
+                cacheEntry[slot] = uint32_t(i) | sc.paletteRgb[size_t(i)] << 8;
+            }
+            const uint32_t entry = cacheEntry[slot];
+            const size_t i = entry & 255;
+            sc.pixel(x, y) = uint8_t(i);
+            ++counts[i];
+            return std::array<int, 3>{int((entry >> 8) & 255), int((entry >> 16) & 255), int(entry >> 24)};
         });
+    };
+    if (d == Distance::Simple)
+        scan([&](int r, int g, int bl) { return nearestSimple.search(r, g, bl); });
+    else
+        scan(nearestPythagoras);
     if (screen == SamScreen::Lace) splitInterlace(sc);
     ws.report = entryReport(sc, counts, screen == SamScreen::Mode3 ? 4 : 16, true) + brightnessLines(s);
 }

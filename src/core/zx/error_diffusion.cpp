@@ -31,18 +31,15 @@ ErrorDiffuser::ErrorDiffuser(int method, int percent)
     : method_(method >= 0 && method < kDiffusionKernelCount ? method : kDefaultDiffusionMethod),
       percent_(percent),
       divisor_(diffusionKernels[size_t(method_)].divisor),
-      rowLength_(size_t(2 * diffusionKernels[size_t(method_)].count)) {
+      shares_(2 * kErrorReach + 1) {
     const DiffusionKernel& k = diffusionKernels[size_t(method_)];
-    const size_t count = size_t(k.count);
-    increments_.resize((2 * kErrorReach + 1) * count * 2);
     for (int e = -kErrorReach; e <= kErrorReach; ++e) {
-        const double unit = unitShare(e, percent, divisor_);
-        unit_[size_t(e + kErrorReach)] = unit;
-        int16_t* row = &increments_[size_t(e + kErrorReach) * count * 2];
-        for (size_t t = 0; t < count; ++t) {
-            const double x = k.targets[t].weight * unit;
-            row[2 * t] = int16_t(roundHalfEven(x));
-            row[2 * t + 1] = int16_t(roundHalfEven(1.0 + x) - 1.0);
+        Shares& s = shares_[size_t(e + kErrorReach)];
+        s.unit = unitShare(e, percent, divisor_);
+        for (size_t t = 0; t < size_t(k.count); ++t) {
+            const double x = k.targets[t].weight * s.unit;
+            s.increments[2 * t] = int16_t(roundHalfEven(x));
+            s.increments[2 * t + 1] = int16_t(roundHalfEven(1.0 + x) - 1.0);
         }
     }
 }

@@ -69,7 +69,7 @@ public:
                 if (v[c] >= kValueLow && v[c] <= kValueHigh) {
                     const ValueEntry& e = table.entries[size_t(v[c] - kValueLow)];
                     q = e.q;
-                    spread = {e.error, e.row};
+                    spread = {e.error, e.shares};
                 } else {
                     int w = v[c];
                     q = quantise(w, d);
@@ -114,16 +114,23 @@ private:
     static constexpr int kErrorReach = 512;   // errors with tabled increments: -512..512
     static constexpr int kWholeLow = -8192;   // the lowest plane value the increments serve
     static constexpr int kValueLow = -kErrorReach, kValueHigh = 255;
-    // A pixel's error and the increments of its targets (null: the exact arithmetic).
+    // What one error gives: its unit share (a float value, held as double for the arithmetic) and
+    // each target's increment for an even and an odd P, side by side in one cache line.
+    struct Shares {
+        double unit;
+        std::array<int16_t, 2 * 12> increments;  // [target][parity of P]
+    };
+
+    // A pixel's error and its shares (null: the exact arithmetic).
     struct Spread {
         int error = 0;
-        const int16_t* row = nullptr;
+        const Shares* shares = nullptr;
     };
 
     // quantise tabled over the usual plane values for one direction: the decision, the error and
-    // the increment row of the error, so that a value leads straight to its increments.
+    // the shares of the error, so that a value leads straight to its increments.
     struct ValueEntry {
-        const int16_t* row;
+        const Shares* shares;
         int q;
         int error;
     };
@@ -138,8 +145,7 @@ private:
             const int q = quantise(w, d);
             const int error = w - q;
             const bool tabled = error >= -kErrorReach && error <= kErrorReach;
-            t.entries[size_t(v - kValueLow)] = {tabled ? &increments_[size_t(error + kErrorReach) * rowLength_] : nullptr,
-                                                q, error};
+            t.entries[size_t(v - kValueLow)] = {tabled ? &shares_[size_t(error + kErrorReach)] : nullptr, q, error};
         }
         return t;
     }
@@ -227,19 +233,19 @@ private:
             std::array<int, N> value;
             #pragma GCC unroll 16
             for (size_t c = 0; c < N; ++c) value[c] = window[c][0][reach];
-            auto rowOf = [this](int error) __attribute__((always_inline)) { return incrementRow<M>(error); };
+            auto rowOf = [this](int error) __attribute__((always_inline)) { return sharesOf(error); };
             #pragma GCC unroll 16
             for (size_t c = 0; c < N; ++c) {
                 const Spread spread = decide(c, value, x, rowOf);
-                const int16_t* row = spread.row;
-                const double unit = below > 0 ? unitOf(spread.error) : 0.0;
+                const Shares* shares = spread.shares;
+                const double unit = below == 0 ? 0.0 : shares ? shares->unit : unitOf(spread.error);
                 [&]<size_t... T>(std::index_sequence<T...>) {
                     (
                         [&] {
                             constexpr KernelTarget t = k.targets[T];
                             if constexpr (t.dy < lines) {
                                 int& v = window[c][size_t(t.dy)][size_t(reach + t.dx)];
-                                v = add(v, spread.error, t.weight, row, int(T));
+                                v = add(v, spread.error, t.weight, shares, int(T));
                             } else {
                                 double& v = fine[c][size_t(t.dy - 1)][size_t(reach + t.dx)];
                                 v = capAt255(roundHalfEven(v + t.weight * unit));
@@ -294,38 +300,35 @@ private:
     template <int M, bool Forward>
     void spreadWith(float* p, int error) const {
         constexpr const DiffusionKernel& k = diffusionKernels[M];
-        const int16_t* row = incrementRow<M>(error);
+        const Shares* shares = sharesOf(error);
         for (int i = 0; i < k.count; ++i) {
             const KernelTarget& t = k.targets[size_t(i)];
             float& v = p[std::ptrdiff_t(t.dy) * kPlaneStride + (Forward ? 1 : -1) * t.dx];
-            v = float(add(int(v), error, t.weight, row, i));
+            v = float(add(int(v), error, t.weight, shares, i));
         }
     }
 
-    // The increments of every target for `error`: [target][parity of P], or null outside the table.
-    template <int M>
-    const int16_t* incrementRow(int error) const {
-        if (error < -kErrorReach || error > kErrorReach) return nullptr;
-        return &increments_[size_t(error + kErrorReach) * size_t(2 * diffusionKernels[M].count)];
+    // The shares of `error`, or null outside the table.
+    const Shares* sharesOf(int error) const {
+        return error >= -kErrorReach && error <= kErrorReach ? &shares_[size_t(error + kErrorReach)] : nullptr;
     }
 
     double unitOf(int error) const {
-        return error >= -kErrorReach && error <= kErrorReach ? unit_[size_t(error + kErrorReach)]
-                                                             : double(unitShare(error, percent_, divisor_));
+        const Shares* shares = sharesOf(error);
+        return shares ? shares->unit : double(unitShare(error, percent_, divisor_));
     }
 
     // min(round(p + weight x unit), 255) for a whole p.
-    int add(int p, int error, int weight, const int16_t* row, int target) const {
-        return row && p >= kWholeLow ? std::min(p + row[2 * target + (p & 1)], 255) : exactAdd(p, error, weight);
+    int add(int p, int error, int weight, const Shares* shares, int target) const {
+        return shares && p >= kWholeLow ? std::min(p + shares->increments[size_t(2 * target + (p & 1))], 255)
+                                        : exactAdd(p, error, weight);
     }
     int exactAdd(int p, int error, int weight) const;
 
     int method_;
     int percent_;
     int divisor_;
-    size_t rowLength_;                 // 2 x the kernel's targets
-    std::vector<int16_t> increments_;  // [error + kErrorReach][target][parity of P]
-    std::array<double, 2 * kErrorReach + 1> unit_;  // float values, held as double for the arithmetic
+    std::vector<Shares> shares_;  // [error + kErrorReach]
 };
 
 // Distributes `error` of pixel (x, y) over greyPlane with kernel `method` (0..9), mirrored for a

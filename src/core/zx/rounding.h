@@ -1,9 +1,5 @@
 #pragma once
 // Rounding helpers for the hot loops: the library calls they replace would dominate them.
-#include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vextor {
 
@@ -15,13 +11,8 @@ inline double roundHalfEven(double v) {
     return (v + kShifter) - kShifter;
 }
 
-// min(v, 255) without a branch: bright areas hit the cap at random, which a branch mispredicts.
-inline double capAt255(double v) {
-#if defined(__SSE2__)
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(v), _mm_set_sd(255.0)));
-#else
-    return std::min(v, 255.0);
-#endif
-}
+// min(v, 255) without a branch: bright areas hit the cap at random, which a branch would
+// mispredict. Written so (v first) the comparison is exactly one SSE minimum instruction.
+inline double capAt255(double v) { return v < 255.0 ? v : 255.0; }
 
 }  // namespace vextor
