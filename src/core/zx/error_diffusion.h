@@ -116,7 +116,7 @@ private:
     static constexpr int kValueLow = -kErrorReach, kValueHigh = 255;
     // What one error gives: its unit share (a float value, held as double for the arithmetic) and
     // each target's increment for an even and an odd P, side by side in one cache line.
-    struct Shares {
+    struct alignas(64) Shares {
         double unit;
         std::array<int16_t, 2 * 12> increments;  // [target][parity of P]
     };
