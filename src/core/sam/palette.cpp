@@ -107,7 +107,9 @@ int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distanc
 }
 
 PythagorasSearch::PythagorasSearch(const Screen& s, int count) : count_(std::clamp(count, 1, 16)) {
-    constexpr int16_t kFar = 4000;  // 3 x (4000 - 0)^2 stays far above any real distance, inside an int32
+    // Unused entries lie at least 1290 away from any colour (no real distance exceeds 442) and at
+    // most 1732, so 16 x their rounded distance still fits 16 bits.
+    constexpr int16_t kFar = 1000;
     for (size_t i = 0; i < 16; ++i) {
         const uint32_t c = s.paletteRgb[i];
         const bool used = int(i) < count_;
@@ -122,22 +124,26 @@ int PythagorasSearch::operator()(int r, int g, int b) const {
 #if defined(__SSE2__)
     const __m128i rg = _mm_set1_epi32(int(uint32_t(uint16_t(r)) | uint32_t(uint16_t(g)) << 16));
     const __m128i bz = _mm_set1_epi32(b);
-    __m128 ss[4];
+    // Each entry's rounded distance: the sum of squares is exact as a float (below 2^24), its
+    // square root is never within a float's precision of k + 0.5, and the conversion rounds to
+    // nearest, as roundedRoot does.
+    __m128i root[4];
     for (size_t k = 0; k < 4; ++k) {
         const __m128i drg = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&redGreen_[8 * k])), rg);
         const __m128i db = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&blue_[8 * k])), bz);
-        // Sums of squares below 2^24 are exact as floats, which SSE2 can take the minimum of.
-        ss[k] = _mm_cvtepi32_ps(_mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db)));
+        const __m128i ss = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
+        root[k] = _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(ss)));
     }
-    __m128 m = _mm_min_ps(_mm_min_ps(ss[0], ss[1]), _mm_min_ps(ss[2], ss[3]));
-    m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
-    m = _mm_min_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
-    // The rounded root of the smallest square, then the first entry within it (see roundedRoot).
-    const int root = _mm_cvtss_si32(_mm_sqrt_ss(m));
-    const __m128 limit = _mm_set1_ps(float(root * root + root));
-    unsigned mask = 0;
-    for (size_t k = 0; k < 4; ++k) mask |= unsigned(_mm_movemask_ps(_mm_cmple_ps(ss[k], limit))) << (4 * k);
-    return std::countr_zero(mask);
+    // root x 16 + index: the least is the first entry at the smallest rounded distance.
+    const __m128i low = _mm_or_si128(_mm_slli_epi16(_mm_packs_epi32(root[0], root[1]), 4),
+                                     _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0));
+    const __m128i high = _mm_or_si128(_mm_slli_epi16(_mm_packs_epi32(root[2], root[3]), 4),
+                                      _mm_set_epi16(15, 14, 13, 12, 11, 10, 9, 8));
+    __m128i m = _mm_min_epi16(low, high);
+    m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(m) & 15;
 #else
     return nearestEntry(colours_.data(), r, g, b, count_, Distance::Pythagoras);
 #endif
