@@ -61,7 +61,9 @@ RgbImage stretchAreaAverage(const RgbImage& src, int w, int h) {
             dst[3 * x] = r, dst[3 * x + 1] = g, dst[3 * x + 2] = b;
         }
     }
-    auto channel = [](float v) { return clampInt(int(std::lround(v)), 0, 255); };
+    // Half away from zero, as std::lround, without its library call: v + 0.5 is exact in double,
+    // and the truncation of a negative sum only matters where the clamp gives 0 anyway.
+    auto channel = [](float v) { return clampInt(int(double(v) + 0.5), 0, 255); };
     for (int y = 0; y < h; ++y) {
         const Span& sp = ys[size_t(y)];
         for (int x = 0; x < w; ++x) {

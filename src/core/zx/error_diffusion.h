@@ -4,7 +4,6 @@
 // right, then right to left).
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -181,7 +180,10 @@ private:
     // Columns a kernel reaches either side of the pixel, and lines below it.
     static constexpr int reachOf(const DiffusionKernel& k) {
         int r = 0;
-        for (int i = 0; i < k.count; ++i) r = std::max(r, std::abs(int(k.targets[size_t(i)].dx)));
+        for (int i = 0; i < k.count; ++i) {
+            const int dx = k.targets[size_t(i)].dx;
+            r = std::max(r, dx < 0 ? -dx : dx);
+        }
         return r;
     }
     static constexpr int depthOf(const DiffusionKernel& k) {

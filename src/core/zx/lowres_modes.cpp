@@ -8,6 +8,7 @@
 #include "zx/attributes.h"
 #include "zx/bw_basic.h"
 #include "zx/ordered_dither.h"
+#include "zx/rounding.h"
 #include "zx/screen_ops.h"
 
 namespace vextor {
@@ -52,7 +53,7 @@ int greySum(const WorkPlanes& p, int x0, int y0, int width, int height) {
     int sum = 0;
     for (int y = y0; y < y0 + height; ++y) {
         const float* line = &p.greyPlane[planeIndex(x0, y)];
-        for (int x = 0; x < width; ++x) sum += int(std::lrint(line[x]));
+        for (int x = 0; x < width; ++x) sum += int(roundHalfEven(double(line[x])));
     }
     return sum;
 }
