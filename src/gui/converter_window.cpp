@@ -141,20 +141,7 @@ void ConverterWindow::buildMenu() {
     convertAction_->setShortcut(Qt::Key_F5);
     project->addSeparator();
 
-    // Addresses are set when the program is built; one left empty has nothing to open.
-    const std::pair<const char*, const char*> addresses[] = {
-        {"Visit Vextor Homepage", VEXTOR_HOMEPAGE_URL},
-        {"Vextor shop", VEXTOR_SHOP_URL},
-        {"Make donation", VEXTOR_DONATION_URL},
-        {"Mail to the author", VEXTOR_MAIL_URL},
-    };
-    for (size_t i = 0; i < std::size(addresses); ++i) {
-        const QUrl address(QString::fromUtf8(addresses[i].second));
-        QAction* action = project->addAction(QString::fromUtf8(addresses[i].first), this,
-                                             [this, address] { services_->openAddress(address); });
-        action->setEnabled(!address.isEmpty());
-        addressActions_[i] = action;
-    }
+    addressActions_ = addAddressActions(project, this, services_);
     project->addSeparator();
     QAction* quit = project->addAction(QStringLiteral("Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);

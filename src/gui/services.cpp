@@ -1,8 +1,10 @@
 #include "services.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -41,6 +43,23 @@ int Services::runModal(QDialog& dialog) { return dialog.exec(); }
 Services& desktopServices() {
     static Services services;
     return services;
+}
+
+std::array<QAction*, 4> addAddressActions(QMenu* menu, QObject* context, Services* services) {
+    const std::pair<const char*, const char*> addresses[] = {
+        {"Visit Vextor Homepage", VEXTOR_HOMEPAGE_URL},
+        {"Vextor shop", VEXTOR_SHOP_URL},
+        {"Make donation", VEXTOR_DONATION_URL},
+        {"Mail to the author", VEXTOR_MAIL_URL},
+    };
+    std::array<QAction*, 4> actions{};
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const QUrl address(QString::fromUtf8(addresses[i].second));
+        actions[i] = menu->addAction(QString::fromUtf8(addresses[i].first), context,
+                                     [services, address] { services->openAddress(address); });
+        actions[i]->setEnabled(!address.isEmpty());
+    }
+    return actions;
 }
 
 }  // namespace vextor::gui

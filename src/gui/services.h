@@ -2,9 +2,14 @@
 // Everything that waits for the user or hands work to the desktop: file requests, message
 // boxes, modal windows and the system shell. The windows reach these only through this
 // interface so that tests can answer in place of a user and never block on a modal box.
+#include <array>
+
 #include <QString>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QObject;
 class QUrl;
 class QWidget;
 
@@ -31,5 +36,9 @@ public:
 
 // The real desktop: Qt's requesters and boxes, QDesktopServices.
 Services& desktopServices();
+
+// The web and mail entries of a Project menu, in menu order; each hands its address to
+// `services`. Addresses are set when the program is built; one left empty disables its entry.
+std::array<QAction*, 4> addAddressActions(QMenu* menu, QObject* context, Services* services);
 
 }  // namespace vextor::gui

@@ -121,17 +121,7 @@ void ViewerWindow::buildMenu(QMenuBar* bar) {
     browserAction_ = project->addAction(QStringLiteral("File browser"), this,
                                         [this] { tree_->setVisible(!tree_->isVisible()); });
     project->addSeparator();
-    const std::pair<const char*, const char*> addresses[] = {
-        {"Visit Vextor Homepage", VEXTOR_HOMEPAGE_URL},
-        {"Vextor shop", VEXTOR_SHOP_URL},
-        {"Make donation", VEXTOR_DONATION_URL},
-        {"Mail to the author", VEXTOR_MAIL_URL},
-    };
-    for (const auto& [label, target] : addresses) {
-        const QUrl address(QString::fromUtf8(target));
-        QAction* a = project->addAction(QString::fromUtf8(label), this, [this, address] { services_->openAddress(address); });
-        a->setEnabled(!address.isEmpty());
-    }
+    addAddressActions(project, this, services_);
     project->addSeparator();
     quitAction_ = project->addAction(QStringLiteral("Quit"), this, [this] { done(QDialog::Rejected); });
     QMenu* help = bar->addMenu(QStringLiteral("?"));

@@ -7,41 +7,17 @@
 #include <fstream>
 #include <string>
 
+#include "cli_run.h"
 #include "picture/decode.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    std::string out;  // stdout and stderr together
-};
+using vextor::testing_support::CliRun;
+using vextor::testing_support::runCli;
 
-CliRun runCli(const std::string& args) {
-    const std::string command = std::string(VEXTOR_CLI) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    CliRun run{-1, {}};
-    if (!pipe) return run;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vextor-cli-test-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    fs::path dir;
-};
+class CliTest : public vextor::testing_support::CliFolderTest {};
 
 TEST_F(CliTest, ModesListsTheWholeTable) {
     const CliRun run = runCli("modes");

@@ -1,37 +1,20 @@
 // vextor-cli animate: the real binary on ffmpeg-made and hand-made animation files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "../core/test_anim_fixture.h"
+#include "cli_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace vextor::testanim;
 
-struct AnimateRun {
-    int exitCode;
-    std::string out;
-};
+using vextor::testing_support::CliRun;
 
-AnimateRun animate(const std::string& args) {
-    const std::string command = std::string(VEXTOR_CLI) + " animate " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    AnimateRun run{-1, {}};
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+CliRun animate(const std::string& args) { return vextor::testing_support::runCli("animate " + args); }
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -44,14 +27,14 @@ TEST(CliAnimate, TenFramesIntoNumberedFiles) {
     const auto avi = ffmpegAvi(tmp.path, 10);
     if (!avi) GTEST_SKIP() << "ffmpeg is not installed";
     const fs::path out = tmp.path / "frames";
-    const AnimateRun run = animate(quoted(*avi) + " --mode 0 -o " + quoted(out));
+    const CliRun run = animate(quoted(*avi) + " --mode 0 -o " + quoted(out));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("100% done, frame 10 of 10\nFile conversion finished"), std::string::npos) << run.out;
     EXPECT_EQ(filesIn(out), 10u);
     EXPECT_EQ(fs::file_size(out / "000000010.scr"), 6912u);
 
     // Again without --yes: the old files stay and the run says so.
-    const AnimateRun again = animate(quoted(*avi) + " --mode 0 -o " + quoted(out));
+    const CliRun again = animate(quoted(*avi) + " --mode 0 -o " + quoted(out));
     EXPECT_NE(again.exitCode, 0);
     EXPECT_NE(again.out.find("Overwrite existing file: "), std::string::npos) << again.out;
 }
@@ -77,8 +60,8 @@ TEST(CliAnimate, ThreadsWriteWhatOneThreadWrites) {
         ++i;
         const bool tape = std::string(options).find("tap") != std::string::npos;
         auto target = [&](const fs::path& dir) { return tape ? (fs::create_directory(dir), dir / "film.tap") : dir; };
-        const AnimateRun a = animate(quoted(avi) + " " + options + " -o " + quoted(target(one)));
-        const AnimateRun b = animate(quoted(avi) + " " + options + " --threads 3 -o " + quoted(target(two)));
+        const CliRun a = animate(quoted(avi) + " " + options + " -o " + quoted(target(one)));
+        const CliRun b = animate(quoted(avi) + " " + options + " --threads 3 -o " + quoted(target(two)));
         ASSERT_EQ(a.exitCode, 0) << a.out;
         ASSERT_EQ(b.exitCode, 0) << b.out;
         ASSERT_EQ(filesIn(one), tape ? 1u : 5u);
@@ -108,7 +91,7 @@ TEST(CliAnimate, RefusalsAndErrors) {
         {quoted(shortFile) + " -o " + quoted(tmp.path / "cut"), "Anim file is truncated at frame 3"},
     };
     for (const Case& c : cases) {
-        const AnimateRun run = animate(c.args);
+        const CliRun run = animate(c.args);
         EXPECT_EQ(run.exitCode, 1) << c.args;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
     }

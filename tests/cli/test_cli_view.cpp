@@ -1,66 +1,40 @@
 // vextor-cli info / view, run as a script would: recognition, rendering and re-saving.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "cli_run.h"
 #include "picture/decode.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliResult {
-    int exitCode;
-    std::string out;
-};
-
-CliResult cli(const std::string& args) {
-    FILE* pipe = popen((std::string(VEXTOR_CLI) + " " + args + " 2>&1").c_str(), "r");
-    CliResult run{-1, {}};
-    if (!pipe) return run;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using vextor::testing_support::CliRun;
+using vextor::testing_support::runCli;
 
 std::vector<uint8_t> readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class CliView : public ::testing::Test {
+class CliView : public vextor::testing_support::CliFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vextor-cli-view-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
     void write(const std::string& name, std::vector<uint8_t> bytes) const {
         std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                           std::streamsize(bytes.size()));
     }
     // A converted screen of the sample in the mode's raw layout.
     std::string converted(int mode, const std::string& name, const std::string& extra = "") const {
-        const CliResult run = cli(std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode " + std::to_string(mode) +
+        const CliRun run = runCli(std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode " + std::to_string(mode) +
                             " --seed 1 " + extra + " -o " + path(name));
         EXPECT_EQ(run.exitCode, 0) << run.out;
         return path(name);
     }
-    fs::path dir;
 };
 
 TEST_F(CliView, InfoNamesKindAndDescription) {
@@ -82,7 +56,7 @@ TEST_F(CliView, InfoNamesKindAndDescription) {
         {"", 1, "Not a known ZX image"},  // the folder itself
     };
     for (const Case& c : cases) {
-        const CliResult run = cli("info " + path(c.file));
+        const CliRun run = runCli("info " + path(c.file));
         EXPECT_EQ(run.exitCode, c.exitCode) << c.file << ": " << run.out;
         EXPECT_NE(run.out.find(c.text), std::string::npos) << c.file << ": " << run.out;
     }
@@ -106,7 +80,7 @@ TEST_F(CliView, ReSavesRawFilesUnchanged) {
         if (std::string(c.extra).find("chunk") != std::string::npos)
             decode = " --decode-chunks reverse-x,hl --chunk-options reverse-x,hl";
         if (std::string(c.extra).find("timex") != std::string::npos) decode = " --encoding timex";
-        const CliResult run = cli("view " + in + decode + " -o " + path(std::string("again_") + c.name));
+        const CliRun run = runCli("view " + in + decode + " -o " + path(std::string("again_") + c.name));
         ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.out;
         EXPECT_EQ(readAll(path(std::string("again_") + c.name)), readAll(in)) << c.name;
     }
@@ -114,12 +88,12 @@ TEST_F(CliView, ReSavesRawFilesUnchanged) {
 
 TEST_F(CliView, RendersPicturesAndTapes) {
     const std::string scr = converted(7, "pic.scr");
-    CliResult run = cli("view " + scr + " -o " + path("pic.png"));
+    CliRun run = runCli("view " + scr + " -o " + path("pic.png"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto png = vextor::decodePicture(readAll(path("pic.png")), "png");
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 256);
-    run = cli("view " + scr + " --size -o " + path("big.png"));
+    run = runCli("view " + scr + " --size -o " + path("big.png"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     png = vextor::decodePicture(readAll(path("big.png")), "png");
     ASSERT_TRUE(png);
@@ -128,28 +102,28 @@ TEST_F(CliView, RendersPicturesAndTapes) {
 
     // A B/W 6144-byte screen goes on tape as a full screen: 6912 data bytes + headers.
     write("bw.scr", std::vector<uint8_t>(6144, 0x55));
-    run = cli("view " + path("bw.scr") + " -o " + path("bw.tap"));
+    run = runCli("view " + path("bw.scr") + " -o " + path("bw.tap"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(fs::file_size(path("bw.tap")), 2u + 19u + 2u + 6914u);
-    run = cli("view " + path("bw.scr") + " -o " + path("copy"));
+    run = runCli("view " + path("bw.scr") + " -o " + path("copy"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(readAll(path("copy.scr")), std::vector<uint8_t>(6144, 0x55));
 
     // An existing file is kept without --yes.
-    run = cli("view " + scr + " -o " + path("pic.png"));
+    run = runCli("view " + scr + " -o " + path("pic.png"));
     EXPECT_NE(run.exitCode, 0);
 }
 
 TEST_F(CliView, ConvToScrAndCompressionOnlyWhereTheViewerOffersThem) {
     const std::string mlt = converted(50, "m.mlt");
-    CliResult run = cli("view " + mlt + " --format scr -o " + path("m_std.scr"));
+    CliRun run = runCli("view " + mlt + " --format scr -o " + path("m_std.scr"));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_FALSE(fs::exists(path("m_std.scr")));
-    run = cli("view " + mlt + " -o " + path("m.cde"));
+    run = runCli("view " + mlt + " -o " + path("m.cde"));
     EXPECT_NE(run.exitCode, 0);
 
     write("mask.atr", std::vector<uint8_t>(768, 0x38));
-    run = cli("view " + path("mask.atr") + " --background vertical -o " + path("mask.scr"));
+    run = runCli("view " + path("mask.atr") + " --background vertical -o " + path("mask.scr"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto std = readAll(path("mask.scr"));
     ASSERT_EQ(std.size(), 6912u);
@@ -157,7 +131,7 @@ TEST_F(CliView, ConvToScrAndCompressionOnlyWhereTheViewerOffersThem) {
     EXPECT_EQ(std[6144], 0x38);
 
     const std::string scr = converted(6, "c.scr");
-    run = cli("view " + scr + " -o " + path("c.cde"));
+    run = runCli("view " + scr + " -o " + path("c.cde"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_GT(fs::file_size(path("c.cde")), 0u);
 }
@@ -166,7 +140,7 @@ TEST_F(CliView, BadOptionsAreRefused) {
     write("a.scr", std::vector<uint8_t>(6912));
     for (const char* args : {"--background diagonal", "--decode-chunks sideways", "--attribute-order up",
                              "--frobnicate", ""}) {
-        const CliResult run = cli("view " + path("a.scr") + " " + args + (std::string(args).empty() ? "" : " -o x.png"));
+        const CliRun run = runCli("view " + path("a.scr") + " " + args + (std::string(args).empty() ? "" : " -o x.png"));
         EXPECT_NE(run.exitCode, 0) << args;
     }
 }

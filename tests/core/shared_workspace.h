@@ -1,7 +1,9 @@
 #pragma once
 // One workspace shared by the dithering tests, wiped before each use so no test sees another's
-// leftovers.
+// leftovers, and a filler for the work picture of the mode tests.
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "workspace.h"
@@ -26,6 +28,19 @@ inline Workspace* workspaceWithGreyPlane(float v) {
     Workspace& ws = cleanWorkspace();
     std::fill(ws.planes.greyPlane.begin(), ws.planes.greyPlane.end(), v);
     return &ws;
+}
+
+// Fills the 256x192 work picture from f(x, y) = {red, green, blue}; the grey channel takes the
+// red value, so grey pictures are written as (v, v, v).
+inline void setWorkPicture(Workspace& ws, const std::function<std::array<int, 3>(int x, int y)>& f) {
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const std::array<int, 3> c = f(x, y);
+            ws.work.red(x, y) = int16_t(c[0]);
+            ws.work.green(x, y) = int16_t(c[1]);
+            ws.work.blue(x, y) = int16_t(c[2]);
+            ws.work.grey(x, y) = int16_t(c[0]);
+        }
 }
 
 }  // namespace vextor::testing_support

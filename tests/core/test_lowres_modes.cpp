@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shared_workspace.h"
 #include "workspace.h"
 #include "zx/lowres_modes.h"
 #include "zx/ordered_dither.h"
@@ -7,17 +8,9 @@
 namespace vextor {
 namespace {
 
-using Rgb = std::array<int, 3>;
+using testing_support::setWorkPicture;
 
-void fillWork(Workspace& ws, Rgb (*f)(int x, int y)) {
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const Rgb c = f(x, y);
-            ws.work.red(x, y) = int16_t(c[0]);
-            ws.work.green(x, y) = int16_t(c[1]);
-            ws.work.blue(x, y) = int16_t(c[2]);
-        }
-}
+using Rgb = std::array<int, 3>;
 
 void fillPlane(Workspace& ws, float (*f)(int x, int y)) {
     for (int y = 0; y < 192; ++y)
@@ -39,7 +32,7 @@ TEST(ColourLowres, HalvesBecomePaperAndInkForEveryCellHeight) {
     for (const int h : {1, 2, 8}) {
         Settings s;
         ws.screen.ink[6143] = 5;  // stale
-        fillWork(ws, [](int x, int) { return x % 8 < 4 ? Rgb{200, 0, 0} : Rgb{0, 0, 200}; });
+        setWorkPicture(ws, [](int x, int) { return x % 8 < 4 ? Rgb{200, 0, 0} : Rgb{0, 0, 200}; });
         const Area area{2, 3, 4, 5};
         convertColourLowres(ws, s, area, 127, 127, 127, 127, h, 0);
         const int perRow = 8 / h;
@@ -92,7 +85,7 @@ TEST(ColourLowres, AveragesTruncateAndBrightMeansAgreeAcrossCellHeights) {
         }
     // The truncating average: 3 x 129 + 128 over four pixels is 128.
     Settings s;
-    fillWork(ws, [](int x, int y) { return x == 0 && y == 0 ? Rgb{128, 0, 0} : Rgb{129, 0, 0}; });
+    setWorkPicture(ws, [](int x, int y) { return x == 0 && y == 0 ? Rgb{128, 0, 0} : Rgb{129, 0, 0}; });
     convertColourLowres(ws, s, {0, 0, 0, 0}, 127, 127, 127, 127, 1, 0);
     EXPECT_EQ(ws.screen.paper[0], 0);
     EXPECT_EQ(ws.screen.paper[32], 2);
@@ -126,7 +119,7 @@ TEST(GreyLowres, HalfAverageOver32IsTheLevel) {
 TEST(TopBottom, ColourAndGreyHalves) {
     Workspace ws;
     Settings s;
-    fillWork(ws, [](int, int y) { return y % 8 < 4 ? Rgb{200, 0, 0} : Rgb{0, 200, 200}; });
+    setWorkPicture(ws, [](int, int y) { return y % 8 < 4 ? Rgb{200, 0, 0} : Rgb{0, 200, 200}; });
     ws.screen.paper[767] = 3;
     convertColourTopBottom(ws, s, {0, 30, 0, 22}, 127, 127, 127, 127, 1);
     EXPECT_EQ(ws.screen.paper[0], 2);
@@ -138,7 +131,7 @@ TEST(TopBottom, ColourAndGreyHalves) {
     EXPECT_EQ(ws.screen.pixel(0, 3), 0);
     EXPECT_EQ(ws.screen.pixel(255, 191), 1);
 
-    fillWork(ws, [](int, int) { return Rgb{128, 128, 128}; });
+    setWorkPicture(ws, [](int, int) { return Rgb{128, 128, 128}; });
     convertColourTopBottom(ws, s, {0, 0, 0, 0}, 127, 127, 127, 127, 1);
     EXPECT_EQ(ws.screen.bright[0], 1);  // (128 + 128) x 4 = 1024 >= 1024
 
@@ -232,7 +225,7 @@ TEST(ColourBlocks, ThreeRedQuadrantsAndOneWhite) {
     for (int i = 0; i < 768; ++i) ws.screen.paper3[size_t(i)] = 143;
     ws.screen.red(40, 40) = 1;
     // Cell (2, 1): bottom-left quadrant white, the rest red.
-    fillWork(ws, [](int x, int y) {
+    setWorkPicture(ws, [](int x, int y) {
         return x >= 16 && x < 20 && y >= 12 && y < 16 ? Rgb{255, 255, 255} : Rgb{255, 0, 0};
     });
     convertColourBlocks(ws, s, 127, 127, 127, 127, {2, 2, 1, 1}, 0);
@@ -257,7 +250,7 @@ TEST(ColourBlocks, QuadrantAveragesAndBrightSums) {
     // Quadrant averages are sums of 16 shifted right by 4: 15 x 129 + 128 gives 128, not red.
     Workspace ws;
     Settings s;
-    fillWork(ws, [](int x, int y) { return x == 0 && y == 0 ? Rgb{128, 0, 0} : Rgb{129, 0, 0}; });
+    setWorkPicture(ws, [](int x, int y) { return x == 0 && y == 0 ? Rgb{128, 0, 0} : Rgb{129, 0, 0}; });
     convertColourBlocks(ws, s, 127, 127, 127, 127, {0, 0, 0, 0}, 2);
     EXPECT_EQ(ws.screen.paper[0], 2);  // three red quadrants
     EXPECT_EQ(ws.screen.ink[0], 0);

@@ -12,6 +12,7 @@
 #include <libspectrum.h>
 #include <unistd.h>
 
+#include "external_tool.h"
 #include "formats/raw_layouts.h"
 #include "formats/tape.h"
 
@@ -412,17 +413,7 @@ TEST(Tape, KindsWithoutFilesWriteNothing) {
     EXPECT_TRUE(out.empty());
 }
 
-// The fuse utilities are separate programs nobody here wrote; they get the file on disk.
-std::string runTool(const std::string& command) {
-    std::string output;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-        if (::pclose(p) != 0) output += "\n<exit status not zero>";
-    }
-    return output;
-}
+using testing_support::runTool;
 
 std::filesystem::path writeTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
     const auto path = std::filesystem::temp_directory_path() /

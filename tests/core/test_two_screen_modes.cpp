@@ -10,24 +10,16 @@
 
 #include "modes/driver.h"
 #include "modes/mode_table.h"
+#include "shared_workspace.h"
 #include "workspace.h"
 #include "zx/two_screen_modes.h"
 
 namespace vextor {
 namespace {
 
-using Rgb = std::array<int, 3>;
+using testing_support::setWorkPicture;
 
-void setPicture(Workspace& ws, const std::function<Rgb(int x, int y)>& f) {
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const Rgb c = f(x, y);
-            ws.work.red(x, y) = int16_t(c[0]);
-            ws.work.green(x, y) = int16_t(c[1]);
-            ws.work.blue(x, y) = int16_t(c[2]);
-            ws.work.grey(x, y) = int16_t(c[0]);
-        }
-}
+using Rgb = std::array<int, 3>;
 
 void setGreyPlane(Workspace& ws, float v) {
     for (int y = 0; y < 195; ++y)
@@ -51,7 +43,7 @@ std::unique_ptr<Workspace> makeWorkspace() { return std::make_unique<Workspace>(
 
 TEST(TwoScreenModes, EveryModeConvertsAndReports) {
     auto ws = makeWorkspace();
-    setPicture(*ws, [](int x, int y) { return Rgb{x, y, (x + y) & 255}; });
+    setWorkPicture(*ws, [](int x, int y) { return Rgb{x, y, (x + y) & 255}; });
     for (int mode = 200; mode <= 205; ++mode) {
         ws->report = "previous";
         convertScreen(*ws, Settings{}, mode);
@@ -70,7 +62,7 @@ TEST(TwoScreenModes, EveryModeConvertsAndReports) {
 // them to 0, 127 and 254, and the grey modes set their own attributes whatever "Use BRIGHT" says.
 TEST(TwoScreenModes, TritoneMixesThreeGreysInCheckerPhase) {
     auto ws = makeWorkspace();
-    setPicture(*ws, [](int x, int) {
+    setWorkPicture(*ws, [](int x, int) {
         const int v = x < 64 ? 0 : x < 128 ? 128 : 255;
         return Rgb{v, v, v};
     });
@@ -114,7 +106,7 @@ TEST(TwoScreenModes, TritoneBandFromBothSlidersInEitherOrder) {
     auto ws = makeWorkspace();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.b1 << "/" << c.b2 << " grey " << c.grey);
-        setPicture(*ws, [&](int, int) { return Rgb{c.grey, c.grey, c.grey}; });
+        setWorkPicture(*ws, [&](int, int) { return Rgb{c.grey, c.grey, c.grey}; });
         convertTwoScreenTritone(*ws, c.b1, c.b2, Area{});
         for (int x = 0; x < 2; ++x) EXPECT_EQ(mixedCode(ws->screen, x, 7), c.code);
     }
@@ -153,7 +145,7 @@ TEST(TwoScreenModes, OrderedChainRunsTheLevelMap) {
     struct Case { int brightness; int mix; };
     const Case cases[] = {{127, 254}, {0, 127}};
     auto ws = makeWorkspace();
-    setPicture(*ws, [](int, int) { return Rgb{255, 255, 255}; });
+    setWorkPicture(*ws, [](int, int) { return Rgb{255, 255, 255}; });
     for (const Case& c : cases) {
         Settings s;
         s.adjust[0] = c.brightness;
@@ -214,7 +206,7 @@ TEST(TwoScreenModes, RgbThreeShowsEachChannelsOwnScreen) {
     auto ws = makeWorkspace();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.x << ", " << c.y);
-        setPicture(*ws, [&](int, int) { return c.colour; });
+        setWorkPicture(*ws, [&](int, int) { return c.colour; });
         convertScreen(*ws, Settings{}, c.mode);
         EXPECT_EQ(ws->resultView.at(c.x, c.y), packRgb(c.shown[0], c.shown[1], c.shown[2]));
     }
@@ -222,7 +214,7 @@ TEST(TwoScreenModes, RgbThreeShowsEachChannelsOwnScreen) {
 
 TEST(TwoScreenModes, RgbThreeReadsItsOwnSliders) {
     auto ws = makeWorkspace();
-    setPicture(*ws, [](int, int) { return Rgb{128, 128, 128}; });
+    setWorkPicture(*ws, [](int, int) { return Rgb{128, 128, 128}; });
     for (int mode : {203, 204}) {
         Settings s;
         s.adjust[0] = 255;  // red forced on
@@ -239,7 +231,7 @@ TEST(TwoScreenModes, RgbThreeReadsItsOwnSliders) {
 // without BRIGHT and 254 with it.
 TEST(TwoScreenModes, MulticellWithEqualSettingsGivesIdenticalScreens) {
     auto ws = makeWorkspace();
-    setPicture(*ws, [](int x, int y) { return Rgb{x, y, (3 * x + y) & 255}; });
+    setWorkPicture(*ws, [](int x, int y) { return Rgb{x, y, (3 * x + y) & 255}; });
     Settings s;
     s.brightMethod = 2;  // "Intelligent", so both bright values occur
     s.adjust[4] = s.adjust[0];
@@ -268,7 +260,7 @@ TEST(TwoScreenModes, MulticellWithEqualSettingsGivesIdenticalScreens) {
 // on one, all white without it on the other; outside the area both keep the reset cells.
 TEST(TwoScreenModes, MulticellScreensReadTheirOwnSliders) {
     auto ws = makeWorkspace();
-    setPicture(*ws, [](int, int) { return Rgb{200, 200, 200}; });
+    setWorkPicture(*ws, [](int, int) { return Rgb{200, 200, 200}; });
     Settings s;
     s.brightMethod = 2;
     s.area = Area{0, 15, 0, 23};

@@ -20,6 +20,7 @@
 #include <z80ex/z80ex.h>
 #include <z80ex/z80ex_dasm.h>
 
+#include "external_tool.h"
 #include "formats/compression.h"
 #include "formats/raw_layouts.h"
 #include "formats/tape.h"
@@ -498,17 +499,7 @@ TEST(Z80Decompressors, CodeAt50000CannotUnpackOverItself) {
     EXPECT_TRUE(buildCompressedFile(body, CompressedTarget::TapRem, "x", 1000));  // the REM line lives low
 }
 
-// The fuse utilities are programs nobody here wrote; they read the file from disk.
-std::string runTool(const std::string& command) {
-    std::string output;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-        if (::pclose(p) != 0) output += "\n<exit status not zero>";
-    }
-    return output;
-}
+using testing_support::runTool;
 
 TEST(Z80Decompressors, ListbasicShowsTheRemLine) {
     if (runTool("command -v listbasic").find("listbasic") == std::string::npos)

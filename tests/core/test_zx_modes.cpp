@@ -9,26 +9,16 @@
 
 #include "modes/driver.h"
 #include "modes/mode_table.h"
+#include "shared_workspace.h"
 #include "workspace.h"
 
 namespace vextor {
 namespace {
 
+using testing_support::setWorkPicture;
+
 using Rgb = std::array<int, 3>;
 using PictureFn = std::function<Rgb(int x, int y)>;
-
-// Sets the work picture; the grey channel is the red value, so grey pictures are written as
-// (v, v, v).
-void setPicture(Workspace& ws, const PictureFn& f) {
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const Rgb c = f(x, y);
-            ws.work.red(x, y) = int16_t(c[0]);
-            ws.work.green(x, y) = int16_t(c[1]);
-            ws.work.blue(x, y) = int16_t(c[2]);
-            ws.work.grey(x, y) = int16_t(c[0]);
-        }
-}
 
 Rgb grey(int v) { return {v, v, v}; }
 
@@ -44,7 +34,7 @@ TEST(ZxModes, EveryModeOfTheFourGroupsConvertsAndReports) {
         ++modes;
         ASSERT_NE(m.chain, nullptr) << m.number;
         Settings s;
-        setPicture(ws, [](int x, int y) { return Rgb{x, y, (x + y) & 255}; });
+        setWorkPicture(ws, [](int x, int y) { return Rgb{x, y, (x + y) & 255}; });
         ws.report = "previous";
         convertScreen(ws, s, m.number);
         if (m.number == 0)
@@ -81,7 +71,7 @@ TEST(ZxModes, BlackAndWhiteModesInkWhereDark) {
         s.adjust[0] = c.adjust1;
         s.adjust[1] = c.adjust2;
         const int band = c.band;
-        setPicture(ws, [band](int x, int) { return grey(x < 64 ? 0 : x < 128 ? band : 255); });
+        setWorkPicture(ws, [band](int x, int) { return grey(x < 64 ? 0 : x < 128 ? band : 255); });
         convertScreen(ws, s, c.mode);
         const Screen& sc = ws.screen;
         for (int y = 0; y < 192; ++y)
@@ -128,7 +118,7 @@ TEST(ZxModes, ColourFamiliesFollowTheirGroup) {
     Workspace ws;  // shared by the cases: each conversion resets what it writes
     for (const GroupCase& c : cases) {
         Settings s;
-        setPicture(ws, [](int x, int y) {
+        setWorkPicture(ws, [](int x, int y) {
             if (x < 8) return y % 8 < 4 ? Rgb{255, 0, 0} : Rgb{255, 255, 0};
             if (x < 16) return Rgb{255, 255, 255};
             return Rgb{0, 0, 0};
@@ -173,7 +163,7 @@ TEST(ZxModes, GreyFamiliesFollowTheirGroup) {
         Settings s;
         s.pixelComputing = 1;
         const int dark = c.dark, light = c.light;
-        setPicture(ws, [dark, light](int x, int y) { return grey(x < 8 && y % 8 >= 4 ? light : dark); });
+        setWorkPicture(ws, [dark, light](int x, int y) { return grey(x < 8 && y % 8 >= 4 ? light : dark); });
         convertScreen(ws, s, c.group.mode);
         const Screen& sc = ws.screen;
         // A flat black cell: paper 0 and ink 0, made white where the group separates.
@@ -208,7 +198,7 @@ TEST(ZxModes, BrightFollowsItsControl) {
     for (int m : {8, 52, 102}) cases.push_back({m, 9});
     ASSERT_EQ(cases.size(), 40u);
     Workspace ws;  // shared by the cases: each conversion resets what it writes
-    setPicture(ws, [](int, int) { return grey(255); });
+    setWorkPicture(ws, [](int, int) { return grey(255); });
     for (const Case& c : cases)
         for (const bool on : {true, false}) {
             Settings s;
@@ -256,7 +246,7 @@ TEST(ZxModes, LowResolutionModes) {
     Workspace ws;  // shared by the cases: each conversion resets what it writes
     for (const Case& c : cases) {
         Settings s;
-        setPicture(ws, c.picture);
+        setWorkPicture(ws, c.picture);
         convertScreen(ws, s, c.mode);
         const Screen& sc = ws.screen;
         EXPECT_EQ(sc.paper[size_t(c.cell)], c.paper) << c.mode;
@@ -274,7 +264,7 @@ TEST(ZxModes, RenderAndGreyView) {
     Workspace ws;
     Settings s;
     // Mode 9 on a flat plane of 150 (workGrey 152): level 4 everywhere, drawn grey.
-    setPicture(ws, [](int, int) { return grey(152); });
+    setWorkPicture(ws, [](int, int) { return grey(152); });
     convertScreen(ws, s, 9);
     EXPECT_EQ(ws.screen.paper[0], 4);
     EXPECT_EQ(ws.screen.ink[0], 0);
@@ -285,7 +275,7 @@ TEST(ZxModes, RenderAndGreyView) {
 
     // The colour modes draw in colour even with "as Grey scale" on.
     s = Settings{};
-    setPicture(ws, [](int x, int) { return x < 128 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; });
+    setWorkPicture(ws, [](int x, int) { return x < 128 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; });
     convertScreen(ws, s, 6);
     EXPECT_EQ(ws.screen.paper[0], 2);
     EXPECT_EQ(ws.screen.ink[0], 7);

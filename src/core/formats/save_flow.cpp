@@ -114,6 +114,29 @@ std::optional<std::vector<uint8_t>> encodePicture(const Screen& s, SaveFormat fo
     }
 }
 
+// A file written whole under a checked name (the animation's frames): `contents` builds the
+// bytes (none: they cannot be made), and an error is reported once.
+template <class Contents>
+SaveResult saveWholeFile(const fs::path& dir, const std::string& fileName, std::string_view savedText,
+                         const Reporter& reporter, Contents&& contents) {
+    SaveResult r;
+    r.path = absoluteTarget(dir, fileName);
+    std::optional<std::string> error;
+    if (auto refused = checkTarget(fileName, r.path, reporter)) {
+        error = std::string(*refused);
+    } else {
+        const std::optional<std::vector<uint8_t>> bytes = contents();
+        error = bytes ? writeFileAtomic(r.path, *bytes) : std::string(kCannotOpenText);
+    }
+    if (error) {
+        reporter.reportError(*error);
+        return failure(r, *error);
+    }
+    r.saved = true;
+    r.message = std::string(savedText);
+    return r;
+}
+
 }  // namespace
 
 RawOptions rawOptionsFrom(const SaveOptions& options, const Settings& settings) {
@@ -230,46 +253,19 @@ SaveResult requestSave(Screen& s, const fs::path& dir, int kind, const SaveOptio
 
 SaveResult saveStandardScr(const Screen& s, const fs::path& dir, const std::string& fileName,
                            const Reporter& reporter) {
-    SaveResult r;
-    r.path = absoluteTarget(dir, fileName);
-    std::optional<std::string> error;
-    if (auto refused = checkTarget(fileName, r.path, reporter)) {
-        error = std::string(*refused);
-    } else {
+    return saveWholeFile(dir, fileName, kScrSavedText, reporter, [&s]() -> std::optional<std::vector<uint8_t>> {
         constexpr PieceList kStandard{{Piece::PixelsZx, Piece::Attributes768}, 2};
-        error = writeFileAtomic(r.path, buildPieces(s, kStandard, ChunkOptions{}));
-    }
-    if (error) {
-        reporter.reportError(*error);
-        return failure(r, *error);
-    }
-    r.saved = true;
-    r.message = std::string(kScrSavedText);
-    return r;
+        return buildPieces(s, kStandard, ChunkOptions{});
+    });
 }
 
 SaveResult savePicture(const Screen& s, const fs::path& dir, const std::string& baseName, PictureType type,
                        int jpegQuality, int previewWidth, const Reporter& reporter) {
-    const std::string fileName = baseName + pictureExtension(type);
-    SaveResult r;
-    r.path = absoluteTarget(dir, fileName);
-    std::optional<std::string> error;
-    if (auto refused = checkTarget(fileName, r.path, reporter)) {
-        error = std::string(*refused);
-    } else {
-        const SaveFormat f = type == PictureType::Bmp ? SaveFormat::Bmp
-                             : type == PictureType::Png ? SaveFormat::Png
-                                                        : SaveFormat::Jpg;
-        const auto bytes = encodePicture(s, f, previewWidth, jpegQuality);
-        error = bytes ? writeFileAtomic(r.path, *bytes) : std::string(kCannotOpenText);
-    }
-    if (error) {
-        reporter.reportError(*error);
-        return failure(r, *error);
-    }
-    r.saved = true;
-    r.message = std::string(kPictureSavedText);
-    return r;
+    const SaveFormat f = type == PictureType::Bmp   ? SaveFormat::Bmp
+                         : type == PictureType::Png ? SaveFormat::Png
+                                                    : SaveFormat::Jpg;
+    return saveWholeFile(dir, baseName + pictureExtension(type), kPictureSavedText, reporter,
+                         [&] { return encodePicture(s, f, previewWidth, jpegQuality); });
 }
 
 TapeContainer::~TapeContainer() {

@@ -1,0 +1,47 @@
+#pragma once
+// Runs the built vextor-cli the way a script would, and gives each test a folder of its own.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace vextor::testing_support {
+
+struct CliRun {
+    int exitCode;
+    std::string out;  // stdout and stderr together
+};
+
+inline CliRun runCli(const std::string& args) {
+    const std::string command = std::string(VEXTOR_CLI) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    CliRun run{-1, {}};
+    if (!pipe) return run;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A scratch folder for each test, named after it and removed afterwards.
+class CliFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() / ("vextor-cli-" + std::string(test->test_suite_name()) + "-" +
+                                                        std::to_string(::getpid()) + "-" + test->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+}  // namespace vextor::testing_support
