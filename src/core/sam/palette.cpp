@@ -222,7 +222,8 @@ int nearestFromAllPairs(const LevelPairs& p, int r, int g, int b, Distance d);
 int nearestPythagorasFromPairs(const LevelPairs& p, int r, int g, int b) {
     std::array<int, 2> total{};
     for (size_t bright = 0; bright < 2; ++bright)
-        total[bright] = p.square[bright][size_t(r)][0] + p.square[bright][size_t(g)][0] + p.square[bright][size_t(b)][0];
+        total[bright] =
+            p.square[bright][size_t(r)][0] + p.square[bright][size_t(g)][0] + p.square[bright][size_t(b)][0];
     const int root = roundedRoot(std::min(total[0], total[1]));
     const int limit = root * root + root;
     int best = 128;

@@ -98,7 +98,8 @@ public:
             return int(int16_t(_mm_cvtsi128_si32(m)));
         };
         if (count_ <= kKeyed) {
-            const __m128i low = _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0), high = _mm_set_epi16(15, 14, 13, 12, 11, 10, 9, 8);
+            const __m128i low = _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0);
+            const __m128i high = _mm_set_epi16(15, 14, 13, 12, 11, 10, 9, 8);
             const __m128i k0 = _mm_or_si128(_mm_slli_epi16(distances(0), 4), low);
             const __m128i k1 = _mm_or_si128(_mm_slli_epi16(distances(8), 4), high);
             return leastLane(_mm_min_epi16(k0, k1)) & 15;

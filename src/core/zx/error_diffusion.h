@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,18 +62,18 @@ public:
             const size_t t = size_t((y - y0) & 1);
             const ScanDirection d = t == 0 ? ScanDirection::LeftToRight : ScanDirection::RightToLeft;
             const ValueTable& table = tables[t];
-            auto decide = [&](size_t c, const std::array<int, N>& v, int x, auto&& rowOf)
+            auto decide = [&](size_t c, const std::array<int, N>& v, int x, auto&& sharesFor)
                               __attribute__((always_inline)) {
                 Spread spread;
                 int q;
                 if (v[c] >= kValueLow && v[c] <= kValueHigh) {
-                    const ValueEntry& e = table.entries[size_t(v[c] - kValueLow)];
+                    const ValueEntry& e = table[size_t(v[c] - kValueLow)];
                     q = e.q;
                     spread = {e.error, e.shares};
                 } else {
                     int w = v[c];
                     q = quantise(w, d);
-                    spread = {w - q, rowOf(w - q)};
+                    spread = {w - q, sharesFor(w - q)};
                 }
                 record(c, x, y, q);
                 return spread;
@@ -96,12 +97,12 @@ public:
         for (int y = y0; y <= y1; ++y) {
             // The decision is taken once, when plane 0 asks, and handed to the other planes.
             std::array<Spread, N> joint;
-            auto decide = [&](size_t c, const std::array<int, N>& value, int x, auto&& rowOf)
+            auto decide = [&](size_t c, const std::array<int, N>& value, int x, auto&& sharesFor)
                               __attribute__((always_inline)) {
                 if (c == 0) {
                     std::array<int, N> v = value;
                     const std::array<int, N> q = quantise(v, x, y);
-                    for (size_t i = 0; i < N; ++i) joint[i] = {v[i] - q[i], rowOf(v[i] - q[i])};
+                    for (size_t i = 0; i < N; ++i) joint[i] = {v[i] - q[i], sharesFor(v[i] - q[i])};
                 }
                 return joint[c];
             };
@@ -117,7 +118,8 @@ private:
     // each target's increment for an even and an odd P, side by side in one cache line.
     struct alignas(64) Shares {
         double unit;
-        std::array<int16_t, 2 * 12> increments;  // [target][parity of P]
+        // [target][parity of P]
+        std::array<int16_t, 2 * std::tuple_size_v<decltype(DiffusionKernel::targets)>> increments;
     };
 
     // A pixel's error and its shares (null: the exact arithmetic).
@@ -133,9 +135,7 @@ private:
         int q;
         int error;
     };
-    struct ValueTable {
-        std::array<ValueEntry, kValueHigh - kValueLow + 1> entries;
-    };
+    using ValueTable = std::array<ValueEntry, kValueHigh - kValueLow + 1>;
     template <class Quantise>
     ValueTable valueTable(Quantise& quantise, ScanDirection d) const {
         ValueTable t;
@@ -144,7 +144,7 @@ private:
             const int q = quantise(w, d);
             const int error = w - q;
             const bool tabled = error >= -kErrorReach && error <= kErrorReach;
-            t.entries[size_t(v - kValueLow)] = {tabled ? &shares_[size_t(error + kErrorReach)] : nullptr, q, error};
+            t[size_t(v - kValueLow)] = {tabled ? &shares_[size_t(error + kErrorReach)] : nullptr, q, error};
         }
         return t;
     }
@@ -192,10 +192,11 @@ private:
         return d;
     }
 
-    // One line of the scan over columns x0..x1 of line y, in N planes at once: decide(c, v, x, rowOf)
-    // gives plane c's spread of a pixel whose values are v. The plane values around the pixel, as far as the kernel reaches,
-    // ride along in a window of integers: each is read once and written once, and the chains
-    // of updates from pixel to pixel (the next pixel's value above all) stay in registers.
+    // One line of the scan over columns x0..x1 of line y, in N planes at once: decide(c, v, x,
+    // sharesFor) gives plane c's spread of a pixel whose values are v. The plane values around
+    // the pixel, as far as the kernel reaches, ride along in a window: each is read once and
+    // written once, and the chains of updates from pixel to pixel (the next pixel's value above
+    // all) stay in registers.
     template <int M, bool Forward, size_t N, class Decide>
     void scanLineWith(const std::array<float*, N>& planes, int x0, int x1, int y, Decide& decide) const {
         constexpr const DiffusionKernel& k = diffusionKernels[M];
@@ -235,10 +236,10 @@ private:
             std::array<int, N> value;
             #pragma GCC unroll 16
             for (size_t c = 0; c < N; ++c) value[c] = window[c][0][reach];
-            auto rowOf = [this](int error) __attribute__((always_inline)) { return sharesOf(error); };
+            auto sharesFor = [this](int error) __attribute__((always_inline)) { return sharesOf(error); };
             #pragma GCC unroll 16
             for (size_t c = 0; c < N; ++c) {
-                const Spread spread = decide(c, value, x, rowOf);
+                const Spread spread = decide(c, value, x, sharesFor);
                 const Shares* shares = spread.shares;
                 const double unit = below == 0 ? 0.0 : shares ? shares->unit : unitOf(spread.error);
                 [&]<size_t... T>(std::index_sequence<T...>) {
