@@ -50,7 +50,8 @@ void BM_FillGreyPlane(benchmark::State& state) {
 }
 BENCHMARK(BM_FillGreyPlane)->Unit(benchmark::kMicrosecond);
 
-// One benchmark per available mode: chain and render, as the converter runs it.
+// One benchmark per available mode: chain and render, as the converter runs it. The time is
+// the wall clock: some searches share their work with a helper thread.
 void BM_ConvertMode(benchmark::State& state) {
     const ModeEntry& mode = *findMode(int(state.range(0)));
     Workspace& ws = preparedWorkspace(mode.geometry);
@@ -68,7 +69,8 @@ void BM_ConvertMode(benchmark::State& state) {
         if (m.chain)
             benchmark::RegisterBenchmark(("BM_ConvertMode/" + std::to_string(m.number)).c_str(), BM_ConvertMode)
                 ->Arg(m.number)
-                ->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
     return true;
 }();
 

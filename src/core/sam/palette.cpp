@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "helper_thread.h"
 #include "picture/image.h"
 #include "workspace.h"
 #include "zx/rounding.h"
@@ -283,35 +284,40 @@ int nearestSamColour(const SamColourTable& table, int r, int g, int b, Distance 
 void nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea area, ColourShift shift, Distance d,
                        const SearchProgress& progress) {
     const LevelPairs& p = levelPairs(table.base);
-    // Under Pythagoras, neighbouring pixels so often share a colour that a small direct-mapped
-    // cache of answers pays; the simple search costs less than a cache miss.
-    constexpr size_t kCacheSize = 4096;
-    std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : kCacheSize, 0xFFFFFFFFu);
-    std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
     WorkPicture& w = ws.work;
-    for (int y = area.y1; y <= area.y2; ++y) {
-        const int16_t* wr = &w.red(0, y);
-        const int16_t* wg = &w.green(0, y);
-        const int16_t* wb = &w.blue(0, y);
-        int16_t* out = &ws.screen.red(0, y);
-        for (int x = area.x1; x <= area.x2; ++x) {
-            const int r = clampInt(wr[x] + shift.r, 0, 255);
-            const int g = clampInt(wg[x] + shift.g, 0, 255);
-            const int b = clampInt(wb[x] + shift.b, 0, 255);
-            if (d == Distance::Simple) {
-                out[x] = int16_t(nearestSimpleFromPairs(p, r, g, b));
-                continue;
+    Screen& screen = ws.screen;
+    // Every pixel is searched on its own, so the lines are shared between two cores: one takes
+    // every other line, the caller the rest, and the caller's lines report the progress.
+    runInTwoParts([&](int part) {
+        // Under Pythagoras, neighbouring pixels so often share a colour that a small direct-mapped
+        // cache of answers pays; the simple search costs less than a cache miss.
+        constexpr size_t kCacheSize = 4096;
+        std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : kCacheSize, 0xFFFFFFFFu);
+        std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
+        for (int y = area.y1 + part; y <= area.y2; y += 2) {
+            const int16_t* wr = &w.red(0, y);
+            const int16_t* wg = &w.green(0, y);
+            const int16_t* wb = &w.blue(0, y);
+            int16_t* out = &screen.red(0, y);
+            for (int x = area.x1; x <= area.x2; ++x) {
+                const int r = clampInt(wr[x] + shift.r, 0, 255);
+                const int g = clampInt(wg[x] + shift.g, 0, 255);
+                const int b = clampInt(wb[x] + shift.b, 0, 255);
+                if (d == Distance::Simple) {
+                    out[x] = int16_t(nearestSimpleFromPairs(p, r, g, b));
+                    continue;
+                }
+                const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+                const size_t slot = (key * 2654435761u) >> 20;
+                if (cacheKey[slot] != key) {
+                    cacheKey[slot] = key;
+                    cacheValue[slot] = uint8_t(nearestPythagorasFromPairs(p, r, g, b));
+                }
+                out[x] = cacheValue[slot];
             }
-            const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
-            const size_t slot = (key * 2654435761u) >> 20;
-            if (cacheKey[slot] != key) {
-                cacheKey[slot] = key;
-                cacheValue[slot] = uint8_t(nearestPythagorasFromPairs(p, r, g, b));
-            }
-            out[x] = cacheValue[slot];
+            if (part == 0 && progress) progress(std::min(y + 1, area.y2));
         }
-        if (progress) progress(y);
-    }
+    });
 }
 
 void optimisePalette(Screen& s, int count, PixelArea area) {
