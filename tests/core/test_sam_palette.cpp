@@ -115,6 +115,26 @@ TEST(SamPalette, PreparedPythagorasSearchEqualsTheEntrySearch) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+    // Entries a step or two apart, in both orders, against every other colour of a cube around
+    // them: a later entry is often strictly nearer while an earlier one rounds to the same
+    // distance, and so comes first.
+    const std::vector<std::vector<uint32_t>> close = {
+        {packRgb(100, 100, 100), packRgb(101, 100, 100), packRgb(100, 102, 101), packRgb(0, 0, 0)},
+        {packRgb(255, 255, 255), packRgb(100, 102, 101), packRgb(101, 100, 100), packRgb(100, 100, 100)},
+        {packRgb(96, 100, 104), packRgb(104, 100, 96), packRgb(100, 104, 96), packRgb(100, 96, 104),
+         packRgb(100, 100, 100)},
+    };
+    for (const auto& palette : close) {
+        Screen s;
+        for (size_t i = 0; i < palette.size(); ++i) s.paletteRgb[i] = palette[i];
+        const int count = int(palette.size());
+        const PythagorasSearch search(s, count);
+        for (int r = 60; r <= 140; r += 2)
+            for (int g = 61; g <= 141; g += 2)
+                for (int b = 60; b <= 140; b += 2)
+                    mismatches += search(r, g, b) != nearestPaletteEntry(s, r, g, b, count, Distance::Pythagoras);
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(SamPalette, DistancesAndTheFirstFoundTieRule) {

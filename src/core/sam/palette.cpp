@@ -121,20 +121,34 @@ PythagorasSearch::PythagorasSearch(const Screen& s, int count) : count_(std::cla
     }
 }
 
-int PythagorasSearch::operator()(int r, int g, int b) const {
+namespace {
+
+// L(m) - m, where L(m) = R * R + R is the largest squared distance whose rounded root equals R,
+// the rounded root of m, is at most 2R - 1 <= 2 sqrt(m). Per block of 128 squared distances, a
+// slack at least that large: 2 x (integer root of the block's last value + 1).
+constexpr int kSlackBlockBits = 7;
+constexpr int kLargestSquare = 3 * 255 * 255;
+
+constexpr int integerRoot(int v) {
+    int r = 0;
+    while ((r + 1) * (r + 1) <= v) ++r;
+    return r;
+}
+
+constexpr auto kRoundingSlack = [] {
+    std::array<int32_t, (kLargestSquare >> kSlackBlockBits) + 1> t{};
+    for (size_t b = 0; b < t.size(); ++b) t[b] = 2 * (integerRoot(int(((b + 1) << kSlackBlockBits) - 1)) + 1);
+    return t;
+}();
+
 #if defined(__SSE2__)
-    const __m128i rg = _mm_set1_epi32(int(uint32_t(uint16_t(r)) | uint32_t(uint16_t(g)) << 16));
-    const __m128i bz = _mm_set1_epi32(b);
+// The first entry at the smallest rounded distance, from the squared distances.
+int firstAtRoundedRoot(const std::array<__m128i, 4>& squares) {
     // Each entry's rounded distance: the sum of squares is exact as a float (below 2^24), its
     // square root is never within a float's precision of k + 0.5, and the conversion rounds to
     // nearest, as roundedRoot does.
-    __m128i root[4];
-    for (size_t k = 0; k < 4; ++k) {
-        const __m128i drg = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&redGreen_[8 * k])), rg);
-        const __m128i db = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&blue_[8 * k])), bz);
-        const __m128i ss = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
-        root[k] = _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(ss)));
-    }
+    std::array<__m128i, 4> root;
+    for (size_t k = 0; k < 4; ++k) root[k] = _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(squares[k])));
     // root x 16 + index: the least is the first entry at the smallest rounded distance.
     const __m128i low = _mm_or_si128(_mm_slli_epi16(_mm_packs_epi32(root[0], root[1]), 4),
                                      _mm_set_epi16(7, 6, 5, 4, 3, 2, 1, 0));
@@ -145,6 +159,41 @@ int PythagorasSearch::operator()(int r, int g, int b) const {
     m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
     m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
     return _mm_cvtsi128_si32(m) & 15;
+}
+#endif
+
+}  // namespace
+
+int PythagorasSearch::operator()(int r, int g, int b) const {
+#if defined(__SSE2__)
+    const __m128i rg = _mm_set1_epi32(int(uint32_t(uint16_t(r)) | uint32_t(uint16_t(g)) << 16));
+    const __m128i bz = _mm_set1_epi32(b);
+    std::array<__m128i, 4> squares;
+    for (size_t k = 0; k < 4; ++k) {
+        const __m128i drg = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&redGreen_[8 * k])), rg);
+        const __m128i db = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&blue_[8 * k])), bz);
+        squares[k] = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
+    }
+    // Squared distance x 16 + index, exact as a float for every real entry (below 2^24): the
+    // least is the first entry at the least squared distance.
+    auto keys = [&](size_t k) {
+        return _mm_cvtepi32_ps(_mm_or_si128(_mm_slli_epi32(squares[k], 4), _mm_set_epi32(int(4 * k + 3), int(4 * k + 2),
+                                                                                          int(4 * k + 1), int(4 * k))));
+    };
+    __m128 least = _mm_min_ps(_mm_min_ps(keys(0), keys(1)), _mm_min_ps(keys(2), keys(3)));
+    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(1, 0, 3, 2)));
+    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
+    const int key = _mm_cvtss_si32(least);
+    const int first = key & 15, smallest = key >> 4;
+    // The entries whose distance rounds as the least one's have squared distances up to
+    // L(smallest); an earlier one among them would come first. Only then are roots needed.
+    const __m128i bound = _mm_set1_epi32(smallest + kRoundingSlack[size_t(smallest >> kSlackBlockBits)] + 1);
+    unsigned near = 0;
+    for (size_t k = 0; k < 4; ++k)
+        near |= unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(bound, squares[k])))) << (4 * k);
+    if (near & ((1u << first) - 1)) [[unlikely]]
+        return firstAtRoundedRoot(squares);
+    return first;
 #else
     return nearestEntry(colours_.data(), r, g, b, count_, Distance::Pythagoras);
 #endif
