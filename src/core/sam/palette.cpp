@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
 
 #include "helper_thread.h"
 #include "picture/image.h"
@@ -143,11 +146,11 @@ constexpr auto kRoundingSlack = [] {
 
 #if defined(__SSE2__)
 // The first entry at the smallest rounded distance, from the squared distances.
-int firstAtRoundedRoot(const std::array<__m128i, 4>& squares) {
+int firstAtRoundedRoot(const __m128i (&squares)[4]) {
     // Each entry's rounded distance: the sum of squares is exact as a float (below 2^24), its
     // square root is never within a float's precision of k + 0.5, and the conversion rounds to
     // nearest, as roundedRoot does.
-    std::array<__m128i, 4> root;
+    __m128i root[4];
     for (size_t k = 0; k < 4; ++k) root[k] = _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(squares[k])));
     // root x 16 + index: the least is the first entry at the smallest rounded distance.
     const __m128i low = _mm_or_si128(_mm_slli_epi16(_mm_packs_epi32(root[0], root[1]), 4),
@@ -160,6 +163,23 @@ int firstAtRoundedRoot(const std::array<__m128i, 4>& squares) {
     m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
     return _mm_cvtsi128_si32(m) & 15;
 }
+
+// The least of sixteen keys, each below 2^24.
+int leastKey(const __m128i (&keys)[4]) {
+#if defined(__SSE4_1__)
+    __m128i m = _mm_min_epi32(_mm_min_epi32(keys[0], keys[1]), _mm_min_epi32(keys[2], keys[3]));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(m);
+#else
+    // SSE2 has no 32-bit integer minimum; below 2^24 the keys are exact as floats.
+    auto f = [&](size_t k) { return _mm_cvtepi32_ps(keys[k]); };
+    __m128 m = _mm_min_ps(_mm_min_ps(f(0), f(1)), _mm_min_ps(f(2), f(3)));
+    m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtss_si32(m);
+#endif
+}
 #endif
 
 }  // namespace
@@ -168,22 +188,17 @@ int PythagorasSearch::operator()(int r, int g, int b) const {
 #if defined(__SSE2__)
     const __m128i rg = _mm_set1_epi32(int(uint32_t(uint16_t(r)) | uint32_t(uint16_t(g)) << 16));
     const __m128i bz = _mm_set1_epi32(b);
-    std::array<__m128i, 4> squares;
+    __m128i squares[4], keys[4];
     for (size_t k = 0; k < 4; ++k) {
         const __m128i drg = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&redGreen_[8 * k])), rg);
         const __m128i db = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&blue_[8 * k])), bz);
         squares[k] = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
+        // Squared distance x 16 + index (below 2^24 for every real entry): the least key is the
+        // first entry at the least squared distance.
+        keys[k] = _mm_or_si128(_mm_slli_epi32(squares[k], 4),
+                               _mm_set_epi32(int(4 * k + 3), int(4 * k + 2), int(4 * k + 1), int(4 * k)));
     }
-    // Squared distance x 16 + index, exact as a float for every real entry (below 2^24): the
-    // least is the first entry at the least squared distance.
-    auto keys = [&](size_t k) {
-        return _mm_cvtepi32_ps(_mm_or_si128(_mm_slli_epi32(squares[k], 4), _mm_set_epi32(int(4 * k + 3), int(4 * k + 2),
-                                                                                          int(4 * k + 1), int(4 * k))));
-    };
-    __m128 least = _mm_min_ps(_mm_min_ps(keys(0), keys(1)), _mm_min_ps(keys(2), keys(3)));
-    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(1, 0, 3, 2)));
-    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
-    const int key = _mm_cvtss_si32(least);
+    const int key = leastKey(keys);
     const int first = key & 15, smallest = key >> 4;
     // The entries whose distance rounds as the least one's have squared distances up to
     // L(smallest); an earlier one among them would come first. Only then are roots needed.
@@ -330,19 +345,21 @@ int nearestSamColour(const SamColourTable& table, int r, int g, int b, Distance 
     return nearestFromPairs(p, clampInt(r, 0, 255), clampInt(g, 0, 255), clampInt(b, 0, 255), d);
 }
 
-void nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea area, ColourShift shift, Distance d,
-                       const SearchProgress& progress) {
+ColourFrequency nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea area, ColourShift shift,
+                                  Distance d, const SearchProgress& progress) {
     const LevelPairs& p = levelPairs(table.base);
     WorkPicture& w = ws.work;
     Screen& screen = ws.screen;
     // Every pixel is searched on its own, so the lines are shared between two cores: one takes
     // every other line, the caller the rest, and the caller's lines report the progress.
+    std::array<ColourFrequency, 2> frequency{};
     runInTwoParts([&](int part) {
         // Under Pythagoras, neighbouring pixels so often share a colour that a small direct-mapped
         // cache of answers pays; the simple search costs less than a cache miss.
         constexpr size_t kCacheSize = 4096;
         std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : kCacheSize, 0xFFFFFFFFu);
         std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
+        ColourFrequency& found = frequency[size_t(part)];
         for (int y = area.y1 + part; y <= area.y2; y += 2) {
             const int16_t* wr = &w.red(0, y);
             const int16_t* wg = &w.green(0, y);
@@ -352,29 +369,29 @@ void nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea are
                 const int r = clampInt(wr[x] + shift.r, 0, 255);
                 const int g = clampInt(wg[x] + shift.g, 0, 255);
                 const int b = clampInt(wb[x] + shift.b, 0, 255);
+                int number;
                 if (d == Distance::Simple) {
-                    out[x] = int16_t(nearestSimpleFromPairs(p, r, g, b));
-                    continue;
+                    number = nearestSimpleFromPairs(p, r, g, b);
+                } else {
+                    const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+                    const size_t slot = (key * 2654435761u) >> 20;
+                    if (cacheKey[slot] != key) {
+                        cacheKey[slot] = key;
+                        cacheValue[slot] = uint8_t(nearestPythagorasFromPairs(p, r, g, b));
+                    }
+                    number = cacheValue[slot];
                 }
-                const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
-                const size_t slot = (key * 2654435761u) >> 20;
-                if (cacheKey[slot] != key) {
-                    cacheKey[slot] = key;
-                    cacheValue[slot] = uint8_t(nearestPythagorasFromPairs(p, r, g, b));
-                }
-                out[x] = cacheValue[slot];
+                out[x] = int16_t(number);
+                ++found[size_t(number)];
             }
             if (part == 0 && progress) progress(std::min(y + 1, area.y2));
         }
     });
+    for (size_t c = 0; c < 128; ++c) frequency[0][c] += frequency[1][c];
+    return frequency[0];
 }
 
-void optimisePalette(Screen& s, int count, PixelArea area) {
-    std::array<int, 128> frequency{};
-    for (int y = area.y1; y <= area.y2; ++y) {
-        const int16_t* line = &s.red(0, y);
-        for (int x = area.x1; x <= area.x2; ++x) ++frequency[size_t(line[x] & 127)];
-    }
+void optimisePalette(Screen& s, int count, ColourFrequency frequency) {
     for (int i = 0; i < count && i < 16; ++i) {
         int best = 0, bestCount = 0;
         for (int c = 0; c < 128; ++c)
@@ -382,6 +399,15 @@ void optimisePalette(Screen& s, int count, PixelArea area) {
         s.samPalette[size_t(i)] = best;
         frequency[size_t(best)] = -1;
     }
+}
+
+void optimisePalette(Screen& s, int count, PixelArea area) {
+    ColourFrequency frequency{};
+    for (int y = area.y1; y <= area.y2; ++y) {
+        const int16_t* line = &s.red(0, y);
+        for (int x = area.x1; x <= area.x2; ++x) ++frequency[size_t(line[x] & 127)];
+    }
+    optimisePalette(s, count, frequency);
 }
 
 PixelArea workPaletteArea(PixelArea a, SamScreen screen) {
@@ -405,8 +431,7 @@ bool choosePalette(Workspace& ws, const Settings& s, SamScreen screen, int count
         // The laced picture has two work lines per screen line; the bar counts screen lines.
         SearchProgress lineReached = progress;
         if (progress && screen == SamScreen::Lace) lineReached = [&progress](int y) { progress(y / 2); };
-        nearestSamColours(ws, computeSamColourRgb(base), area, shift, d, lineReached);
-        optimisePalette(ws.screen, count, area);
+        optimisePalette(ws.screen, count, nearestSamColours(ws, computeSamColourRgb(base), area, shift, d, lineReached));
         optimised = true;
         break;
     }

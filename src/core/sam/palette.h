@@ -100,14 +100,19 @@ struct ColourShift {
     int r = 0, g = 0, b = 0;  // adjust1..3 - 127
 };
 
+// How many pixels have each of the 128 colour numbers.
+using ColourFrequency = std::array<int, 128>;
+
 // For every pixel of `area` (work picture coordinates) the nearest of the 128 SAM colours to the
-// adjusted colour, as a colour number in planeR.
-void nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea area, ColourShift shift, Distance d,
-                       const SearchProgress& progress = {});
+// adjusted colour, as a colour number in planeR; returns how often each number was found.
+ColourFrequency nearestSamColours(Workspace& ws, const SamColourTable& table, PixelArea area, ColourShift shift,
+                                  Distance d, const SearchProgress& progress = {});
 // The nearest SAM colour number to one colour; exactly the first-found search over 0..127.
 int nearestSamColour(const SamColourTable& table, int r, int g, int b, Distance d);
 
-// Palette A entries 0..count-1 from the most frequent colour numbers of planeR over `area`.
+// Palette A entries 0..count-1: the most frequent colour numbers, the lower number on a tie.
+void optimisePalette(Screen& s, int count, ColourFrequency frequency);
+// The same from the colour numbers of planeR over `area`.
 void optimisePalette(Screen& s, int count, PixelArea area);
 
 // Applies the "SAM Palette quantization" choice; returns true when the palette was optimised from

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "helper_thread.h"
 #include "picture/image.h"
 #include "workspace.h"
 #include "zx/bw_basic.h"
@@ -330,11 +331,13 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
 
     const int width = workWidth(screen), lines = workLines(screen);
     WorkPlanes& pl = ws.planes;
-    for (int y = 0; y < lines; ++y) {
-        std::copy_n(&ws.work.red(0, y), width, &pl.redPlane[planeIndex(0, y)]);
-        std::copy_n(&ws.work.green(0, y), width, &pl.greenPlane[planeIndex(0, y)]);
-        std::copy_n(&ws.work.blue(0, y), width, &pl.bluePlane[planeIndex(0, y)]);
-    }
+    runInTwoParts([&](int part) {
+        for (int y = part; y < lines; y += 2) {
+            std::copy_n(&ws.work.red(0, y), width, &pl.redPlane[planeIndex(0, y)]);
+            std::copy_n(&ws.work.green(0, y), width, &pl.greenPlane[planeIndex(0, y)]);
+            std::copy_n(&ws.work.blue(0, y), width, &pl.bluePlane[planeIndex(0, y)]);
+        }
+    });
 
     NearestColour nearestSimple(paletteColours(sc, count));
     const PythagorasSearch nearestPythagoras(sc, count);
