@@ -1,12 +1,30 @@
 #include "helper_thread.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <thread>
 
 namespace vextor {
 namespace {
+
+// A short wait between polls of a flag another core is about to set.
+inline void pauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Waits until `state` holds `wanted`: polls first (a hand-over between two running cores takes
+// well under a microsecond that way, where waking a sleeping thread takes tens), then sleeps.
+void waitFor(const std::atomic<int>& state, int wanted) {
+    constexpr int kPolls = 1 << 14;  // some tens of microseconds
+    for (int i = 0; i < kPolls; ++i) {
+        if (state.load(std::memory_order_acquire) == wanted) return;
+        pauseBriefly();
+    }
+    for (int seen; (seen = state.load(std::memory_order_acquire)) != wanted;) state.wait(seen, std::memory_order_acquire);
+}
 
 class Helper {
 public:
@@ -15,51 +33,42 @@ public:
     // Hands part(1) over unless another caller holds the helper.
     bool start(const std::function<void(int)>* part) {
         if (!busy_.try_lock()) return false;
-        {
-            const std::lock_guard lock(mutex_);
-            task_ = part;
-            failure_ = nullptr;
-        }
-        wake_.notify_one();
+        task_ = part;
+        failure_ = nullptr;
+        state_.store(kPosted, std::memory_order_release);
+        state_.notify_one();
         return true;
     }
 
     // Waits for part(1) and passes on what it threw.
     void finish() {
-        std::exception_ptr failure;
-        {
-            std::unique_lock lock(mutex_);
-            done_.wait(lock, [this] { return task_ == nullptr; });
-            failure = failure_;
-        }
+        waitFor(state_, kDone);
+        const std::exception_ptr failure = failure_;
+        state_.store(kIdle, std::memory_order_relaxed);
         busy_.unlock();
         if (failure) std::rethrow_exception(failure);
     }
 
 private:
+    enum : int { kIdle, kPosted, kDone };
+
     void serve() {
         for (;;) {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return task_ != nullptr; });
-            const std::function<void(int)>* part = task_;
-            lock.unlock();
-            std::exception_ptr failure;
+            waitFor(state_, kPosted);
             try {
-                (*part)(1);
+                (*task_)(1);
             } catch (...) {
-                failure = std::current_exception();
+                failure_ = std::current_exception();
             }
-            lock.lock();
-            failure_ = failure;
-            task_ = nullptr;
-            lock.unlock();
-            done_.notify_one();
+            state_.store(kDone, std::memory_order_release);
+            state_.notify_one();
         }
     }
 
     std::mutex busy_;  // held by the caller whose part(1) the helper runs
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::atomic<int> state_{kIdle};
+    // Written by the caller before posting and by the helper before reporting done; the state's
+    // release and acquire order them.
     const std::function<void(int)>* task_ = nullptr;
     std::exception_ptr failure_;
     std::thread thread_;
