@@ -7,9 +7,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__SSE4_1__)
-#include <smmintrin.h>
-#endif
 
 #include "helper_thread.h"
 #include "picture/image.h"
@@ -164,21 +161,14 @@ int firstAtRoundedRoot(const __m128i (&squares)[4]) {
     return _mm_cvtsi128_si32(m) & 15;
 }
 
-// The least of sixteen keys, each below 2^24.
+// The least of sixteen keys, each below 2^24. SSE2 has no 32-bit integer minimum; below 2^24
+// the keys are exact as floats.
 int leastKey(const __m128i (&keys)[4]) {
-#if defined(__SSE4_1__)
-    __m128i m = _mm_min_epi32(_mm_min_epi32(keys[0], keys[1]), _mm_min_epi32(keys[2], keys[3]));
-    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
-    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(m);
-#else
-    // SSE2 has no 32-bit integer minimum; below 2^24 the keys are exact as floats.
     auto f = [&](size_t k) { return _mm_cvtepi32_ps(keys[k]); };
     __m128 m = _mm_min_ps(_mm_min_ps(f(0), f(1)), _mm_min_ps(f(2), f(3)));
     m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
     m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
     return _mm_cvtss_si32(m);
-#endif
 }
 #endif
 
