@@ -1,6 +1,7 @@
 #include "helper_thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -15,62 +16,87 @@ inline void pauseBriefly() {
 #endif
 }
 
-// Waits until `state` holds `wanted`: polls first (a hand-over between two running cores takes
-// well under a microsecond that way, where waking a sleeping thread takes tens), then sleeps.
-void waitFor(const std::atomic<int>& state, int wanted) {
-    constexpr int kPolls = 1 << 14;  // some tens of microseconds
-    for (int i = 0; i < kPolls; ++i) {
-        if (state.load(std::memory_order_acquire) == wanted) return;
+// Waits until `state` holds one of the two values: polls for up to `pollFor` first (a hand-over
+// between two running cores takes well under a microsecond that way, where waking a sleeping
+// thread takes tens), then sleeps. Returns the value seen.
+int waitFor(const std::atomic<int>& state, int wanted, int orWanted, std::chrono::microseconds pollFor) {
+    auto arrived = [&](int v) { return v == wanted || v == orWanted; };
+    const auto until = std::chrono::steady_clock::now() + pollFor;
+    for (int i = 1;; ++i) {
+        const int v = state.load(std::memory_order_acquire);
+        if (arrived(v)) return v;
         pauseBriefly();
+        if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
     }
-    for (int seen; (seen = state.load(std::memory_order_acquire)) != wanted;) state.wait(seen, std::memory_order_acquire);
+    for (;;) {
+        const int v = state.load(std::memory_order_acquire);
+        if (arrived(v)) return v;
+        state.wait(v, std::memory_order_acquire);
+    }
 }
+
+// One shared run of items: the next free item, the count, and the first failure.
+struct Run {
+    Run(const std::function<void(int, int)>* w, int n) : work(w), count(n) {}
+
+    const std::function<void(int, int)>* work;
+    int count;
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;  // written by the worker that sets `failed`
+
+    void take(int worker) {
+        for (int item; !failed.load(std::memory_order_relaxed) &&
+                       (item = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+            try {
+                (*work)(item, worker);
+            } catch (...) {
+                if (!failed.exchange(true)) failure = std::current_exception();
+            }
+        }
+    }
+};
 
 class Helper {
 public:
     Helper() : thread_([this] { serve(); }) { thread_.detach(); }
 
-    // Hands part(1) over unless another caller holds the helper.
-    bool start(const std::function<void(int)>* part) {
+    // Offers the run to the helper unless another caller holds it.
+    bool offer(Run* run) {
         if (!busy_.try_lock()) return false;
-        task_ = part;
-        failure_ = nullptr;
-        state_.store(kPosted, std::memory_order_release);
+        run_ = run;
+        state_.store(kOffered, std::memory_order_release);
         state_.notify_one();
         return true;
     }
 
-    // Waits for part(1) and passes on what it threw.
-    void finish() {
-        waitFor(state_, kDone);
-        const std::exception_ptr failure = failure_;
-        state_.store(kIdle, std::memory_order_relaxed);
+    // Withdraws the offer if the helper has not taken it up, or waits until it has finished.
+    void settle() {
+        int expected = kOffered;
+        if (!state_.compare_exchange_strong(expected, kIdle, std::memory_order_acq_rel)) {
+            waitFor(state_, kDone, kDone, std::chrono::microseconds(1000));
+            state_.store(kIdle, std::memory_order_relaxed);
+        }
         busy_.unlock();
-        if (failure) std::rethrow_exception(failure);
     }
 
 private:
-    enum : int { kIdle, kPosted, kDone };
+    enum : int { kIdle, kOffered, kTaken, kDone };
 
     void serve() {
         for (;;) {
-            waitFor(state_, kPosted);
-            try {
-                (*task_)(1);
-            } catch (...) {
-                failure_ = std::current_exception();
-            }
+            // A conversion offers its runs in quick succession; between conversions the helper sleeps.
+            int expected = waitFor(state_, kOffered, kOffered, std::chrono::microseconds(50));
+            if (!state_.compare_exchange_strong(expected, kTaken, std::memory_order_acq_rel)) continue;
+            run_->take(1);
             state_.store(kDone, std::memory_order_release);
             state_.notify_one();
         }
     }
 
-    std::mutex busy_;  // held by the caller whose part(1) the helper runs
+    std::mutex busy_;  // held by the caller whose run the helper is offered
     std::atomic<int> state_{kIdle};
-    // Written by the caller before posting and by the helper before reporting done; the state's
-    // release and acquire order them.
-    const std::function<void(int)>* task_ = nullptr;
-    std::exception_ptr failure_;
+    Run* run_ = nullptr;  // written before the offer is published
     std::thread thread_;
 };
 
@@ -82,20 +108,13 @@ Helper* helper() {
 
 }  // namespace
 
-void runInTwoParts(const std::function<void(int part)>& part) {
-    Helper* h = helper();
-    if (!h || !h->start(&part)) {
-        part(0);
-        part(1);
-        return;
-    }
-    try {
-        part(0);
-    } catch (...) {
-        h->finish();
-        throw;
-    }
-    h->finish();
+void shareItems(int count, const std::function<void(int item, int worker)>& work) {
+    Run run(&work, count);
+    Helper* h = count > 1 ? helper() : nullptr;
+    const bool shared = h && h->offer(&run);
+    run.take(0);
+    if (shared) h->settle();
+    if (run.failed) std::rethrow_exception(run.failure);
 }
 
 }  // namespace vextor

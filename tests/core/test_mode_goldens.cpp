@@ -65,12 +65,15 @@ uint64_t convertSample(const ModeEntry& mode, const Settings& settings) {
     return hashOutput(ws);
 }
 
-// Settings variants: the defaults (Floyd-Steinberg at 100 %), and two other kernels at partial
-// strengths so the rounding of fractional shares and the wider kernels are covered too.
+// Settings variants: the defaults (Floyd-Steinberg at 100 %), two other kernels at partial
+// strengths so the rounding of fractional shares and the wider kernels are covered too, and the
+// first three adjust rows moved off the middle (brightness shifts up, down and none).
+constexpr int kVariants = 4;
 Settings variant(int v) {
     Settings s;
     if (v == 1) s.diffusionMethod = 0, s.errorPercent = 73;
     if (v == 2) s.diffusionMethod = 9, s.errorPercent = 91;
+    if (v == 3) s.adjust[0] = 150, s.adjust[1] = 100, s.adjust[2] = 127;
     return s;
 }
 
@@ -182,6 +185,22 @@ const std::map<std::pair<int, int>, uint64_t>& goldens() {
         {{402, 0}, 0xa83229a2465d0b39ull},
         {{402, 1}, 0x90e04d287ca2b8c1ull},
         {{402, 2}, 0x297af01c0b9c97e5ull},
+        {{14, 3}, 0x3244e1a467e4b568ull},
+        {{55, 3}, 0x4d3ff8819749dd3bull},
+        {{58, 3}, 0xdb35f63dd1e6d085ull},
+        {{105, 3}, 0xe51ab5ce3cf997c9ull},
+        {{108, 3}, 0x1a8ce9f87a803617ull},
+        {{202, 3}, 0x4be04cb43d4ed542ull},
+        {{204, 3}, 0x577f73c4823dabdfull},
+        {{252, 3}, 0xeaf3e851fc34d69full},
+        {{302, 3}, 0x87e51071c9824457ull},
+        {{304, 3}, 0x88f12c899f428e6aull},
+        {{305, 3}, 0xa2f288df79492090ull},
+        {{306, 3}, 0xfe3a4debb7fb47feull},
+        {{352, 3}, 0x22b7f85e1ba66711ull},
+        {{354, 3}, 0xfa59e37bdfe8fb3eull},
+        {{401, 3}, 0x663b31f638248751ull},
+        {{402, 3}, 0x73da17c72025ae61ull},
     };
     return table;
 }
@@ -192,7 +211,7 @@ TEST(ModeGoldens, EveryModeOnTheSampleIsUnchanged) {
     int checked = 0;
     for (const ModeEntry& m : modeTable()) {
         if (!m.chain) continue;
-        for (int v = 0; v < 3; ++v) {
+        for (int v = 0; v < kVariants; ++v) {
             if (v > 0 && !diffuses(m.number)) continue;
             const uint64_t h = convertSample(m, variant(v));
             char line[64];

@@ -340,42 +340,46 @@ ColourFrequency nearestSamColours(Workspace& ws, const SamColourTable& table, Pi
     const LevelPairs& p = levelPairs(table.base);
     WorkPicture& w = ws.work;
     Screen& screen = ws.screen;
-    // Every pixel is searched on its own, so the lines are shared between two cores: one takes
-    // every other line, the caller the rest, and the caller's lines report the progress.
+    // Every pixel is searched on its own, so the lines are shared with the helper thread; each
+    // worker keeps its own cache and counts.
+    // Under Pythagoras, neighbouring pixels so often share a colour that a small direct-mapped
+    // cache of answers pays; the simple search costs less than a cache miss.
+    constexpr size_t kCacheSize = 4096;
+    const size_t cacheSize = d == Distance::Simple ? 0 : kCacheSize;
+    std::array<std::vector<uint32_t>, 2> cacheKey{std::vector<uint32_t>(cacheSize, 0xFFFFFFFFu),
+                                                  std::vector<uint32_t>(cacheSize, 0xFFFFFFFFu)};
+    std::array<std::vector<uint8_t>, 2> cacheValue{std::vector<uint8_t>(cacheSize), std::vector<uint8_t>(cacheSize)};
     std::array<ColourFrequency, 2> frequency{};
-    runInTwoParts([&](int part) {
-        // Under Pythagoras, neighbouring pixels so often share a colour that a small direct-mapped
-        // cache of answers pays; the simple search costs less than a cache miss.
-        constexpr size_t kCacheSize = 4096;
-        std::vector<uint32_t> cacheKey(d == Distance::Simple ? 0 : kCacheSize, 0xFFFFFFFFu);
-        std::vector<uint8_t> cacheValue(cacheKey.size(), 0);
-        ColourFrequency& found = frequency[size_t(part)];
-        for (int y = area.y1 + part; y <= area.y2; y += 2) {
-            const int16_t* wr = &w.red(0, y);
-            const int16_t* wg = &w.green(0, y);
-            const int16_t* wb = &w.blue(0, y);
-            int16_t* out = &screen.red(0, y);
-            for (int x = area.x1; x <= area.x2; ++x) {
-                const int r = clampInt(wr[x] + shift.r, 0, 255);
-                const int g = clampInt(wg[x] + shift.g, 0, 255);
-                const int b = clampInt(wb[x] + shift.b, 0, 255);
-                int number;
-                if (d == Distance::Simple) {
-                    number = nearestSimpleFromPairs(p, r, g, b);
-                } else {
-                    const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
-                    const size_t slot = (key * 2654435761u) >> 20;
-                    if (cacheKey[slot] != key) {
-                        cacheKey[slot] = key;
-                        cacheValue[slot] = uint8_t(nearestPythagorasFromPairs(p, r, g, b));
-                    }
-                    number = cacheValue[slot];
+    shareItems(area.y2 - area.y1 + 1, [&](int line, int worker) {
+        const int y = area.y1 + line;
+        std::vector<uint32_t>& keys = cacheKey[size_t(worker)];
+        std::vector<uint8_t>& values = cacheValue[size_t(worker)];
+        ColourFrequency& found = frequency[size_t(worker)];
+        const int16_t* wr = &w.red(0, y);
+        const int16_t* wg = &w.green(0, y);
+        const int16_t* wb = &w.blue(0, y);
+        int16_t* out = &screen.red(0, y);
+        for (int x = area.x1; x <= area.x2; ++x) {
+            const int r = clampInt(wr[x] + shift.r, 0, 255);
+            const int g = clampInt(wg[x] + shift.g, 0, 255);
+            const int b = clampInt(wb[x] + shift.b, 0, 255);
+            int number;
+            if (d == Distance::Simple) {
+                number = nearestSimpleFromPairs(p, r, g, b);
+            } else {
+                const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+                const size_t slot = (key * 2654435761u) >> 20;
+                if (keys[slot] != key) {
+                    keys[slot] = key;
+                    values[slot] = uint8_t(nearestPythagorasFromPairs(p, r, g, b));
                 }
-                out[x] = int16_t(number);
-                ++found[size_t(number)];
+                number = values[slot];
             }
-            if (part == 0 && progress) progress(std::min(y + 1, area.y2));
+            out[x] = int16_t(number);
+            ++found[size_t(number)];
         }
+        // The caller's lines come in order, so they can tell the progress.
+        if (worker == 0 && progress) progress(y);
     });
     for (size_t c = 0; c < 128; ++c) frequency[0][c] += frequency[1][c];
     return frequency[0];

@@ -331,12 +331,10 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
 
     const int width = workWidth(screen), lines = workLines(screen);
     WorkPlanes& pl = ws.planes;
-    runInTwoParts([&](int part) {
-        for (int y = part; y < lines; y += 2) {
-            std::copy_n(&ws.work.red(0, y), width, &pl.redPlane[planeIndex(0, y)]);
-            std::copy_n(&ws.work.green(0, y), width, &pl.greenPlane[planeIndex(0, y)]);
-            std::copy_n(&ws.work.blue(0, y), width, &pl.bluePlane[planeIndex(0, y)]);
-        }
+    shareItems(lines, [&](int y, int) {
+        std::copy_n(&ws.work.red(0, y), width, &pl.redPlane[planeIndex(0, y)]);
+        std::copy_n(&ws.work.green(0, y), width, &pl.greenPlane[planeIndex(0, y)]);
+        std::copy_n(&ws.work.blue(0, y), width, &pl.bluePlane[planeIndex(0, y)]);
     });
 
     NearestColour nearestSimple(paletteColours(sc, count));
@@ -351,12 +349,20 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
     constexpr size_t kCacheSize = 4096;
     std::vector<uint32_t> cacheKey(kCacheSize, 0xFFFFFFFFu), cacheEntry(kCacheSize, 0);
     const std::array<float*, 3> planes{pl.redPlane.data(), pl.greenPlane.data(), pl.bluePlane.data()};
-    auto scan = [&](auto&& nearest) {
-        // The plane values stay whole numbers (every update rounds), so adding the shift needs no rounding.
+    // The plane values stay whole numbers (every update rounds) and never exceed 255 (every
+    // update caps), so adding the shift needs no rounding, and without a shift only the low end
+    // needs a clamp: the pixel-to-pixel chain runs through here.
+    auto shifted = [&](std::array<int, 3>& v) {
+        v[0] = clampInt(v[0] + shift.r, 0, 255);
+        v[1] = clampInt(v[1] + shift.g, 0, 255);
+        v[2] = clampInt(v[2] + shift.b, 0, 255);
+    };
+    auto unshifted = [](std::array<int, 3>& v) {
+        for (int& c : v) c = std::max(c, 0);
+    };
+    auto scan = [&](auto&& adjust, auto&& nearest) {
         diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1, [&](std::array<int, 3>& v, int x, int y) {
-            v[0] = clampInt(v[0] + shift.r, 0, 255);
-            v[1] = clampInt(v[1] + shift.g, 0, 255);
-            v[2] = clampInt(v[2] + shift.b, 0, 255);
+            adjust(v);
             const uint32_t key = uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16;
             const size_t slot = (key * 2654435761u) >> 20;
             if (cacheKey[slot] != key) {
@@ -371,10 +377,16 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
             return std::array<int, 3>{int((entry >> 8) & 255), int((entry >> 16) & 255), int(entry >> 24)};
         });
     };
+    auto scanWith = [&](auto&& nearest) {
+        if (shift.r == 0 && shift.g == 0 && shift.b == 0)
+            scan(unshifted, nearest);
+        else
+            scan(shifted, nearest);
+    };
     if (d == Distance::Simple)
-        scan([&](int r, int g, int bl) { return nearestSimple.search(r, g, bl); });
+        scanWith([&](int r, int g, int bl) { return nearestSimple.search(r, g, bl); });
     else
-        scan(nearestPythagoras);
+        scanWith(nearestPythagoras);
     if (screen == SamScreen::Lace) splitInterlace(sc);
     ws.report = entryReport(sc, counts, screen == SamScreen::Mode3 ? 4 : 16, true) + brightnessLines(s);
 }
