@@ -10,6 +10,7 @@
 #include "picture/image.h"
 #include "sam/palette.h"
 #include "sam/palette_file.h"
+#include "sam/pythagoras_search.h"
 #include "workspace.h"
 
 namespace vextor {

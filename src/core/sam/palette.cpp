@@ -10,6 +10,7 @@
 
 #include "helper_thread.h"
 #include "picture/image.h"
+#include "sam/pythagoras_search.h"
 #include "workspace.h"
 #include "zx/rounding.h"
 #include "zx/screen_ops.h"
@@ -107,6 +108,27 @@ int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distanc
     return nearestEntry(s.paletteRgb.data(), r, g, b, count, d);
 }
 
+
+// ---- The prepared Pythagoras search ------------------------------------------------------
+
+namespace {
+
+constexpr int integerRoot(int v) {
+    int r = 0;
+    while ((r + 1) * (r + 1) <= v) ++r;
+    return r;
+}
+
+}  // namespace
+
+// 2 x (integer root of the block's last value + 1) > 2 sqrt(m) for every m of the block.
+constexpr auto kSlackTable = [] {
+    std::array<int32_t, (3 * 255 * 255 >> 7) + 1> t{};
+    for (size_t b = 0; b < t.size(); ++b) t[b] = 2 * (integerRoot(int(((b + 1) << 7) - 1)) + 1);
+    return t;
+}();
+const std::array<int32_t, (3 * 255 * 255 >> 7) + 1> PythagorasSearch::kRoundingSlack = kSlackTable;
+
 PythagorasSearch::PythagorasSearch(const Screen& s, int count) : count_(std::clamp(count, 1, 16)) {
     // Unused entries lie at least 1290 away from any colour (no real distance exceeds 442) and at
     // most 1732, so 16 x their rounded distance still fits 16 bits.
@@ -121,29 +143,8 @@ PythagorasSearch::PythagorasSearch(const Screen& s, int count) : count_(std::cla
     }
 }
 
-namespace {
-
-// L(m) - m, where L(m) = R * R + R is the largest squared distance whose rounded root equals R,
-// the rounded root of m, is at most 2R - 1 <= 2 sqrt(m). Per block of 128 squared distances, a
-// slack at least that large: 2 x (integer root of the block's last value + 1).
-constexpr int kSlackBlockBits = 7;
-constexpr int kLargestSquare = 3 * 255 * 255;
-
-constexpr int integerRoot(int v) {
-    int r = 0;
-    while ((r + 1) * (r + 1) <= v) ++r;
-    return r;
-}
-
-constexpr auto kRoundingSlack = [] {
-    std::array<int32_t, (kLargestSquare >> kSlackBlockBits) + 1> t{};
-    for (size_t b = 0; b < t.size(); ++b) t[b] = 2 * (integerRoot(int(((b + 1) << kSlackBlockBits) - 1)) + 1);
-    return t;
-}();
-
 #if defined(__SSE2__)
-// The first entry at the smallest rounded distance, from the squared distances.
-int firstAtRoundedRoot(const __m128i (&squares)[4]) {
+int PythagorasSearch::firstAtRoundedRoot(const __m128i (&squares)[4]) {
     // Each entry's rounded distance: the sum of squares is exact as a float (below 2^24), its
     // square root is never within a float's precision of k + 0.5, and the conversion rounds to
     // nearest, as roundedRoot does.
@@ -160,49 +161,11 @@ int firstAtRoundedRoot(const __m128i (&squares)[4]) {
     m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
     return _mm_cvtsi128_si32(m) & 15;
 }
-
-// The least of sixteen keys, each below 2^24. SSE2 has no 32-bit integer minimum; below 2^24
-// the keys are exact as floats.
-int leastKey(const __m128i (&keys)[4]) {
-    auto f = [&](size_t k) { return _mm_cvtepi32_ps(keys[k]); };
-    __m128 m = _mm_min_ps(_mm_min_ps(f(0), f(1)), _mm_min_ps(f(2), f(3)));
-    m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
-    m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtss_si32(m);
-}
-#endif
-
-}  // namespace
-
-int PythagorasSearch::operator()(int r, int g, int b) const {
-#if defined(__SSE2__)
-    const __m128i rg = _mm_set1_epi32(int(uint32_t(uint16_t(r)) | uint32_t(uint16_t(g)) << 16));
-    const __m128i bz = _mm_set1_epi32(b);
-    __m128i squares[4], keys[4];
-    for (size_t k = 0; k < 4; ++k) {
-        const __m128i drg = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&redGreen_[8 * k])), rg);
-        const __m128i db = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(&blue_[8 * k])), bz);
-        squares[k] = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
-        // Squared distance x 16 + index (below 2^24 for every real entry): the least key is the
-        // first entry at the least squared distance.
-        keys[k] = _mm_or_si128(_mm_slli_epi32(squares[k], 4),
-                               _mm_set_epi32(int(4 * k + 3), int(4 * k + 2), int(4 * k + 1), int(4 * k)));
-    }
-    const int key = leastKey(keys);
-    const int first = key & 15, smallest = key >> 4;
-    // The entries whose distance rounds as the least one's have squared distances up to
-    // L(smallest); an earlier one among them would come first. Only then are roots needed.
-    const __m128i bound = _mm_set1_epi32(smallest + kRoundingSlack[size_t(smallest >> kSlackBlockBits)] + 1);
-    unsigned near = 0;
-    for (size_t k = 0; k < 4; ++k)
-        near |= unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(bound, squares[k])))) << (4 * k);
-    if (near & ((1u << first) - 1)) [[unlikely]]
-        return firstAtRoundedRoot(squares);
-    return first;
 #else
+int PythagorasSearch::plainSearch(int r, int g, int b) const {
     return nearestEntry(colours_.data(), r, g, b, count_, Distance::Pythagoras);
-#endif
 }
+#endif
 
 // ---- The 128-colour search ------------------------------------------------------------
 

@@ -68,23 +68,6 @@ int colourDistance(Distance d, int r, int g, int b, int R, int G, int B);
 // The nearest of palette entries 0..count-1 (paletteRgb) to (r, g, b); the lower entry wins a tie.
 int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distance d);
 
-// nearestPaletteEntry by Pythagoras, prepared once for a palette: the squared distances of all
-// 16 entries are taken four at a time, with no branch on the way, since the colour diffusion
-// asks for every pixel and the answer is as good as random.
-class PythagorasSearch {
-public:
-    PythagorasSearch(const Screen& s, int count);
-    int operator()(int r, int g, int b) const;
-
-private:
-    // Entry i's red and green side by side (r, g, r, g, ...) and blue beside 0; unused entries lie
-    // far beyond any colour.
-    alignas(16) std::array<int16_t, 32> redGreen_{};
-    alignas(16) std::array<int16_t, 32> blue_{};
-    std::array<uint32_t, 16> colours_{};
-    int count_;
-};
-
 // Which screen family a palette is chosen for: the area and the Spectrum table differ.
 enum class SamScreen { Mode4, Mode3, Lace };
 

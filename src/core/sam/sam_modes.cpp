@@ -12,6 +12,7 @@
 
 #include "helper_thread.h"
 #include "picture/image.h"
+#include "sam/pythagoras_search.h"
 #include "workspace.h"
 #include "zx/bw_basic.h"
 #include "zx/error_diffusion.h"
@@ -352,17 +353,16 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
     // The plane values stay whole numbers (every update rounds) and never exceed 255 (every
     // update caps), so adding the shift needs no rounding, and without a shift only the low end
     // needs a clamp: the pixel-to-pixel chain runs through here.
-    auto shifted = [&](std::array<int, 3>& v) {
-        v[0] = clampInt(v[0] + shift.r, 0, 255);
-        v[1] = clampInt(v[1] + shift.g, 0, 255);
-        v[2] = clampInt(v[2] + shift.b, 0, 255);
+    auto shifted = [&](std::array<int, 3> v) {
+        return std::array<int, 3>{clampInt(v[0] + shift.r, 0, 255), clampInt(v[1] + shift.g, 0, 255),
+                                  clampInt(v[2] + shift.b, 0, 255)};
     };
-    auto unshifted = [](std::array<int, 3>& v) {
-        for (int& c : v) c = std::max(c, 0);
+    auto unshifted = [](std::array<int, 3> v) {
+        return std::array<int, 3>{std::max(v[0], 0), std::max(v[1], 0), std::max(v[2], 0)};
     };
     auto scan = [&](auto&& adjust, auto&& nearest) {
-        diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1, [&](std::array<int, 3>& v, int x, int y) {
-            adjust(v);
+        diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1, [&](std::array<int, 3> value, int x, int y) {
+            const std::array<int, 3> v = adjust(value);
             const uint32_t key = uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16;
             const size_t slot = (key * 2654435761u) >> 20;
             if (cacheKey[slot] != key) {
@@ -374,7 +374,8 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
             const size_t i = entry & 255;
             sc.pixel(x, y) = uint8_t(i);
             ++counts[i];
-            return std::array<int, 3>{int((entry >> 8) & 255), int((entry >> 16) & 255), int(entry >> 24)};
+            return std::array<int, 3>{v[0] - int((entry >> 8) & 255), v[1] - int((entry >> 16) & 255),
+                                      v[2] - int(entry >> 24)};
         });
     };
     auto scanWith = [&](auto&& nearest) {

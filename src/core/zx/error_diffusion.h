@@ -90,8 +90,8 @@ public:
     }
 
     // The alternating scan of a pixel rectangle in N planes that are quantised together (one
-    // decision per pixel from all N values): quantise(std::array<int, N>& v, x, y) returns the N
-    // quantised values (and may change v first); v[c] - q[c] is spread in plane c.
+    // decision per pixel from all N values): quantise(std::array<int, N> v, x, y) returns the
+    // error of each plane, which is spread in that plane.
     template <size_t N, class Quantise>
     void scanJoint(const std::array<float*, N>& planes, int x0, int x1, int y0, int y1, Quantise&& quantise) const {
         for (int y = y0; y <= y1; ++y) {
@@ -100,9 +100,8 @@ public:
             auto decide = [&](size_t c, const std::array<int, N>& value, int x, auto&& sharesFor)
                               __attribute__((always_inline)) {
                 if (c == 0) {
-                    std::array<int, N> v = value;
-                    const std::array<int, N> q = quantise(v, x, y);
-                    for (size_t i = 0; i < N; ++i) joint[i] = {v[i] - q[i], sharesFor(v[i] - q[i])};
+                    const std::array<int, N> error = quantise(value, x, y);
+                    for (size_t i = 0; i < N; ++i) joint[i] = {error[i], sharesFor(error[i])};
                 }
                 return joint[c];
             };
