@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTBUILD := build/test
 FUZZBUILD := build/fuzz
+GUI := $(RELEASE)/src/gui/vextor
+CLI := $(RELEASE)/src/cli/vextor-cli
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 SAMPLE := samples/sample.png
 FUZZ_SECONDS ?= 10
@@ -22,11 +24,11 @@ build: bootstrap
 # Opens the converter on the bundled sample; without a display converts it headlessly.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(RELEASE)/vextor $(SAMPLE); \
+	  $(GUI) $(SAMPLE); \
 	else \
 	  mkdir -p out && \
 	  echo "No display found: converting $(SAMPLE) headlessly in mode 0 (B/W solid)." && \
-	  $(RELEASE)/vextor-cli convert $(SAMPLE) --mode 0 -o out/sample --preview out/sample-preview.png \
+	  $(CLI) convert $(SAMPLE) --mode 0 -o out/sample --preview out/sample-preview.png \
 	    --fitted out/sample-fitted.png --yes && \
 	  echo "Files written to $$(pwd)/out: sample.scr (the screen), sample-preview.png (how it looks)," \
 	       "sample-fitted.png (the fitted picture)"; \
