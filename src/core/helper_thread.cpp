@@ -16,23 +16,17 @@ inline void pauseBriefly() {
 #endif
 }
 
-// Waits until `state` holds one of the two values: polls for up to `pollFor` first (a hand-over
-// between two running cores takes well under a microsecond that way, where waking a sleeping
-// thread takes tens), then sleeps. Returns the value seen.
-int waitFor(const std::atomic<int>& state, int wanted, int orWanted, std::chrono::microseconds pollFor) {
-    auto arrived = [&](int v) { return v == wanted || v == orWanted; };
+// Waits until `state` holds `wanted`: polls for up to `pollFor` first (a hand-over between two
+// running cores takes well under a microsecond that way, where waking a sleeping thread takes
+// tens), then sleeps.
+void waitFor(const std::atomic<int>& state, int wanted, std::chrono::microseconds pollFor) {
     const auto until = std::chrono::steady_clock::now() + pollFor;
     for (int i = 1;; ++i) {
-        const int v = state.load(std::memory_order_acquire);
-        if (arrived(v)) return v;
+        if (state.load(std::memory_order_acquire) == wanted) return;
         pauseBriefly();
         if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
     }
-    for (;;) {
-        const int v = state.load(std::memory_order_acquire);
-        if (arrived(v)) return v;
-        state.wait(v, std::memory_order_acquire);
-    }
+    for (int seen; (seen = state.load(std::memory_order_acquire)) != wanted;) state.wait(seen, std::memory_order_acquire);
 }
 
 // One shared run of items: the next free item, the count, and the first failure.
@@ -74,7 +68,7 @@ public:
     void settle() {
         int expected = kOffered;
         if (!state_.compare_exchange_strong(expected, kIdle, std::memory_order_acq_rel)) {
-            waitFor(state_, kDone, kDone, std::chrono::microseconds(1000));
+            waitFor(state_, kDone, std::chrono::microseconds(1000));
             state_.store(kIdle, std::memory_order_relaxed);
         }
         busy_.unlock();
@@ -86,7 +80,8 @@ private:
     void serve() {
         for (;;) {
             // A conversion offers its runs in quick succession; between conversions the helper sleeps.
-            int expected = waitFor(state_, kOffered, kOffered, std::chrono::microseconds(50));
+            waitFor(state_, kOffered, std::chrono::microseconds(50));
+            int expected = kOffered;  // the caller may withdraw the offer meanwhile
             if (!state_.compare_exchange_strong(expected, kTaken, std::memory_order_acq_rel)) continue;
             run_->take(1);
             state_.store(kDone, std::memory_order_release);

@@ -4,12 +4,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "helper_thread.h"
 #include "picture/image.h"
+#include "sam/colour_cache.h"
 #include "sam/pythagoras_search.h"
 #include "workspace.h"
 #include "zx/rounding.h"
@@ -108,7 +110,6 @@ int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distanc
     return nearestEntry(s.paletteRgb.data(), r, g, b, count, d);
 }
 
-
 // ---- The prepared Pythagoras search ------------------------------------------------------
 
 namespace {
@@ -122,16 +123,16 @@ constexpr int integerRoot(int v) {
 }  // namespace
 
 // 2 x (integer root of the block's last value + 1) > 2 sqrt(m) for every m of the block.
-constexpr auto kSlackTable = [] {
-    std::array<int32_t, (3 * 255 * 255 >> 7) + 1> t{};
-    for (size_t b = 0; b < t.size(); ++b) t[b] = 2 * (integerRoot(int(((b + 1) << 7) - 1)) + 1);
+const decltype(PythagorasSearch::kRoundingSlack) PythagorasSearch::kRoundingSlack = [] {
+    std::remove_const_t<decltype(kRoundingSlack)> t{};
+    for (size_t b = 0; b < t.size(); ++b) t[b] = 2 * (integerRoot(int(((b + 1) << kSlackBlockBits) - 1)) + 1);
     return t;
 }();
-const std::array<int32_t, (3 * 255 * 255 >> 7) + 1> PythagorasSearch::kRoundingSlack = kSlackTable;
 
 PythagorasSearch::PythagorasSearch(const Screen& s, int count) : count_(std::clamp(count, 1, 16)) {
-    // Unused entries lie at least 1290 away from any colour (no real distance exceeds 442) and at
-    // most 1732, so 16 x their rounded distance still fits 16 bits.
+    // Unused entries lie at least 1290 away from any colour (no real distance exceeds 442), so
+    // their keys stay above every real one, and at most 1732, so 16 x their rounded distance
+    // still fits the 16 bits of the root pass.
     constexpr int16_t kFar = 1000;
     for (size_t i = 0; i < 16; ++i) {
         const uint32_t c = s.paletteRgb[i];
@@ -305,18 +306,12 @@ ColourFrequency nearestSamColours(Workspace& ws, const SamColourTable& table, Pi
     Screen& screen = ws.screen;
     // Every pixel is searched on its own, so the lines are shared with the helper thread; each
     // worker keeps its own cache and counts.
-    // Under Pythagoras, neighbouring pixels so often share a colour that a small direct-mapped
-    // cache of answers pays; the simple search costs less than a cache miss.
-    constexpr size_t kCacheSize = 4096;
-    const size_t cacheSize = d == Distance::Simple ? 0 : kCacheSize;
-    std::array<std::vector<uint32_t>, 2> cacheKey{std::vector<uint32_t>(cacheSize, 0xFFFFFFFFu),
-                                                  std::vector<uint32_t>(cacheSize, 0xFFFFFFFFu)};
-    std::array<std::vector<uint8_t>, 2> cacheValue{std::vector<uint8_t>(cacheSize), std::vector<uint8_t>(cacheSize)};
+    // Under Pythagoras a cache of answers pays; the simple search costs less than a cache miss.
+    std::array<ColourCache<uint8_t>, 2> caches;
     std::array<ColourFrequency, 2> frequency{};
     shareItems(area.y2 - area.y1 + 1, [&](int line, int worker) {
         const int y = area.y1 + line;
-        std::vector<uint32_t>& keys = cacheKey[size_t(worker)];
-        std::vector<uint8_t>& values = cacheValue[size_t(worker)];
+        ColourCache<uint8_t>& cache = caches[size_t(worker)];
         ColourFrequency& found = frequency[size_t(worker)];
         const int16_t* wr = &w.red(0, y);
         const int16_t* wg = &w.green(0, y);
@@ -326,18 +321,10 @@ ColourFrequency nearestSamColours(Workspace& ws, const SamColourTable& table, Pi
             const int r = clampInt(wr[x] + shift.r, 0, 255);
             const int g = clampInt(wg[x] + shift.g, 0, 255);
             const int b = clampInt(wb[x] + shift.b, 0, 255);
-            int number;
-            if (d == Distance::Simple) {
-                number = nearestSimpleFromPairs(p, r, g, b);
-            } else {
-                const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
-                const size_t slot = (key * 2654435761u) >> 20;
-                if (keys[slot] != key) {
-                    keys[slot] = key;
-                    values[slot] = uint8_t(nearestPythagorasFromPairs(p, r, g, b));
-                }
-                number = values[slot];
-            }
+            const int number = d == Distance::Simple ? nearestSimpleFromPairs(p, r, g, b)
+                                                     : cache(r, g, b, [&](int cr, int cg, int cb) {
+                                                           return uint8_t(nearestPythagorasFromPairs(p, cr, cg, cb));
+                                                       });
             out[x] = int16_t(number);
             ++found[size_t(number)];
         }

@@ -12,6 +12,7 @@
 
 #include "helper_thread.h"
 #include "picture/image.h"
+#include "sam/colour_cache.h"
 #include "sam/pythagoras_search.h"
 #include "workspace.h"
 #include "zx/bw_basic.h"
@@ -61,16 +62,9 @@ public:
             g_[size_t(i)] = int16_t(greenOf(colours[size_t(i)]));
             b_[size_t(i)] = int16_t(blueOf(colours[size_t(i)]));
         }
-        key_.fill(0xFFFFFFFFu);
     }
     int operator()(int r, int g, int b) {
-        const uint32_t key = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
-        const size_t slot = (key * 2654435761u) >> 20;
-        if (key_[slot] != key) {
-            key_[slot] = key;
-            value_[slot] = uint8_t(search(r, g, b));
-        }
-        return value_[slot];
+        return cache_(r, g, b, [this](int cr, int cg, int cb) { return uint8_t(search(cr, cg, cb)); });
     }
 
 private:
@@ -133,8 +127,7 @@ private:
     int count_;
     int padded_;
     std::array<int16_t, 256> r_{}, g_{}, b_{};
-    std::array<uint32_t, 4096> key_{};
-    std::array<uint8_t, 4096> value_{};
+    ColourCache<uint8_t> cache_;
 };
 
 std::vector<uint32_t> paletteColours(const Screen& s, int count) {
@@ -344,11 +337,9 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
     const ErrorDiffuser diffuser(s.diffusionMethod, s.errorPercent);
     const SamBounds b = samBounds(s.area, screen);
     std::array<int, 16> counts{};
-    // The entry chosen for a colour is a function of the colour alone, so a cache of recent
-    // answers is exact. It keeps the entry with its colour (index | r << 8 | g << 16 | b << 24),
-    // so the pixel's error needs no second lookup on the way to the next pixel.
-    constexpr size_t kCacheSize = 4096;
-    std::vector<uint32_t> cacheKey(kCacheSize, 0xFFFFFFFFu), cacheEntry(kCacheSize, 0);
+    // The cache keeps the entry with its colour (index | r << 8 | g << 16 | b << 24), so the
+    // pixel's error needs no second lookup on the way to the next pixel.
+    ColourCache<uint32_t> cache;
     const std::array<float*, 3> planes{pl.redPlane.data(), pl.greenPlane.data(), pl.bluePlane.data()};
     // The plane values stay whole numbers (every update rounds) and never exceed 255 (every
     // update caps), so adding the shift needs no rounding, and without a shift only the low end
@@ -363,14 +354,10 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
     auto scan = [&](auto&& adjust, auto&& nearest) {
         diffuser.scanJoint(planes, b.x0, b.x1, b.y0, b.y1, [&](std::array<int, 3> value, int x, int y) {
             const std::array<int, 3> v = adjust(value);
-            const uint32_t key = uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16;
-            const size_t slot = (key * 2654435761u) >> 20;
-            if (cacheKey[slot] != key) {
-                const int i = nearest(v[0], v[1], v[2]);
-                cacheKey[slot] = key;
-                cacheEntry[slot] = uint32_t(i) | sc.paletteRgb[size_t(i)] << 8;
-            }
-            const uint32_t entry = cacheEntry[slot];
+            const uint32_t entry = cache(v[0], v[1], v[2], [&](int r, int g, int bl) {
+                const int i = nearest(r, g, bl);
+                return uint32_t(i) | sc.paletteRgb[size_t(i)] << 8;
+            });
             const size_t i = entry & 255;
             sc.pixel(x, y) = uint8_t(i);
             ++counts[i];
