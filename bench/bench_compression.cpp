@@ -7,7 +7,7 @@
 #include "modes/driver.h"
 #include "picture/decode.h"
 #include "picture/fitting.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 namespace {

@@ -6,7 +6,7 @@
 #include "modes/driver.h"
 #include "picture/decode.h"
 #include "picture/fitting.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/error_diffusion.h"
 #include "zx/ordered_dither.h"
 

@@ -18,7 +18,7 @@
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "modes/settings_text.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor::cli {
 

@@ -17,7 +17,7 @@
 #include "picture/decode.h"
 #include "picture/fitting.h"
 #include "sam/palette_file.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor::cli {
 

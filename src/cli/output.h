@@ -4,9 +4,9 @@
 #include <string>
 
 #include "formats/compression.h"
-#include "modes/settings.h"
+#include "base/settings.h"
 #include "picture/image.h"
-#include "reporter.h"
+#include "base/reporter.h"
 
 namespace vextor::cli {
 

@@ -5,7 +5,7 @@
 
 #include "cli/args.h"
 #include "modes/adjust_rows.h"
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor::cli {
 

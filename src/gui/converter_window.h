@@ -9,8 +9,8 @@
 
 #include "file_choice.h"
 #include "picture/fitting.h"
-#include "reporter.h"
-#include "workspace.h"
+#include "base/reporter.h"
+#include "zx/workspace.h"
 
 class QAction;
 class QButtonGroup;

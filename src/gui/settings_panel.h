@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "modes/adjust_rows.h"
-#include "modes/settings.h"
+#include "base/settings.h"
 
 class QWidget;
 

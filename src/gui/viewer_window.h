@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "picture/image.h"
-#include "reporter.h"
+#include "base/reporter.h"
 #include "viewer/screen_file.h"
 #include "zx/screen.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor::testing_support {
 

@@ -12,7 +12,7 @@
 #include "anim/avi_reader.h"
 #include "modes/driver.h"
 #include "test_anim_fixture.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/attributes.h"
 
 namespace vextor {

@@ -5,7 +5,7 @@
 
 #include "modes/driver.h"
 #include "modes/mode_table.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/bw_basic.h"
 
 namespace vextor {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shared_workspace.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/bw_basic.h"
 
 namespace vextor {

@@ -7,7 +7,7 @@
 
 #include "modes/driver.h"
 #include "modes/mode_table.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/hires_modes.h"
 
 namespace vextor {

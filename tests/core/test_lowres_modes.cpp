@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shared_workspace.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/lowres_modes.h"
 #include "zx/ordered_dither.h"
 

@@ -13,7 +13,7 @@
 #include "modes/mode_table.h"
 #include "picture/decode.h"
 #include "picture/fitting.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "shared_workspace.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/bw_basic.h"
 
 namespace vextor {

@@ -1,3 +1,4 @@
+#include "sam/sam_render.h"
 #include "zx/render.h"
 
 #include <gtest/gtest.h>

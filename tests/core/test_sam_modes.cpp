@@ -11,7 +11,7 @@
 #include "modes/mode_table.h"
 #include "picture/image.h"
 #include "sam/sam_modes.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 namespace {

@@ -11,7 +11,7 @@
 #include "sam/palette.h"
 #include "sam/palette_file.h"
 #include "sam/pythagoras_search.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 namespace {

@@ -11,7 +11,7 @@
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "shared_workspace.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/two_screen_modes.h"
 
 namespace vextor {

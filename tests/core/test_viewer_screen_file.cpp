@@ -13,7 +13,7 @@
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "viewer/screen_file.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/render.h"
 
 namespace vextor {

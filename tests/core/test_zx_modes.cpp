@@ -10,7 +10,7 @@
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "shared_workspace.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 namespace {

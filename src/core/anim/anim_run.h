@@ -11,9 +11,9 @@
 
 #include "anim/avi_reader.h"
 #include "formats/save_flow.h"
-#include "modes/settings.h"
-#include "reporter.h"
-#include "workspace.h"
+#include "base/settings.h"
+#include "base/reporter.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 

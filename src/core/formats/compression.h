@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "formats/save_flow.h"
-#include "modes/settings.h"
-#include "reporter.h"
+#include "base/settings.h"
+#include "base/reporter.h"
 #include "zx/screen.h"
 
 namespace vextor {

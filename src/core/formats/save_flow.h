@@ -15,8 +15,8 @@
 
 #include "formats/screen_kinds.h"
 #include "formats/tape.h"
-#include "modes/settings.h"
-#include "reporter.h"
+#include "base/settings.h"
+#include "base/reporter.h"
 #include "zx/screen.h"
 
 namespace vextor {

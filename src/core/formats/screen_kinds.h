@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "modes/settings.h"  // ChunkOptions, the "Chunk encoding" boxes
+#include "base/settings.h"  // ChunkOptions, the "Chunk encoding" boxes
 
 namespace vextor {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "modes/panel.h"
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

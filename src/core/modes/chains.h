@@ -1,6 +1,6 @@
 #pragma once
 // Chains of the modes, one per mode family file; the mode table points at them.
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

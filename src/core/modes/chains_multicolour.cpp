@@ -7,7 +7,7 @@
 #include "zx/error_diffusion.h"
 #include "zx/ordered_dither.h"
 #include "zx/screen_ops.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 

@@ -3,7 +3,7 @@
 #include "modes/chains.h"
 #include "modes/driver.h"
 #include "sam/sam_modes.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 

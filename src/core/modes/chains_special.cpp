@@ -1,7 +1,7 @@
 // Chains of the "Laced/special modes" (two screens, RGB-3) and "Timex HiRes" groups.
 #include "modes/chains.h"
 #include "modes/driver.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/error_diffusion.h"
 #include "zx/hires_modes.h"
 #include "zx/ordered_dither.h"

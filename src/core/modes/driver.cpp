@@ -9,6 +9,7 @@
 #include "sam/sam_modes.h"
 #include "zx/error_diffusion.h"
 #include "zx/ordered_dither.h"
+#include "sam/sam_render.h"
 #include "zx/render.h"
 #include "zx/screen_ops.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "modes/mode_table.h"
-#include "modes/settings.h"
-#include "workspace.h"
+#include "base/settings.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

@@ -4,7 +4,7 @@
 // conversions never see a reversed area or an out-of-range value.
 #include <string_view>
 
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

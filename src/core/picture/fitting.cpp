@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zx/screen_ops.h"
+#include "base/numbers.h"
+#include "base/screen_size.h"
 
 namespace vextor {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "zeroed_buffer.h"
+#include "base/zeroed_buffer.h"
 
 namespace vextor {
 

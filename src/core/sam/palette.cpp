@@ -9,11 +9,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "helper_thread.h"
+#include "base/helper_thread.h"
 #include "picture/image.h"
 #include "sam/colour_cache.h"
 #include "sam/pythagoras_search.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/rounding.h"
 #include "zx/screen_ops.h"
 

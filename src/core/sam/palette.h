@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "modes/settings.h"
+#include "base/settings.h"
 #include "zx/screen.h"
 
 namespace vextor {

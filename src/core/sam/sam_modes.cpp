@@ -10,11 +10,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "helper_thread.h"
+#include "base/helper_thread.h"
 #include "picture/image.h"
 #include "sam/colour_cache.h"
 #include "sam/pythagoras_search.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/bw_basic.h"
 #include "zx/error_diffusion.h"
 #include "zx/ordered_dither.h"

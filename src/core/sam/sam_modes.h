@@ -3,7 +3,7 @@
 // the interlaced mode 4 picture (256 x 384) split into two mode 4 screens.
 #include <array>
 
-#include "modes/settings.h"
+#include "base/settings.h"
 #include "sam/palette.h"
 
 namespace vextor {

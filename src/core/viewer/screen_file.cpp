@@ -6,6 +6,7 @@
 
 #include "sam/palette.h"
 #include "zx/ordered_dither.h"
+#include "sam/sam_render.h"
 #include "zx/render.h"
 
 namespace vextor {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "formats/raw_layouts.h"
-#include "modes/settings.h"
+#include "base/settings.h"
 #include "picture/image.h"
 #include "zx/screen.h"
 

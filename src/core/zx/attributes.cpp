@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/bw_basic.h"
 #include "zx/rounding.h"
 #include "zx/screen_ops.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "modes/settings.h"
+#include "base/settings.h"
 #include "zx/ordered_dither.h"  // greySteps, the representative value of grey levels 0..7
 
 namespace vextor {

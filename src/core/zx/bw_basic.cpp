@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/screen_ops.h"
 
 namespace vextor {

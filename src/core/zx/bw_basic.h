@@ -1,6 +1,6 @@
 #pragma once
 // The three simplest black-and-white modes: threshold, random dither and tri-tone.
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "modes/settings.h"
+#include "base/settings.h"
 #include "zx/diffusion_kernels.h"
 #include "zx/rounding.h"
 #include "zx/work_planes.h"

@@ -2,7 +2,7 @@
 // The black-and-white methods over the 512 x 192 monochrome hi-res screen: `pixels` x 0..511,
 // 1 = ink. The area still counts in standard character cells, each 16 x 8 hi-res pixels wide.
 // The attribute arrays are neither reset nor written.
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/attributes.h"
 #include "zx/bw_basic.h"
 #include "zx/ordered_dither.h"

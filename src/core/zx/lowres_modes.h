@@ -3,7 +3,7 @@
 // its paper and ink through a fixed pixel mask, or into four 4x4 quadrants drawn as whole
 // blocks or as grey dot patterns. The block and chunk modes also leave their 64 x 48 grid in
 // planeR and their block-graphics codes in paper3 for the chunk and block file layouts.
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/bw_basic.h"
 #include "zx/error_diffusion.h"
 #include "zx/screen_ops.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "sam/palette.h"
+#include "zx/render_image.h"
 #include "zx/screen_ops.h"
 
 namespace vextor {
@@ -42,36 +42,6 @@ constexpr std::array<uint32_t, 16> kGreyPalette = [] {
 constexpr uint32_t kWhite = packRgb(255, 255, 255);
 
 const std::array<uint32_t, 16>& cellPalette(bool greyView) { return greyView ? kGreyPalette : kZxPalette; }
-
-// Renders paint every pixel, so an image that already has the right size is reused as is;
-// only the ColourDraw window, which leaves most of its image black, asks for a clear.
-void prepareImage(RgbImage& image, int width, int height, bool clear = false) {
-    if (image.width != width || image.height != height ||
-        image.pixels.size() != size_t(width) * size_t(height))
-        image = RgbImage(width, height);
-    else if (clear)
-        std::fill(image.pixels.begin(), image.pixels.end(), 0u);
-}
-
-uint32_t* imageLine(RgbImage& image, int y) { return image.pixels.data() + size_t(y) * size_t(image.width); }
-
-void copyToPreview(Screen& s, const RgbImage& image) {
-    for (int y = 0; y < kScreenHeight; ++y)
-        std::memcpy(&s.previewAt(0, y), image.pixels.data() + size_t(y) * size_t(image.width),
-                    size_t(image.width) * sizeof(uint32_t));
-}
-
-uint32_t workColour(const WorkPicture& work, int x, int y) {
-    return packRgb(clampInt(work.red(x, y), 0, 255), clampInt(work.green(x, y), 0, 255),
-                   clampInt(work.blue(x, y), 0, 255));
-}
-
-// Colours of every possible pixel value; values beyond the 32 palette entries draw black.
-std::array<uint32_t, 256> paletteLookup(const Screen& s) {
-    std::array<uint32_t, 256> lut{};
-    std::copy(s.paletteRgb.begin(), s.paletteRgb.end(), lut.begin());
-    return lut;
-}
 
 struct CellDraw {
     int cellHeight;
@@ -122,23 +92,6 @@ void drawCells(Screen& s, RgbImage& image, const CellDraw& d, bool writePreview)
                         out[x] = workColour(*d.work, x, y);
             }
         }
-    }
-    if (writePreview) copyToPreview(s, image);
-}
-
-void drawPalettePixels(Screen& s, RgbImage& image, int width, const WorkPicture* work, int transparent,
-                       bool writePreview) {
-    const int w = width == kWideWidth ? kWideWidth : kScreenWidth;
-    if (w == kWideWidth) computePaletteRgb(s, 36);
-    const auto lut = paletteLookup(s);
-    prepareImage(image, w, kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const uint8_t* pix = &s.pixel(0, y);
-        uint32_t* out = imageLine(image, y);
-        for (int x = 0; x < w; ++x) out[x] = lut[pix[x]];
-        if (work && transparent >= 0)
-            for (int x = 0; x < w; ++x)
-                if (pix[x] == transparent) out[x] = workColour(*work, x, y);
     }
     if (writePreview) copyToPreview(s, image);
 }
@@ -225,37 +178,9 @@ void renderColourDrawWindow(const Screen& s, RgbImage& image, int x0, int yTop, 
     }
 }
 
-void renderPalettePixels(Screen& s, RgbImage& image, int width, RenderOptions opt) {
-    drawPalettePixels(s, image, width, nullptr, -1, opt.writePreview);
-}
-
-void renderPaletteLace(Screen& s, RgbImage& image, RenderOptions opt) {
-    computePaletteRgb(s, 36);
-    const auto lut = paletteLookup(s);
-    prepareImage(image, kScreenWidth, kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const uint8_t* p = &s.pixel(0, y);
-        const int16_t* q = &s.green(0, y);
-        uint32_t* out = imageLine(image, y);
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const uint32_t a = lut[p[x]];
-            const uint32_t b = q[x] >= 0 && q[x] < 16 ? s.paletteRgb[size_t(16 + q[x])] : 0u;
-            // Per-channel (a + b) >> 1 on the packed words: halves of both plus the carry of
-            // their low bits, with no channel spilling into the next.
-            out[x] = ((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu) + (a & b & 0x010101u);
-        }
-    }
-    if (opt.writePreview) copyToPreview(s, image);
-}
-
 void renderCellsEditor(Screen& s, const WorkPicture& work, RgbImage& image, int cellHeight,
                        EditorRenderOptions opt) {
     drawCells(s, image, {cellHeight, opt.greyView, opt.hideAttributes, opt.transparent, &work}, true);
-}
-
-void renderPalettePixelsEditor(Screen& s, const WorkPicture& work, RgbImage& image, int width,
-                               int transparent) {
-    drawPalettePixels(s, image, width, &work, transparent, true);
 }
 
 RgbImage zoomPreview(const Screen& s, bool square) {

@@ -31,13 +31,6 @@ void renderRgbPlanes(Screen& s, RgbImage& image, RenderOptions opt = {});
 // x0..x0+15 of lines yTop..yBottom (either order) drawn at image columns 0..127, the rest
 // black. x0 is held to 0..16 and the lines to 0..191. Does not write `preview`.
 void renderColourDrawWindow(const Screen& s, RgbImage& image, int x0, int yTop, int yBottom, bool greyView);
-// width 256 or 512; the 512-wide render first derives `paletteRgb` with base 36. Pixel values
-// beyond the 32 palette entries draw black.
-void renderPalettePixels(Screen& s, RgbImage& image, int width, RenderOptions opt = {});
-// Interlaced pair: per channel the mean of palette entry p (`pixels`) and entry 16 + q
-// (`planeG`), after deriving `paletteRgb` with base 36.
-void renderPaletteLace(Screen& s, RgbImage& image, RenderOptions opt = {});
-
 // The painter's variants: a transparent colour number shows the work picture's own colour,
 // and hidden attributes draw every cell as ink 0 on paper 7 (without BRIGHT, except on 1-line
 // cells). Both always write `preview`.
@@ -48,8 +41,6 @@ struct EditorRenderOptions {
 };
 void renderCellsEditor(Screen& s, const WorkPicture& work, RgbImage& image, int cellHeight,
                        EditorRenderOptions opt);
-void renderPalettePixelsEditor(Screen& s, const WorkPicture& work, RgbImage& image, int width,
-                               int transparent);
 
 // `preview` at twice the size, 512 x 384: 2x2 boxes of the 256 x 192 preview when square,
 // else each of the 512 x 192 pixels drawn on two lines.

@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "zeroed_buffer.h"
+#include "base/screen_size.h"
+#include "base/zeroed_buffer.h"
 
 namespace vextor {
 
-constexpr int kScreenWidth = 256;
-constexpr int kScreenHeight = 192;
-constexpr int kWideWidth = 512;       // Timex hi-res and SAM mode 3 lines
 constexpr int kPixelsStride = 512;    // `pixels` and `planeR` are 512 x 384
 constexpr int kPixelsLines = 384;
 constexpr int kPreviewStride = 512;   // `preview` is 512 x 192

@@ -3,6 +3,7 @@
 // All set-up operations act on the whole screen, never only on the area.
 #include <array>
 
+#include "base/numbers.h"
 #include "zx/screen.h"
 
 namespace vextor {
@@ -26,7 +27,5 @@ constexpr std::array<int, 8> byteBits(int v) {
     return {(v >> 7) & 1, (v >> 6) & 1, (v >> 5) & 1, (v >> 4) & 1,
             (v >> 3) & 1, (v >> 2) & 1, (v >> 1) & 1, v & 1};
 }
-constexpr int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int snapDown(int v, int n) { return (v >> n) << n; }
 
 }  // namespace vextor

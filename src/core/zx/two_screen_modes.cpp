@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "workspace.h"
+#include "zx/workspace.h"
 #include "zx/attributes.h"
 #include "zx/bw_basic.h"
 #include "zx/error_diffusion.h"

@@ -4,7 +4,7 @@
 // both on 8-line cells.
 #include <string_view>
 
-#include "modes/settings.h"
+#include "base/settings.h"
 
 namespace vextor {
 

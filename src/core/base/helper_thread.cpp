@@ -1,4 +1,4 @@
-#include "helper_thread.h"
+#include "base/helper_thread.h"
 
 #include <atomic>
 #include <chrono>
