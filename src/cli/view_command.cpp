@@ -163,8 +163,8 @@ std::optional<ScreenFile> readInput(const std::string& input) {
 }
 
 bool allows(int kind, unsigned control) {
-    const ViewerKind* k = findViewerKind(kind);
-    return k && (k->controls & control);
+    const ScreenKind* k = findScreenKind(kind);
+    return k && k->has(ViewerControl(control));
 }
 
 int save(Screen& s, const ScreenFile& file, ViewJob& job) {
@@ -180,7 +180,7 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
 
     if (format == "png" && job.size) {
         // The doubled view, as the viewer draws it with "Size".
-        const int width = findScreenKind(kind)->previewWidth;
+        const int width = findScreenKind(kind)->previewWidth();
         return writePng(job.output, zoomPreview(s, width == kScreenWidth), job.replace) ? 0 : 1;
     }
     if (format == "png" || format == "bmp" || format == "jpg") {

@@ -452,7 +452,8 @@ void ConverterWindow::showAbout() {
 }
 
 void ConverterWindow::openSuperSizeView() {
-    const int previewWidth = geometry_ == 1 || geometry_ == 2 ? 512 : 256;
+    const ScreenKind* kind = findScreenKind(screenKindOf(mode_));
+    const int previewWidth = kind ? kind->previewWidth() : kScreenWidth;
     SupersizeView view(toQImage(superSizeImage(ws_.screen, previewWidth, panel_->supersizeIndex())), this);
     services_->runModal(view);
 }

@@ -16,7 +16,7 @@
 #include <array>
 #include <vector>
 
-#include "modes/panel.h"
+#include "modes/mode_table.h"
 #include "modes/settings_text.h"
 
 namespace vextor::gui {
@@ -577,7 +577,7 @@ void SettingsPanel::connectControls() {
 void SettingsPanel::configurePanel(int mode) {
     Controls& c = *c_;
     const PanelConfig& cfg = panelConfig(mode);
-    c.mode = cfg.mode;
+    c.mode = findPanelConfig(mode) ? mode : 0;
 
     // Base state: everything mode-specific off, then switched on below.
     for (const auto& widgets : c.groups)

@@ -318,10 +318,10 @@ QImage ViewerWindow::shownImage() const { return view_->pixmap().toImage(); }
 void ViewerWindow::enableForKind() {
     for (auto& [bit, widgets] : groups_)
         for (QWidget* w : widgets) w->setEnabled(false);
-    const ViewerKind* k = file_ ? findViewerKind(file_->kind()) : nullptr;
+    const ScreenKind* k = file_ ? file_->screenKind : nullptr;
     if (!k) return;
     for (auto& [bit, widgets] : groups_)
-        if (k->controls & bit)
+        if (k->has(ViewerControl(bit)))
             for (QWidget* w : widgets) w->setEnabled(true);
     // kPainter stays off: see buildViewingPage.
 }
@@ -436,7 +436,7 @@ void ViewerWindow::convToScr() {
 void ViewerWindow::savePictureAs(int type) {
     if (!file_) return;
     const SaveResult r = savePicture(screen_, std::filesystem::current_path(), baseName(), PictureType(type),
-                                     jpegSlider_->value(), findScreenKind(file_->kind())->previewWidth, reporter());
+                                     jpegSlider_->value(), file_->screenKind->previewWidth(), reporter());
     if (r.saved) status_->setText(QString::fromStdString(r.message));
 }
 

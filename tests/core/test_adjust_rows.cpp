@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modes/adjust_rows.h"
+#include "modes/mode_table.h"
 
 namespace vextor {
 namespace {

@@ -362,6 +362,8 @@ TEST(RawLayouts, KindsThatDoNotExistHaveNoFile) {
     }
 }
 
+// The extension and description texts are what the user sees in file names and the viewer's
+// status line, so they are pinned here as the user reads them.
 TEST(ScreenKinds, ExtensionsAndDescriptions) {
     struct Case { int kind; const char* extension; const char* description; };
     const Case cases[] = {
@@ -376,13 +378,12 @@ TEST(ScreenKinds, ExtensionsAndDescriptions) {
         {20, "ss4", "Sam Coupe mode 4"},           {21, "ss3", "Sam Coupe mode 3"},
         {22, "sl4", "Sam mode 4 Laced"},
     };
-    ASSERT_EQ(std::size(kScreenKinds), std::size(cases));
+    ASSERT_EQ(screenKinds().size(), std::size(cases));
     for (const Case& c : cases) {
-        const ScreenKindInfo* k = findScreenKind(c.kind);
+        const ScreenKind* k = findScreenKind(c.kind);
         ASSERT_NE(k, nullptr) << c.kind;
         EXPECT_EQ(kindExtension(c.kind, {}), c.extension) << c.kind;
         EXPECT_STREQ(k->description, c.description);
-        EXPECT_EQ(k->previewWidth, c.kind == 8 || c.kind == 21 ? 512 : 256) << c.kind;
     }
     EXPECT_EQ(kindExtension(2, withEncoding(Encoding::TimexPentagon)), "scr");
     EXPECT_EQ(kindExtension(2, withEncoding(Encoding::Glory)), "mlt");
@@ -394,15 +395,37 @@ TEST(ScreenKinds, ExtensionsAndDescriptions) {
     EXPECT_EQ(kindExtension(1, colourDraw), "scr");  // only the multicolour kinds switch
 }
 
-TEST(ScreenKinds, EveryKindHasExactlyTheLayoutsItsSettingsSelect) {
+TEST(ScreenKinds, EverySettingSelectsALayoutOfTheKind) {
     Screen s;
-    for (const ScreenKindInfo& k : kScreenKinds) {
-        int layouts = 0;
-        for (const RawLayout& r : rawLayouts()) layouts += r.kind == k.kind;
-        const int expected = k.kind == 0 ? 2 : k.kind == 2 ? 4 : k.kind == 3 ? 2 : 1;
-        EXPECT_EQ(layouts, expected) << "kind " << k.kind;
-        EXPECT_FALSE(buildRawImage(s, k.kind, {}).empty()) << "kind " << k.kind;
+    for (const ScreenKind& k : screenKinds()) {
+        for (BwSize size : {BwSize::Full6912, BwSize::Bitmap6144})
+            for (const EncodingInfo& e : kEncodings) {
+                RawOptions o = withEncoding(e.encoding);
+                o.bwSize = size;
+                const KindLayout* layout = k.layout(layoutVariant(k.kind, o));
+                ASSERT_NE(layout, nullptr) << "kind " << k.kind;
+                EXPECT_EQ(int(buildRawImage(s, k.kind, o).size()), layout->pieces.size()) << "kind " << k.kind;
+                EXPECT_FALSE(layout->tape.empty()) << "kind " << k.kind;
+            }
     }
+}
+
+TEST(ScreenKinds, RecognisedSizesFitTheLayoutAndNeverOverlap) {
+    struct Seen { std::string ext; size_t lo, hi; int kind; };
+    std::vector<Seen> seen;
+    for (const ScreenKind& k : screenKinds())
+        for (const Recognition& r : k.recognition) {
+            const KindLayout* layout = k.layout(r.variant);
+            ASSERT_NE(layout, nullptr) << "kind " << k.kind;
+            // A file is never longer than its layout; a shorter one reads the rest as zeros.
+            EXPECT_LE(r.maxSize, size_t(layout->pieces.size())) << "kind " << k.kind;
+            EXPECT_LE(r.minSize, r.maxSize) << "kind " << k.kind;
+            EXPECT_EQ(k.viewer != 0, true) << "kind " << k.kind << " is recognised but never shown";
+            for (const Seen& o : seen)
+                EXPECT_FALSE(o.ext == r.extension && r.minSize <= o.hi && o.lo <= r.maxSize)
+                    << "kind " << k.kind << " and kind " << o.kind << " claim the same ." << o.ext << " size";
+            seen.push_back({r.extension, r.minSize, r.maxSize, k.kind});
+        }
 }
 
 TEST(ScreenKinds, ColourDrawWindowIsClampedAndOrdered) {

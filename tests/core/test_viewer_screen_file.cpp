@@ -212,12 +212,12 @@ TEST(Recognition, ExtensionAndExactSize) {
         {"", 6912, -1},
     };
     for (const Case& c : cases) {
-        const RecognitionRow* row = findRecognitionRow(c.ext, c.size);
-        EXPECT_EQ(row ? row->kind : -1, c.kind) << c.ext << " " << c.size;
+        const RecognitionMatch match = findRecognition(c.ext, c.size);
+        EXPECT_EQ(match.screenKind ? match.screenKind->kind : -1, c.kind) << c.ext << " " << c.size;
         const auto file = recogniseScreenBytes(bytesOf(c.size), c.ext);
         EXPECT_EQ(file.has_value(), c.kind >= 0);
         if (file) {
-            EXPECT_EQ(file->bytes.size(), row->readSize);
+            EXPECT_EQ(int(file->bytes.size()), file->layout().pieces.size());
             EXPECT_STREQ(file->description(), findScreenKind(c.kind)->description);
         }
     }
@@ -233,7 +233,8 @@ TEST(Recognition, ClassifyByExtension) {
     };
     for (const auto& [ext, cls] : cases) EXPECT_EQ(classifyFile(ext), cls) << ext;
     // Every extension the recognition table reads is a screen file.
-    for (const RecognitionRow& r : kRecognitionTable) EXPECT_EQ(classifyFile(r.extension), FileClass::ScreenFile);
+    for (const ScreenKind& k : screenKinds())
+        for (const Recognition& r : k.recognition) EXPECT_EQ(classifyFile(r.extension), FileClass::ScreenFile);
 }
 
 TEST(Recognition, FilesThatCannotBeReadAreUnknown) {
@@ -464,21 +465,21 @@ TEST(Decoders, BitmapBackgrounds) {
 }
 
 TEST(ViewerKinds, EveryRecognisedKindRendersAtItsWidth) {
-    for (const RecognitionRow& r : kRecognitionTable) {
-        ASSERT_TRUE(findViewerKind(r.kind)) << r.kind;
-        Screen s;
-        decodeScreenFile(*recogniseScreenBytes(bytesOf(r.minSize, 0x5A), r.extension), {}, s);
-        RgbImage image;
-        renderViewedScreen(s, r.kind, image, false);
-        EXPECT_EQ(image.width, findScreenKind(r.kind)->previewWidth) << r.kind;
-        EXPECT_EQ(image.height, 192);
-    }
+    for (const ScreenKind& k : screenKinds())
+        for (const Recognition& r : k.recognition) {
+            Screen s;
+            decodeScreenFile(*recogniseScreenBytes(bytesOf(r.minSize, 0x5A), r.extension), {}, s);
+            RgbImage image;
+            renderViewedScreen(s, k.kind, image, false);
+            EXPECT_EQ(image.width, (k.kind == 8 || k.kind == 21) ? 512 : 256) << k.kind;
+            EXPECT_EQ(image.height, 192);
+        }
     // "Conv. to SCR" only where a standard screen can be made of what is shown.
-    for (const ViewerKind& k : kViewerKinds) {
-        const bool conv = (k.controls & kConvToScr) != 0;
-        EXPECT_EQ(conv, k.kind <= 1 || k.kind == 4 || k.kind == 5 || k.kind == 9 || k.kind == 13 || k.kind == 14)
+    for (const ScreenKind& k : screenKinds()) {
+        EXPECT_EQ(k.has(kConvToScr), k.kind <= 1 || k.kind == 4 || k.kind == 5 || k.kind == 9 || k.kind == 13 ||
+                                         k.kind == 14)
             << k.kind;
-        EXPECT_EQ((k.controls & kCompression) != 0, k.kind <= 1) << k.kind;
+        EXPECT_EQ(k.has(kCompression), k.kind <= 1) << k.kind;
     }
 }
 

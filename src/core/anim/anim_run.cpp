@@ -33,15 +33,15 @@ std::string animFrameName(int n) {
 }
 
 int animScreenSelector(int kind, int n) {
-    if (n < 1) return 0;
-    if (kind == 11) return (n - 1) % 3 + 1;
-    if (kind == 6 || kind == 7) return (n - 1) % 2 + 1;
-    return 0;
+    const ScreenKind* k = findScreenKind(kind);
+    if (n < 1 || !k || k->frameScreens.empty()) return 0;
+    return (n - 1) % int(k->frameScreens.size()) + 1;
 }
 
 AnimFrameTarget animFrameTarget(int n, SaveFormat format, int kind, const RawOptions& raw) {
     const std::string name = animFrameName(n);
-    const int frameKind = kind == 11 ? 1 : kind;
+    const ScreenKind* k = findScreenKind(kind);
+    const int frameKind = k ? k->frameKind : kind;
     switch (format) {
     case SaveFormat::Raw: {
         const std::string_view ext = kindExtension(frameKind, raw);

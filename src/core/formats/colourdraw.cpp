@@ -9,7 +9,7 @@ std::array<uint8_t, kColourDrawSourceBytes> buildColourDrawSource(const Screen& 
     w = normalisedColourDrawWindow(w);
     std::array<uint8_t, kColourDrawSourceBytes> out{};
     std::array<uint8_t, kBitmapBytes> linear;
-    putBitmap(s, PixelSource::Pixels, BitmapOrder::Linear, linear, 0);
+    pieceInfo(Piece::PixelsLinear).put(s, {}, linear.data());
     size_t k = 0;
     for (int y = w.yTop; y <= w.yBottom; ++y) {
         for (int c = w.x; c < w.x + kColourDrawColumns; ++c, ++k) {

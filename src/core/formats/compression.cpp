@@ -34,10 +34,10 @@ std::array<uint8_t, kCompressedSourceBytes> buildSourceImage(const Screen& s, in
     std::array<uint8_t, kCompressedSourceBytes> out{};
     method = validMethod(method);
     if (method == 4) {
-        putBitmap(s, PixelSource::Pixels, BitmapOrder::ZxLines, out, 0);
+        pieceInfo(Piece::PixelsZx).put(s, {}, out.data());
     } else {
         std::array<uint8_t, kBitmapBytes> linear;
-        putBitmap(s, PixelSource::Pixels, BitmapOrder::Linear, linear, 0);
+        pieceInfo(Piece::PixelsLinear).put(s, {}, linear.data());
         size_t k = 0;
         switch (method) {
         case 1:  // column by column, 192 lines each
@@ -55,7 +55,7 @@ std::array<uint8_t, kCompressedSourceBytes> buildSourceImage(const Screen& s, in
         }
     }
     if (storage == AttributeStorage::Packed)
-        putAttributes(s, AttributeSet::First, kCompressedAttributeBytes, out, kBitmapBytes);
+        pieceInfo(Piece::Attributes768).put(s, {}, out.data() + kBitmapBytes);
     return out;
 }
 
@@ -161,7 +161,7 @@ CompressedScreen compressScreen(const Screen& s, int method, AttributeStorage st
     if (storage == AttributeStorage::BlackedOutWithUnpacked) {
         const size_t at = c.body.size();
         c.body.resize(at + kCompressedAttributeBytes);
-        putAttributes(s, AttributeSet::First, kCompressedAttributeBytes, c.body, at);
+        pieceInfo(Piece::Attributes768).put(s, {}, c.body.data() + at);
     }
     return c;
 }

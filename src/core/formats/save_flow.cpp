@@ -195,8 +195,8 @@ std::optional<std::vector<uint8_t>> buildScreenFile(Screen& s, const ScreenSave&
     case SaveFormat::Bmp:
     case SaveFormat::Png:
     case SaveFormat::Jpg: {
-        const ScreenKindInfo* k = findScreenKind(save.kind);
-        return encodePicture(s, save.format, k ? k->previewWidth : kScreenWidth, save.jpegQuality);
+        const ScreenKind* k = findScreenKind(save.kind);
+        return encodePicture(s, save.format, k ? k->previewWidth() : kScreenWidth, save.jpegQuality);
     }
     }
     return std::nullopt;

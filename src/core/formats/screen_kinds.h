@@ -1,13 +1,19 @@
 #pragma once
-// The screen kinds: the layout numbers under which a screen is saved, viewed and edited,
-// with their file extensions, viewer descriptions and the save settings each one reads.
-// One table, read by the save flow, the viewer, the GUI panel and the CLI.
+// The screen kinds: the layout numbers under which a screen is saved, viewed, edited and
+// taped. One row per kind answers everything about it: extension, description, how a file of
+// it is recognised, the pieces of each of its layouts (which the writer puts and the viewer
+// gets), its tape files, how many screens an animation frame of it holds, its attribute
+// cells, its render and what the viewer offers for it. Read by the save flow, the tapes, the
+// viewer, the animation run, the driver, the GUI and the CLI.
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <span>
 #include <string_view>
 
 #include "base/settings.h"  // ChunkOptions, the "Chunk encoding" boxes
+#include "formats/pieces.h"
+#include "picture/image.h"
+#include "zx/render.h"
 
 namespace vextor {
 
@@ -55,44 +61,120 @@ enum KindReads : unsigned {
     kReadsColourDraw = 8,
 };
 
-struct ScreenKindInfo {
-    int kind;
-    const char* extension;    // empty for kind 2, whose extension follows the encoding
-    const char* description;  // what the viewer shows for a file of this kind
-    unsigned reads;           // KindReads
-    int previewWidth;         // width of the rendered result: 512 for the 512-pixel screens
+// How a screen of the kind is drawn.
+enum class Render : uint8_t {
+    Cells8,       // renderCells, 8-line cells
+    Cells2,       // renderCells, 2-line cells
+    Cells1,       // renderCells, 1-line cells
+    TwoScreens,   // renderTwoScreens
+    RgbPlanes,    // renderRgbPlanes
+    HiRes,        // renderHiRes, 512 wide
+    Palette256,   // renderPalettePixels, 256 wide
+    Palette512,   // renderPalettePixels, 512 wide
+    PaletteLace,  // renderPaletteLace
 };
 
-inline constexpr ScreenKindInfo kScreenKinds[] = {
-    {0, "scr", "SCR, no attribute", kReadsBwSize, 256},
-    {1, "scr", "SCR, 32x24 attribute", kReadsNothing, 256},
-    {2, "", "Multicol, 32x192 attribute", kReadsEncoding | kReadsColourDraw, 256},
-    {3, "mtl", "Multicol, 32x192 attribute mask", kReadsEncoding | kReadsColourDraw, 256},
-    {4, "atr", "32x24 Attribute mask", kReadsNothing, 256},
-    {5, "chk", "64x48 Chunks, no attribute", kReadsChunkOptions, 256},
-    {6, "lcm", "2xSCR, no attribute, lace", kReadsNothing, 256},
-    {7, "lce", "2xSCR, 2x32x24 attribute, lace", kReadsNothing, 256},
-    {8, "scr", "512x192 Timex Hires", kReadsNothing, 512},
-    {9, "cck", "64x48 Chunks, 32x192 attribute", kReadsChunkOptions, 256},
-    {10, "afl", "FLI, 32x96 Attribute mask", kReadsNothing, 256},
-    {11, "rgb", "3xSCR RGB", kReadsNothing, 256},
-    {12, "ifl", "IFLI, 32x24 attribute", kReadsNothing, 256},
-    {13, "blk", "64x48 Block GFX, no attribute", kReadsNothing, 256},
-    {14, "blc", "64x48 Block GFX, 32x24 attribute", kReadsNothing, 256},
-    {19, "ss4", "Sam Coupe mode 4", kReadsNothing, 256},
-    {20, "ss4", "Sam Coupe mode 4", kReadsNothing, 256},
-    {21, "ss3", "Sam Coupe mode 3", kReadsNothing, 512},
-    {22, "sl4", "Sam mode 4 Laced", kReadsNothing, 256},
+// The viewer's controls, grouped as they are enabled.
+enum ViewerControl : unsigned {
+    kGreyScale = 1u << 0,
+    kSize = 1u << 1,
+    kNegativeAttr = 1u << 2,
+    kInvertAttr = 1u << 3,
+    kChunkDecoding = 1u << 4,
+    kAttributeDecoding = 1u << 5,  // the two radios and "Multitech Glory (TM)"
+    kBitmapBackground = 1u << 6,
+    kPainter = 1u << 7,
+    kResaving = 1u << 8,           // "Conversion and Re-saving" except "Conv. to SCR"
+    kConvToScr = 1u << 9,
+    kCompression = 1u << 10,
+    kChunkEncoding = 1u << 11,
+    kAttributeEncoding = 1u << 12,
+    kFourToggles = kGreyScale | kSize | kNegativeAttr | kInvertAttr,
 };
+
+// Order of the 6144 attribute bytes of a multicolour file: "Timex/Pentagon" keeps each where
+// its bitmap byte would be, "Multitech Progressive" keeps them cell after cell.
+enum class AttributeOrder : uint8_t { ZxLines = 0, Cells = 1 };
+// What a file without a bitmap shows behind its attributes.
+enum class BitmapBackground : uint8_t { Vertical = 0, Horizontal = 1, Checkboard = 2 };
+
+// One tape file of a kind: name suffix ('\0' for none), load address and content.
+// An empty piece list stands for the kind's whole raw image.
+struct TapeFile {
+    char suffix;
+    int start;
+    PieceList content;
+};
+
+// One layout of a kind. `variant` tells the layouts of one kind apart: the "B/W scr size"
+// index for kind 0, the encoding index for kind 2, 0 (cell order) or 1 (ZX line order) for
+// kind 3, 0 elsewhere.
+struct KindLayout {
+    int variant;
+    PieceList pieces;               // the raw file
+    std::span<const TapeFile> tape;  // its tape files
+};
+
+// A file of the kind the viewer recognises: extension and size (inclusive), the layout it is
+// read with, and the attribute order it starts the viewer's toggle at.
+enum class StartOrder : uint8_t { Keep, ZxLines, Cells };
+struct Recognition {
+    const char* extension;
+    size_t minSize, maxSize;
+    int variant;
+    StartOrder order = StartOrder::Keep;
+    bool paletteBFromA = false;  // the file ends before its second palette
+};
+
+// The attribute cells a kind keeps: the first `count` cells of the first set with lines of
+// `cellHeight`, and/or the 768 cells of the second and third sets of the two-screen kinds.
+struct AttributeCells {
+    int count;
+    int cellHeight;  // 8, 2 or 1; 0 when the kind keeps none
+    bool laceSets;
+};
+
+// What the viewer puts in place of what a file leaves out.
+enum class Background : uint8_t { None, Vertical, Chosen };  // bitmap behind an attribute-only file
+struct AttributeFill {
+    int count;  // first-set cells, or 768 of each of the second and third sets with `laceSets`
+    bool laceSets;
+    int ink, paper, bright;
+};
+enum class ColoursAfterReading : uint8_t { None, FastinkMeans, PaletteBase36 };
+
+struct ScreenKind {
+    int kind;
+    const char* extension;     // empty for kind 2, whose extension follows the encoding
+    const char* description;   // what the viewer shows for a file of this kind
+    unsigned reads;            // KindReads
+    Render render;
+    AttributeCells cells;
+    std::span<const KindLayout> layouts;
+    // Animation frames: the tape file of each screen a frame of the kind is split into, one
+    // frame after the other (empty: every frame writes all its files), and the kind each
+    // frame's raw file is saved as.
+    std::span<const TapeFile> frameScreens;
+    int frameKind;
+    // The viewer: the controls it enables (0 when it never shows the kind), the files it
+    // recognises and what it fills in.
+    unsigned viewer;
+    std::span<const Recognition> recognition;
+    AttributeFill fill;
+    Background background;
+    ColoursAfterReading colours;
+
+    int previewWidth() const;  // width of the rendered result: 512 for the 512-pixel screens
+    bool has(ViewerControl c) const { return (viewer & c) != 0; }
+    const KindLayout* layout(int variant) const;
+};
+
+std::span<const ScreenKind> screenKinds();
+// The row of a kind, or nullptr.
+const ScreenKind* findScreenKind(int kind);
 
 // ColourDraw files keep their own extension whatever the encoding.
 inline constexpr std::string_view kColourDrawExtension = "cdi";
-
-constexpr const ScreenKindInfo* findScreenKind(int kind) {
-    for (const ScreenKindInfo& k : kScreenKinds)
-        if (k.kind == kind) return &k;
-    return nullptr;
-}
 
 // A value outside the list (a cast from a bad index) reads as the first entry, never past the table.
 constexpr const EncodingInfo& encodingInfo(Encoding e) {
@@ -100,18 +182,16 @@ constexpr const EncodingInfo& encodingInfo(Encoding e) {
     return kEncodings[i < std::size(kEncodings) ? i : 0];
 }
 
-// Kinds 2 and 3 turn into the ColourDraw file when it is switched on.
-constexpr bool savesAsColourDraw(int kind, const RawOptions& o) {
-    return o.colourDraw && (kind == 2 || kind == 3);
-}
+// Kinds whose layout reads "Enable ColourDraw" turn into the ColourDraw file when it is on.
+bool savesAsColourDraw(int kind, const RawOptions& o);
 
 // The extension (no dot) a raw file of the kind takes; empty for a kind that does not exist.
-constexpr std::string_view kindExtension(int kind, const RawOptions& o) {
-    const ScreenKindInfo* k = findScreenKind(kind);
-    if (!k) return {};
-    if (savesAsColourDraw(kind, o)) return kColourDrawExtension;
-    if (kind == 2) return encodingInfo(o.encoding).kind2Extension;
-    return k->extension;
-}
+std::string_view kindExtension(int kind, const RawOptions& o);
+
+// The layout variant a save of the kind uses with these options.
+int layoutVariant(int kind, const RawOptions& o);
+
+// Draws the screen as the kind is drawn: `image` comes back 256 or 512 wide.
+void renderScreen(Screen& s, Render render, RgbImage& image, RenderOptions opt);
 
 }  // namespace vextor

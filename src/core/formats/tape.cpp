@@ -90,49 +90,8 @@ bool writeRem(std::vector<uint8_t>& out, TapeFormat format, std::string_view nam
     return true;
 }
 
-using P = Piece;
-constexpr PieceList kRaw{};  // the kind's whole raw image
-
-constexpr TapeLayout kTapeLayouts[] = {
-    {0, 0, {{{'\0', 16384, kRaw}}}, 1},
-    {1, 0, {{{'\0', 16384, kRaw}}}, 1},
-    {2, 0, {{{'\0', 16384, kRaw}}}, 1},  // Progressive, Glory, SM2
-    {2, 1, {{{'1', 16384, {{P::PixelsZx}, 1}}, {'2', 24576, {{P::AttributesZxOrder}, 1}}}}, 2},
-    {3, 0, {{{'\0', 24576, kRaw}}}, 1},
-    {4, 0, {{{'\0', 22528, kRaw}}}, 1},
-    {5, 0, {{{'\0', 24576, kRaw}}}, 1},
-    {6, 0, {{{'1', 16384, {{P::PlaneRZx}, 1}}, {'2', 49152, {{P::PlaneGZx}, 1}}}}, 2},
-    {7, 0, {{{'1', 16384, {{P::PlaneRZx, P::Attributes768Second}, 2}},
-             {'2', 49152, {{P::PlaneGZx, P::Attributes768Third}, 2}}}}, 2},
-    // The port byte that ends a raw hi-res file has no place in memory and is left out.
-    {8, 0, {{{'1', 16384, {{P::HiResEven}, 1}}, {'2', 24576, {{P::HiResOdd}, 1}}}}, 2},
-    {9, 0, {{{'C', 24576, {{P::Chunks}, 1}}, {'A', 22528, {{P::Attributes768}, 1}}}}, 2},
-    {10, 0, {{{'\0', 38526, kRaw}}}, 1},
-    {11, 0, {{{'R', 16384, {{P::PlaneRZx, P::Attributes768}, 2}},
-              {'G', 16384, {{P::PlaneGZx, P::Attributes768}, 2}},
-              {'B', 16384, {{P::PlaneBZx, P::Attributes768}, 2}}}}, 3},
-    {12, 0, {{{'B', 49152, {{P::PixelsZx}, 1}}, {'A', 38526, {{P::Attributes3072}, 1}}}}, 2},
-    {13, 0, {{{'\0', 24576, kRaw}}}, 1},
-    {14, 0, {{{'B', 24576, {{P::BlockCodes}, 1}}, {'A', 22528, {{P::Attributes768}, 1}}}}, 2},
-    {19, 0, {{{'\0', 40000, kRaw}}}, 1},
-    {20, 0, {{{'\0', 40000, kRaw}}}, 1},
-    {21, 0, {{{'\0', 40000, kRaw}}}, 1},
-    {22, 0, {{{'1', 40000, {{P::Sam4PixelsAA}, 1}}, {'2', 40000, {{P::Sam4PlaneGBB}, 1}}}}, 2},
-};
-
 // A ColourDraw file loads where its viewer expects it, under the name plus a space.
-constexpr TapeFile kColourDrawTapeFile{' ', 58500, kRaw};
-
-// One colour screen of an animation frame of kind 11: the frame's own bitmap and attributes.
-constexpr PieceList kFrameChannel{{P::PixelsZx, P::Attributes768}, 2};
-constexpr char kChannelSuffix[3] = {'R', 'G', 'B'};
-
-const TapeLayout* tapeLayoutOf(int kind, const RawOptions& o) {
-    const int variant = kind == 2 && o.encoding == Encoding::TimexPentagon ? 1 : 0;
-    for (const TapeLayout& t : kTapeLayouts)
-        if (t.kind == kind && t.variant == variant) return &t;
-    return nullptr;
-}
+constexpr TapeFile kColourDrawTapeFile{' ', 58500, PieceList{}};
 
 std::string withSuffix(std::string_view base, char suffix) {
     std::string name(base);
@@ -198,26 +157,18 @@ bool writeTzxRemProgram(std::vector<uint8_t>& out, std::string_view name, std::s
     return writeRem(out, TapeFormat::Tzx, name, code, line);
 }
 
-std::span<const TapeLayout> tapeLayouts() { return kTapeLayouts; }
-
 bool writeScreenTape(std::vector<uint8_t>& out, Screen& s, int kind, const RawOptions& o,
                      std::string_view baseName, TapeFormat format, int screenSelector) {
     if (savesAsColourDraw(kind, o)) return writeFile(out, s, kind, o, baseName, format, kColourDrawTapeFile);
-    const TapeLayout* t = tapeLayoutOf(kind, o);
-    if (!t) return false;
-    if (screenSelector != 0) {
-        if (kind == 6 || kind == 7) {
-            if (screenSelector > 2 || screenSelector < 1) return true;
-            return writeFile(out, s, kind, o, baseName, format, t->files[size_t(screenSelector - 1)]);
-        }
-        if (kind == 11) {
-            if (screenSelector > 3 || screenSelector < 1) return true;
-            const TapeFile channel{kChannelSuffix[screenSelector - 1], 16384, kFrameChannel};
-            return writeFile(out, s, kind, o, baseName, format, channel);
-        }
+    const ScreenKind* k = findScreenKind(kind);
+    const KindLayout* layout = k ? k->layout(layoutVariant(kind, o)) : nullptr;
+    if (!layout) return false;
+    if (screenSelector != 0 && !k->frameScreens.empty()) {
+        if (screenSelector < 1 || screenSelector > int(k->frameScreens.size())) return true;
+        return writeFile(out, s, kind, o, baseName, format, k->frameScreens[size_t(screenSelector - 1)]);
     }
-    for (int i = 0; i < t->count; ++i)
-        if (!writeFile(out, s, kind, o, baseName, format, t->files[size_t(i)])) return false;
+    for (const TapeFile& f : layout->tape)
+        if (!writeFile(out, s, kind, o, baseName, format, f)) return false;
     return true;
 }
 

@@ -46,29 +46,11 @@ std::array<uint8_t, 10> tapeBlockName(std::string_view name);
 [[nodiscard]] bool writeTzxRemProgram(std::vector<uint8_t>& out, std::string_view name,
                                       std::span<const uint8_t> code, int line);
 
-// One tape file of a screen kind: name suffix ('\0' for none), load address and content.
-// An empty piece list stands for the kind's whole raw image.
-struct TapeFile {
-    char suffix;
-    int start;
-    PieceList content;
-};
-
-// The tape files of a kind (`variant` 1: kind 2 in "SCR - Timex/Pentagon", else 0).
-struct TapeLayout {
-    int kind;
-    int variant;
-    std::array<TapeFile, 3> files;
-    int count;
-};
-
-std::span<const TapeLayout> tapeLayouts();
-
 // Appends the tape files of a screen kind, each built just before it is written.
-// screenSelector 0 writes every file; the animation passes 1 or 2 for one screen of kinds 6
-// and 7, and 1..3 for one colour screen of kind 11 (built from `pixels`); other selector
-// values write nothing for those kinds and are ignored by the rest. False when the kind does
-// not exist or a file cannot be built (ColourDraw before the compressor provides it);
+// screenSelector 0 writes every file; the animation passes 1..n for one of the n screens a
+// frame of the kind is split into (the kind's frameScreens); other selector values write
+// nothing for those kinds and are ignored by the rest. False when the kind does
+// not exist or a file cannot be built;
 // everything appended before the failure stays.
 [[nodiscard]] bool writeScreenTape(std::vector<uint8_t>& out, Screen& s, int kind, const RawOptions& o,
                                    std::string_view baseName, TapeFormat format, int screenSelector);

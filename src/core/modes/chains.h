@@ -44,6 +44,9 @@ void chainTwoScreenOrdered(Workspace& ws, const Settings& s);
 void chainTwoScreenErrorDiffusion(Workspace& ws, const Settings& s);
 void chainRgb3Ordered(Workspace& ws, const Settings& s);
 void chainRgb3ErrorDiffusion(Workspace& ws, const Settings& s);
+// One colour screen (channel 1..3) of an RGB-3 animation frame.
+void channelRgb3Ordered(Workspace& ws, const Settings& s, int channel);
+void channelRgb3ErrorDiffusion(Workspace& ws, const Settings& s, int channel);
 void chainMulticell(Workspace& ws, const Settings& s);
 void chainHiResSolid(Workspace& ws, const Settings& s);
 void chainHiResOrdered(Workspace& ws, const Settings& s);

@@ -32,6 +32,15 @@ void chainRgb3ErrorDiffusion(Workspace& ws, const Settings& s) {
                s.errorPercent);
 }
 
+void channelRgb3Ordered(Workspace& ws, const Settings& s, int channel) {
+    ditherRgbOrderedChannel(ws, s, channel, s.adjustValue(channel), s.area);
+}
+
+void channelRgb3ErrorDiffusion(Workspace& ws, const Settings& s, int channel) {
+    diffuseRgb(ws, s.area, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), channel, s.diffusionMethod,
+               s.errorPercent);
+}
+
 void chainMulticell(Workspace& ws, const Settings& s) { convertMulticell(ws, s, s.area); }
 
 void chainHiResSolid(Workspace& ws, const Settings& s) { convertHiResSolid(ws, s.adjustValue(1), s.area); }

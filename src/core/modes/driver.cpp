@@ -5,11 +5,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "formats/screen_kinds.h"
 #include "picture/fitting.h"
 #include "sam/sam_modes.h"
-#include "zx/error_diffusion.h"
-#include "zx/ordered_dither.h"
-#include "sam/sam_render.h"
 #include "zx/render.h"
 #include "zx/screen_ops.h"
 
@@ -27,54 +25,12 @@ void fillGreyPlane(Workspace& ws, int contrast, int brightness, int width) {
     }
 }
 
-void renderMode(Workspace& ws, const Settings& s, const ModeEntry& mode) {
-    const RenderOptions opt{mode.greyRender && s.greyView, true};
-    Screen& sc = ws.screen;
-    switch (mode.render) {
-    case Render::Cells8: renderCells(sc, ws.resultView, 8, opt); break;
-    case Render::Cells2: renderCells(sc, ws.resultView, 2, opt); break;
-    case Render::Cells1: renderCells(sc, ws.resultView, 1, opt); break;
-    case Render::ColourDraw:
-        if (s.rainbowOn)
-            renderColourDrawWindow(sc, ws.resultView, s.rainbowX, s.rainbowYTop, s.rainbowYBottom, opt.greyView);
-        else
-            renderCells(sc, ws.resultView, 1, opt);
-        break;
-    case Render::TwoScreens: renderTwoScreens(sc, ws.resultView, opt); break;
-    case Render::RgbPlanes: renderRgbPlanes(sc, ws.resultView, opt); break;
-    case Render::HiRes: renderHiRes(sc, ws.resultView, opt); break;
-    case Render::Palette256: renderPalettePixels(sc, ws.resultView, 256, opt); break;
-    case Render::Palette512: renderPalettePixels(sc, ws.resultView, 512, opt); break;
-    case Render::PaletteLace: renderPaletteLace(sc, ws.resultView, opt); break;
-    }
-}
-
-int convertScreen(Workspace& ws, const Settings& s, int mode) {
-    const auto start = std::chrono::steady_clock::now();
-    const ModeEntry* entry = findMode(mode);
-    if (!entry || !entry->chain) {
-        ws.resultView = RgbImage(256, 192);
-        ws.report = "Mode " + std::to_string(mode) + (entry ? std::string(" (\"") + entry->label + "\")" : "") +
-                    " is not available in this version.";
-        return 0;
-    }
-    entry->chain(ws, s);
-    renderMode(ws, s, *entry);
-    outlinePaletteArea(ws, s, mode);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
 namespace {
 
-// The modes whose chain reads workGrey, which a frame leaves stale.
-bool readsWorkGrey(int mode) {
-    struct Range { int first, last; };
-    static constexpr Range kGreyModes[] = {{0, 5},     {9, 13},    {53, 55},   {57, 57},
-                                           {152, 155}, {200, 202}, {300, 302}};
-    for (const Range& r : kGreyModes)
-        if (mode >= r.first && mode <= r.last) return true;
-    return false;
+const ScreenKind& kindOf(const ModeEntry& mode) { return *findScreenKind(mode.screenKind); }
+
+RenderOptions renderOptions(const Settings& s, const ModeEntry& mode, bool writePreview) {
+    return {mode.has(kGreyRender) && s.greyView, writePreview};
 }
 
 void recomputeWorkGrey(WorkPicture& work, const Settings& s) {
@@ -97,47 +53,54 @@ struct NoSeparation {
 
 }  // namespace
 
+void renderMode(Workspace& ws, const Settings& s, const ModeEntry& mode) {
+    const ScreenKind& kind = kindOf(mode);
+    const RenderOptions opt = renderOptions(s, mode, true);
+    // A screen that is saved as a ColourDraw file shows the ColourDraw window.
+    if (s.rainbowOn && (kind.reads & kReadsColourDraw))
+        renderColourDrawWindow(ws.screen, ws.resultView, s.rainbowX, s.rainbowYTop, s.rainbowYBottom, opt.greyView);
+    else
+        renderScreen(ws.screen, kind.render, ws.resultView, opt);
+}
+
+int convertScreen(Workspace& ws, const Settings& s, int mode) {
+    const auto start = std::chrono::steady_clock::now();
+    const ModeEntry* entry = findMode(mode);
+    if (!entry || !entry->chain) {
+        ws.resultView = RgbImage(256, 192);
+        ws.report = "Mode " + std::to_string(mode) + (entry ? std::string(" (\"") + entry->label + "\")" : "") +
+                    " is not available in this version.";
+        return 0;
+    }
+    entry->chain(ws, s);
+    renderMode(ws, s, *entry);
+    if (entry->has(kOutlinesPaletteArea) && s.emphasizePaletteArea)
+        outlinePaletteArea(ws, s, kindOf(*entry).previewWidth() == kWideWidth ? 1 : 0);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
 bool convertsFrames(int mode) {
     const ModeEntry* entry = findMode(mode);
-    if (!entry || !entry->chain) return false;
-    switch (entry->group) {
-    case Group::Ifli:
-    case Group::TimexHiRes:
-    case Group::Sam3:
-    case Group::Sam4Lace: return false;
-    default: return true;
-    }
+    return entry && entry->convertsFrames();
 }
 
 bool convertFrame(Workspace& ws, const Settings& s, int mode, int channel) {
     if (!convertsFrames(mode)) return false;
     const ModeEntry& entry = *findMode(mode);
-    if (readsWorkGrey(mode)) recomputeWorkGrey(ws.work, s);
-    const RenderOptions opt{entry.greyRender && s.greyView, false};
-    Screen& sc = ws.screen;
-    const bool oneChannel = (mode == 203 || mode == 204) && channel >= 1 && channel <= 3;
+    if (entry.has(kReadsWorkGrey)) recomputeWorkGrey(ws.work, s);
+    const bool oneChannel = entry.channelChain && channel >= 1 && channel <= 3;
     {
         NoSeparation off(ws);
-        if (oneChannel && mode == 203)
-            ditherRgbOrderedChannel(ws, s, channel, s.adjustValue(channel), s.area);
-        else if (oneChannel)
-            diffuseRgb(ws, s.area, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), channel, s.diffusionMethod,
-                       s.errorPercent);
+        if (oneChannel)
+            entry.channelChain(ws, s, channel);
         else
             entry.chain(ws, s);
     }
-    if (oneChannel) {
-        renderCells(sc, ws.resultView, 8, opt);
-        return true;
-    }
-    switch (entry.render) {
-    case Render::Cells8: renderCells(sc, ws.resultView, 8, opt); break;
-    case Render::ColourDraw: renderCells(sc, ws.resultView, 1, opt); break;  // no ColourDraw window
-    case Render::TwoScreens: renderTwoScreens(sc, ws.resultView, opt); break;
-    case Render::RgbPlanes: renderRgbPlanes(sc, ws.resultView, opt); break;
-    case Render::Palette256: renderPalettePixels(sc, ws.resultView, 256, opt); break;
-    default: renderMode(ws, s, entry); break;  // not reached: the other renders belong to skipped groups
-    }
+    // A frame of one channel is one screen of the kind's frame kind; frames never show the
+    // ColourDraw window.
+    const ScreenKind& kind = oneChannel ? *findScreenKind(kindOf(entry).frameKind) : kindOf(entry);
+    renderScreen(ws.screen, kind.render, ws.resultView, renderOptions(s, entry, false));
     return true;
 }
 

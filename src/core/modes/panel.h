@@ -1,7 +1,7 @@
 #pragma once
-// How the settings panel looks for each mode: which adjustment rows are shown and what they
+// How the settings panel looks for a mode: which adjustment rows are shown and what they
 // are called, which option groups can be used, which extra buttons and lists appear and
-// whether the screen editor can take the result. One table, read by the GUI, the CLI and tests.
+// whether the screen editor can take the result. Each mode's row in the mode table holds one.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -58,7 +58,6 @@ enum Extra : uint8_t {
 };
 
 struct PanelConfig {
-    int mode;
     int rows;            // rows 1..rows are shown
     LabelSet labels;
     uint16_t groups;     // bit i set: OptionGroup i enabled
@@ -74,14 +73,5 @@ struct PanelConfig {
     bool boostEnabled() const { return has(OptionGroup::X); }
     bool boostShown() const { return !has(kBoostHidden); }
 };
-
-std::span<const PanelConfig> panelTable();
-// The entry of `mode`, or nullptr for a number that is no mode.
-const PanelConfig* findPanelConfig(int mode);
-// The entry of `mode`; a number that is no mode gets mode 0's panel.
-const PanelConfig& panelConfig(int mode);
-
-// The screen kind under which a mode's result is saved and edited; -1 for a number that is no mode.
-int screenKindOf(int mode);
 
 }  // namespace vextor

@@ -389,11 +389,8 @@ void splitInterlace(Screen& s) {
     }
 }
 
-void outlinePaletteArea(Workspace& ws, const Settings& s, int mode) {
-    if (!s.emphasizePaletteArea) return;
-    const PixelArea area = workPaletteArea(s.paletteArea, SamScreen::Mode4);
-    if (mode >= 303 && mode <= 306) drawPaletteArea(ws, area, 0);
-    if (mode == 353 || mode == 354) drawPaletteArea(ws, area, 1);
+void outlinePaletteArea(Workspace& ws, const Settings& s, int shift) {
+    drawPaletteArea(ws, workPaletteArea(s.paletteArea, SamScreen::Mode4), shift);
 }
 
 }  // namespace vextor

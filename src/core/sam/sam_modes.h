@@ -45,8 +45,8 @@ MidtonePairs buildMidtonePairs(const Screen& s, int count, int limit);
 // Sorts palette A entries 0..count-1 by luma of their colour with `base`; equal lumas keep order.
 void lumaSortPalette(Screen& s, int count, int base);
 
-// Outlines the palette area on the rendered result of the mode 4 and mode 3 colour modes
-// (303..306, 353, 354) when "Display emphasize palette area" is on; call after the render.
-void outlinePaletteArea(Workspace& ws, const Settings& s, int mode);
+// Outlines the palette area on the rendered result ("Display emphasize palette area"); call
+// after the render. `shift` 1 for the 512-pixel mode 3 result, 0 otherwise.
+void outlinePaletteArea(Workspace& ws, const Settings& s, int shift);
 
 }  // namespace vextor
