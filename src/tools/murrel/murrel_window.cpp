@@ -62,7 +62,7 @@ void MurrelWindow::start() {
         return;
     }
     const std::filesystem::path chosenPath(QFile::encodeName(chosen).toStdString());
-    const Status status = separateBackground(seriesDirOf(chosenPath), chosenPath, *count.value, picture_,
+    const Status status = separateBackground(tools::folderOf(chosenPath), chosenPath, *count.value, picture_,
                                              [this](int, const MonoPicture& picture) {
                                                  view_->setPicture(picture);
                                                  view_->repaint();
