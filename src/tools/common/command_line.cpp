@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <ostream>
+
 namespace vextor::tools {
 
 ParsedArguments parseArguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
@@ -35,6 +37,32 @@ ParsedArguments parseArguments(const std::vector<std::string>& args, const std::
         }
     }
     return parsed;
+}
+
+int CommandLineReporter::wrongArguments(std::string_view message) const {
+    err_ << program_ << ": " << message << "\nTry '" << program_ << " --help'.\n";
+    return kExitWrongArguments;
+}
+
+int CommandLineReporter::fileFailed(std::string_view message) const {
+    err_ << program_ << ": " << message << "\n";
+    return kExitFileFailed;
+}
+
+int CommandLineReporter::outcome(const Status& status) const {
+    return status.ok() ? kExitDone : fileFailed(status.error);
+}
+
+int runCommandLine(const CommandLineTool& tool, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err, const CommandLineRun& run) {
+    const auto parsed = parseArguments(args, tool.valueOptions, {"--help", "-h"});
+    if (parsed.flags.count("--help") || parsed.flags.count("-h")) {
+        out << tool.usage;
+        return kExitDone;
+    }
+    const CommandLineReporter reporter(tool.program, err);
+    if (!parsed.error.empty()) return reporter.wrongArguments(parsed.error);
+    return run(parsed, reporter);
 }
 
 }  // namespace vextor::tools

@@ -63,4 +63,8 @@ std::filesystem::path seriesFile(const std::filesystem::path& dir, int64_t numbe
     return dir / (std::to_string(number) + std::string(extension));
 }
 
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 }  // namespace vextor::tools

@@ -44,4 +44,8 @@ Status writeFileAtomically(const std::filesystem::path& path, std::span<const ui
 // `dir` / (decimal n + extension), the names of a numbered series.
 std::filesystem::path seriesFile(const std::filesystem::path& dir, int64_t number, std::string_view extension);
 
+// The folder of a chosen file, where its series lies. A bare name gives "." rather than an empty
+// path, so the folder can still be listed.
+std::filesystem::path folderOf(const std::filesystem::path& file);
+
 }  // namespace vextor::tools

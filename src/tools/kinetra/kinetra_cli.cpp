@@ -1,6 +1,5 @@
 #include "kinetra_cli.h"
 
-#include <ostream>
 #include <system_error>
 
 #include "common/command_line.h"
@@ -9,8 +8,12 @@
 namespace vextor::kinetra {
 
 namespace fs = std::filesystem;
+using tools::CommandLineReporter;
+using tools::ParsedArguments;
 
-const char* const kUsage =
+namespace {
+
+constexpr char kUsage[] =
     "Usage: kinetra [--first F] [--last L] DIR|FILE\n"
     "       kinetra            (no arguments: opens the window)\n"
     "\n"
@@ -34,53 +37,37 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.\n";
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto parsed = tools::parseArguments(args, {"--first", "--last"}, {"--help", "-h"});
-    if (parsed.flags.count("--help") || parsed.flags.count("-h")) {
-        out << kUsage;
-        return 0;
-    }
-    auto usageError = [&](const std::string& message) {
-        err << "kinetra: " << message << "\nTry 'kinetra --help'.\n";
-        return 2;
-    };
-    if (!parsed.error.empty()) return usageError(parsed.error);
-    if (parsed.positional.size() != 1) return usageError("Give one series folder or screen file.");
-
-    const fs::path target = parsed.positional.front();
+// A folder is the whole series; a file is what "Открыть" would make of it.
+Result<SeriesRange> seriesOfTarget(const fs::path& target) {
     std::error_code ec;
-    SeriesRange range;
-    if (fs::is_directory(target, ec)) {
-        range.dir = target;
-        range.first = 1;
-        range.last = largestFrameNumber(target);
-    } else if (fs::exists(target, ec)) {
-        auto opened = openSeries(target);
-        if (!opened.ok()) {
-            err << "kinetra: " << opened.error << "\n";
-            return 1;
-        }
-        range = *opened.value;
-    } else {
-        err << "kinetra: No such file or folder: " << target.string() << "\n";
-        return 1;
-    }
+    if (fs::is_directory(target, ec)) return Result<SeriesRange>::success({target, 1, largestFrameNumber(target)});
+    if (fs::exists(target, ec)) return openSeries(target);
+    return Result<SeriesRange>::failure("No such file or folder: " + target.string());
+}
 
-    for (const auto& [option, field] : {std::pair{"--first", &range.first}, std::pair{"--last", &range.last}}) {
+int convertSeries(const ParsedArguments& parsed, const CommandLineReporter& reporter) {
+    if (parsed.positional.size() != 1) return reporter.wrongArguments("Give one series folder or screen file.");
+    auto range = seriesOfTarget(parsed.positional.front());
+    if (!range.ok()) return reporter.fileFailed(range.error);
+
+    for (const auto& [option, field] :
+         {std::pair{"--first", &range.value->first}, std::pair{"--last", &range.value->last}}) {
         const auto it = parsed.options.find(option);
         if (it == parsed.options.end()) continue;
         const auto number = tools::parseDecimal(it->second);
-        if (!number) return usageError(std::string(option) + " needs a whole number, not \"" + it->second + "\".");
+        if (!number)
+            return reporter.wrongArguments(std::string(option) + " needs a whole number, not \"" + it->second + "\".");
         *field = *number;
     }
 
     auto picture = makeFramePicture();
-    const Status status = convertFrames(range.dir, range.first, range.last, picture);
-    if (!status.ok()) {
-        err << "kinetra: " << status.error << "\n";
-        return 1;
-    }
-    return 0;
+    return reporter.outcome(convertFrames(range.value->dir, range.value->first, range.value->last, picture));
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return tools::runCommandLine({"kinetra", kUsage, {"--first", "--last"}}, args, out, err, convertSeries);
 }
 
 }  // namespace vextor::kinetra

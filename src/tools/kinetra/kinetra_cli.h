@@ -7,8 +7,6 @@
 
 namespace vextor::kinetra {
 
-extern const char* const kUsage;
-
 // Returns the exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -47,8 +47,7 @@ Result<SeriesRange> openSeries(const fs::path& chosenFile) {
                                             "\" is not a numbered frame file: the name before its "
                                             "extension must be a decimal number.");
     SeriesRange range;
-    // A bare name lies in the current folder, which must still be listed for the largest number.
-    range.dir = chosenFile.has_parent_path() ? chosenFile.parent_path() : fs::path(".");
+    range.dir = folderOf(chosenFile);
     range.first = *number;
     range.last = largestFrameNumber(range.dir);
     return Result<SeriesRange>::success(std::move(range));

@@ -1,10 +1,6 @@
 #include "kinetra_window.h"
 
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,8 +13,6 @@ namespace vextor::kinetra {
 
 namespace {
 
-std::filesystem::path toPath(const QString& name) { return std::filesystem::path(QFile::encodeName(name).toStdString()); }
-
 QSpinBox* makeRangeField(QWidget* parent, int x, int y, int w, int h) {
     auto* field = new QSpinBox(parent);
     field->setGeometry(x, y, w, h);
@@ -30,29 +24,9 @@ QSpinBox* makeRangeField(QWidget* parent, int x, int y, int w, int h) {
 }  // namespace
 
 KinetraWindow::KinetraWindow(QWidget* parent)
-    : QWidget(parent),
-      chooseFile_([](QWidget* parent, const QString& startDir) {
-          return QFileDialog::getOpenFileName(parent, QString(), startDir,
-                                              QStringLiteral("ZX screen (*.scr);;All files (*)"));
-      }),
-      reportError_([](QWidget* parent, const QString& message) {
-          QMessageBox::critical(parent, QStringLiteral("Kinetra"), message);
-      }) {
-    setWindowTitle(QStringLiteral("Kinetra 0.0.3"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(274, 298);
-    // The controls were laid out for a small dialog font of 11-pixel height; larger
-    // desktop fonts would not fit the fixed places.
-    QFont smallFont = font();
-    smallFont.setPixelSize(11);
-    setFont(smallFont);
-
-    view_ = new tools::PictureView(this);
-    view_->setGeometry(8, 8, kFrameWidth, kFrameHeight);
-    view_->setPicture(picture_);
-    view_->setObjectName(QStringLiteral("picture"));
-
+    : ToolWindow({QStringLiteral("Kinetra 0.0.3"), QStringLiteral("Kinetra"), QSize(274, 298),
+                  QStringLiteral("ZX screen (*.scr);;All files (*)")},
+                 makeFramePicture(), parent) {
     auto* fromLabel = new QLabel(QStringLiteral("От"), this);
     fromLabel->move(16, 236);
     first_ = makeRangeField(this, 40, 232, 73, 22);
@@ -77,16 +51,15 @@ KinetraWindow::KinetraWindow(QWidget* parent)
 
 void KinetraWindow::open() {
     picture_.clear();
-    view_->setPicture(picture_);
+    showPicture();
 
-    const QString startDir = rememberedFile_.isEmpty() ? QString() : QFileInfo(rememberedFile_).absolutePath();
-    const QString chosen = chooseFile_(this, startDir);
+    const QString chosen = chooseFile(rememberedFile_);
     if (chosen.isEmpty()) return;
 
     // A name that is no frame number changes nothing: the old file, range and button state stay.
-    const auto series = openSeries(toPath(chosen));
+    const auto series = openSeries(tools::localPath(chosen));
     if (!series.ok()) {
-        reportError_(this, QString::fromStdString(series.error));
+        reportError(series.error);
         return;
     }
     rememberedFile_ = chosen;
@@ -111,19 +84,15 @@ void KinetraWindow::showPrompt() {
         painter.drawText(QRect(1, 100, kFrameWidth, 40), Qt::AlignLeft | Qt::AlignTop, prompt);
     }
     tools::fromQImage(image, picture_);
-    view_->setPicture(picture_);
+    showPicture();
 }
 
 void KinetraWindow::convert() {
     first_->interpretText();
     last_->interpretText();
     const Status status = convertFrames(seriesDir_, first_->value(), last_->value(), picture_,
-                                        [this](int64_t, const MonoPicture& picture) {
-                                            view_->setPicture(picture);
-                                            view_->repaint();
-                                        });
-    view_->setPicture(picture_);
-    if (!status.ok()) reportError_(this, QString::fromStdString(status.error));
+                                        [this](int64_t, const MonoPicture& picture) { showNow(picture); });
+    showOutcome(status);
 }
 
 }  // namespace vextor::kinetra

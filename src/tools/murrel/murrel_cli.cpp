@@ -1,15 +1,17 @@
 #include "murrel_cli.h"
 
-#include <ostream>
-
 #include "common/command_line.h"
 #include "murrel_logic.h"
 
 namespace vextor::murrel {
 
 namespace fs = std::filesystem;
+using tools::CommandLineReporter;
+using tools::ParsedArguments;
 
-const char* const kUsage =
+namespace {
+
+constexpr char kUsage[] =
     "Usage: murrel [--count N] --attributes FILE [DIR]\n"
     "       murrel            (no arguments: opens the window)\n"
     "\n"
@@ -33,34 +35,26 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.\n";
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto parsed = tools::parseArguments(args, {"--count", "--attributes"}, {"--help", "-h"});
-    if (parsed.flags.count("--help") || parsed.flags.count("-h")) {
-        out << kUsage;
-        return 0;
-    }
-    auto usageError = [&](const std::string& message) {
-        err << "murrel: " << message << "\nTry 'murrel --help'.\n";
-        return 2;
-    };
-    if (!parsed.error.empty()) return usageError(parsed.error);
-    if (parsed.positional.size() > 1) return usageError("Give at most one series folder.");
+int separateSeries(const ParsedArguments& parsed, const CommandLineReporter& reporter) {
+    if (parsed.positional.size() > 1) return reporter.wrongArguments("Give at most one series folder.");
     const auto attributes = parsed.options.find("--attributes");
-    if (attributes == parsed.options.end()) return usageError("--attributes FILE is required.");
+    if (attributes == parsed.options.end()) return reporter.wrongArguments("--attributes FILE is required.");
 
     const auto countText = parsed.options.count("--count") ? parsed.options.at("--count") : std::string(kDefaultCount);
     const auto count = parseFrameCount(countText);
-    if (!count.ok()) return usageError(count.error);
+    if (!count.ok()) return reporter.wrongArguments(count.error);
 
     const fs::path attributeFile = attributes->second;
-    const fs::path dir = parsed.positional.empty() ? seriesDirOf(attributeFile) : fs::path(parsed.positional.front());
+    const fs::path dir =
+        parsed.positional.empty() ? tools::folderOf(attributeFile) : fs::path(parsed.positional.front());
     auto picture = makeFramePicture();
-    const Status status = separateBackground(dir, attributeFile, *count.value, picture);
-    if (!status.ok()) {
-        err << "murrel: " << status.error << "\n";
-        return 1;
-    }
-    return 0;
+    return reporter.outcome(separateBackground(dir, attributeFile, *count.value, picture));
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return tools::runCommandLine({"murrel", kUsage, {"--count", "--attributes"}}, args, out, err, separateSeries);
 }
 
 }  // namespace vextor::murrel

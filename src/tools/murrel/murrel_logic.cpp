@@ -93,8 +93,4 @@ Status separateBackground(const fs::path& dir, const fs::path& attributeFile, in
     return writeFileAtomically(dir / kBackgroundName, background);
 }
 
-fs::path seriesDirOf(const fs::path& chosenFile) {
-    return chosenFile.has_parent_path() ? chosenFile.parent_path() : fs::path(".");
-}
-
 }  // namespace vextor::murrel

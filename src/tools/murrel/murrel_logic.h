@@ -63,7 +63,4 @@ Status separateBackground(const std::filesystem::path& dir, const std::filesyste
                           MonoPicture& picture,
                           const std::function<void(int frame, const MonoPicture&)>& afterFrame = {});
 
-// The folder the series is read from when `chosenFile` is picked: its own folder.
-std::filesystem::path seriesDirOf(const std::filesystem::path& chosenFile);
-
 }  // namespace vextor::murrel

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -65,6 +67,12 @@ inline void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) 
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+inline size_t filesIn(const fs::path& dir) {
+    return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+inline QString qpath(const fs::path& path) { return QString::fromStdString(path.string()); }
+
 inline std::vector<uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -103,6 +111,18 @@ inline DecodedPicture decodeBmp(const fs::path& path) {
                 picture.onlyBlackAndWhite = false;
         }
     return picture;
+}
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// The black pixels of a MonoPicture or a DecodedPicture, as (x, y).
+template <class Picture>
+PixelSet blackPixels(const Picture& picture) {
+    PixelSet black;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.isBlack(x, y)) black.insert({x, y});
+    return black;
 }
 
 // Runs a command through the shell with no display at all and returns its exit status.

@@ -58,12 +58,8 @@ TEST(DrawScreenFile, BitmapBytesAtTheirRowsAndAttributesAsBitPatterns) {
 
     drawScreenFile(picture, screen);
 
-    std::set<std::pair<int, int>> black;
-    for (int y = 0; y < kFrameHeight; ++y)
-        for (int x = 0; x < kFrameWidth; ++x)
-            if (picture.isBlack(x, y)) black.insert({x, y});
-    const std::set<std::pair<int, int>> expected = {{24, 100}, {31, 100}, {10, 193}, {11, 193}, {12, 193}};
-    EXPECT_EQ(black, expected);
+    const PixelSet expected = {{24, 100}, {31, 100}, {10, 193}, {11, 193}, {12, 193}};
+    EXPECT_EQ(blackPixels(picture), expected);
 }
 
 TEST(ConvertFrames, MissingNumbersRepeatThePreviousPicture) {
@@ -131,7 +127,7 @@ TEST(ConvertFrames, EmptyRangeWritesNothing) {
     writeBytes(dir / "1.scr", randomScreen(1));
     auto picture = makeFramePicture();
     EXPECT_TRUE(convertFrames(dir.path(), 2, 1, picture).ok());
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(filesIn(dir.path()), 1u);
 }
 
 TEST(OpenSeries, NameThatIsNoNumberIsRefused) {
@@ -200,7 +196,7 @@ TEST(CommandLine, ArgumentsChooseTheSeriesAndTheRange) {
 TEST(CommandLine, ProgramRunsHeadlessWithoutADisplay) {
     ScratchDir dir;
     writeBytes(dir / "1.scr", randomScreen(1));
-    const std::string program = "'" KINETRA_PROGRAM "'";
+    const std::string program = "'" TOOL_PROGRAM "'";
     EXPECT_EQ(runWithoutDisplay(program + " --help > /dev/null"), 0);
     EXPECT_EQ(runWithoutDisplay(program + " --first 0 --last 2 '" + dir.path().string() + "'"), 0);
     for (int n = 0; n <= 2; ++n) EXPECT_TRUE(fs::exists(dir / (std::to_string(n) + ".bmp"))) << n;

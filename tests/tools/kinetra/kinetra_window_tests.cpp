@@ -5,28 +5,17 @@
 #include "kinetra/kinetra_window.h"
 #include "tools/common/qt_test_main.h"
 #include "tools/common/tool_test_support.h"
+#include "tools/common/window_harness.h"
 
 namespace vextor::kinetra {
 namespace {
 
 using namespace vextor::tools::testing;
 
-// The window with its dialogs replaced: `next` is what the open dialog returns.
-struct Harness {
-    Harness() {
-        window.setFileChooser([this](QWidget*, const QString&) { return next; });
-        window.setErrorReporter([this](QWidget*, const QString& message) { errors << message; });
-    }
-    QSpinBox* field(const char* name) { return window.findChild<QSpinBox*>(name); }
-    QPushButton* button(const char* name) { return window.findChild<QPushButton*>(name); }
-    QImage shownPicture() { return window.findChild<QWidget*>("picture")->grab().toImage(); }
-
-    KinetraWindow window;
-    QString next;
-    QStringList errors;
+struct Harness : WindowHarness<KinetraWindow> {
+    QSpinBox* field(const char* name) { return control<QSpinBox>(name); }
+    QPushButton* button(const char* name) { return control<QPushButton>(name); }
 };
-
-QString qpath(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 TEST(KinetraWindow, ControlsTextsAndPlaces) {
     Harness h;
@@ -85,8 +74,7 @@ TEST(KinetraWindow, OpenSetsTheRangeAndConvertWritesIt) {
     for (int n = 6; n <= 12; ++n) EXPECT_TRUE(fs::exists(dir / (std::to_string(n) + ".bmp"))) << n;
     EXPECT_GT(decodeBmp(dir / "6.bmp").blackCount(), 50);
     // The window is left showing the last picture saved.
-    EXPECT_EQ(h.shownPicture().convertToFormat(QImage::Format_RGB32),
-              QImage(qpath(dir / "12.bmp")).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(h.shownPicture(), QImage(qpath(dir / "12.bmp")).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(KinetraWindow, NameThatIsNoNumberOrCancelChangesNothing) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <sstream>
 
 #include "murrel/murrel_cli.h"
@@ -15,10 +14,6 @@ using namespace vextor::tools::testing;
 
 std::vector<uint8_t> attributesOf(const ScreenBytes& screen) { return {screen.begin() + 6144, screen.end()}; }
 std::vector<uint8_t> bitmapOf(const ScreenBytes& screen) { return {screen.begin(), screen.begin() + 6144}; }
-
-size_t filesIn(const fs::path& dir) {
-    return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
 
 TEST(FrameCount, KeepsTheLowEightBitsAndRefusesZeroAndAboveHundred) {
     const struct {
@@ -107,13 +102,9 @@ TEST(SeparateBackground, OneChangingByteIsAllThePicturesShow) {
         const auto bmp = decodeBmp(dir / p.file);
         ASSERT_TRUE(bmp.valid) << p.file;
         EXPECT_TRUE(bmp.onlyBlackAndWhite);
-        std::set<std::pair<int, int>> black;
-        for (int y = 0; y < bmp.height; ++y)
-            for (int x = 0; x < bmp.width; ++x)
-                if (bmp.isBlack(x, y)) black.insert({x, y});
-        std::set<std::pair<int, int>> expected;
+        PixelSet expected;
         for (int x = p.firstBlackX; x < p.firstBlackX + 4; ++x) expected.insert({x, row});
-        EXPECT_EQ(black, expected) << p.file;
+        EXPECT_EQ(blackPixels(bmp), expected) << p.file;
     }
 
     auto expectedBackground = frame1;
@@ -211,7 +202,7 @@ TEST(CommandLine, ProgramRunsHeadlessWithoutADisplay) {
     const auto chosen = randomScreen(77);
     writeBytes(dir / "colours.scr", chosen);
 
-    const std::string program = "'" MURREL_PROGRAM "'";
+    const std::string program = "'" TOOL_PROGRAM "'";
     EXPECT_EQ(runWithoutDisplay(program + " --help > /dev/null"), 0);
     // 261 counts as 5; the frames come from the folder given, the attributes from the file.
     EXPECT_EQ(runWithoutDisplay(program + " --count 261 --attributes '" + (dir / "colours.scr").string() + "' '" +

@@ -5,38 +5,17 @@
 #include "murrel/murrel_window.h"
 #include "tools/common/qt_test_main.h"
 #include "tools/common/tool_test_support.h"
+#include "tools/common/window_harness.h"
 
 namespace vextor::murrel {
 namespace {
 
 using namespace vextor::tools::testing;
 
-// The window with its dialogs replaced: `next` is what the open dialog returns.
-struct Harness {
-    Harness() {
-        window.setFileChooser([this](QWidget*, const QString&) {
-            ++dialogs;
-            return next;
-        });
-        window.setErrorReporter([this](QWidget*, const QString& message) { errors << message; });
-    }
-    QLineEdit* count() { return window.findChild<QLineEdit*>("count"); }
-    QPushButton* start() { return window.findChild<QPushButton*>("start"); }
-    QImage shownPicture() {
-        return window.findChild<QWidget*>("picture")->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
-    MurrelWindow window;
-    QString next;
-    QStringList errors;
-    int dialogs = 0;
+struct Harness : WindowHarness<MurrelWindow> {
+    QLineEdit* count() { return control<QLineEdit>("count"); }
+    QPushButton* start() { return control<QPushButton>("start"); }
 };
-
-QString qpath(const fs::path& path) { return QString::fromStdString(path.string()); }
-
-size_t filesIn(const fs::path& dir) {
-    return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
 
 TEST(MurrelWindow, ControlsTextsAndPlaces) {
     Harness h;
