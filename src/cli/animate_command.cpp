@@ -13,6 +13,8 @@
 #include "anim/avi_reader.h"
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/names.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/settings_options.h"
 #include "modes/driver.h"
@@ -24,81 +26,77 @@ namespace vextor::cli {
 
 namespace {
 
-const char* const kHelpHead =
+constexpr std::string_view kIntro =
     "Usage: vextor-cli animate INPUT.avi [options]\n"
     "\n"
     "Converts every frame of an uncompressed 24-bit 256x192 AVI with the same mode and settings\n"
     "and saves each one as 000000001.scr, 000000002.scr ... (or .bmp, .png, .jpg), or all of\n"
-    "them into one tape file.\n"
-    "\n"
-    "Output:\n"
-    "  -o, --output DIR|OUT.tap|OUT.tzx   folder for the frame files (created if missing; default\n"
-    "                          the current one), or the tape file that holds every frame\n"
-    "  --format F              raw, tap, tzx, bmp, png or jpg (default: tap or tzx for an OUT of\n"
-    "                          that extension, raw otherwise)\n"
-    "  --yes                   replace existing files\n"
-    "  --threads N             convert frames on N threads (default 1); the files are the same\n"
-    "  --seed N                seed of the random dither; frame n starts from N + n - 1\n"
-    "  --mode N                conversion mode (default 0); the groups \"IFLI (for ZX 128)\",\n"
-    "                          \"Timex HiRes\", \"SAM Coupé Mode 3\" and \"SAM Mode 4 Interlace\"\n"
-    "                          are not offered for animations\n";
+    "them into one tape file.\n";
 
 struct Job {
     std::string input, output;
     std::optional<SaveFormat> format;
     SaveOptions save;
-    Settings settings;
-    AdjustState rows;
-    bool paletteChosen = false;
+    ConversionSettings conversion;
     int mode = 0;
     int threads = 1;
     std::optional<uint32_t> seed;
     bool replace = false;
 };
 
-bool applyOption(Job& job, const std::string& opt, Args& args, std::string& error) {
-    if (auto applied = applySettingsOption({job.settings, job.rows, job.paletteChosen}, opt, args, error))
-        return *applied;
-    if (auto applied = applyRawOption(job.save, opt, args, error)) return *applied;
-    auto number = [&](int lo, int hi, int& out) {
-        auto v = args.value(opt, error);
-        if (!v) return false;
-        auto n = parseInt(*v);
-        if (!n || *n < lo || *n > hi)
-            return error = opt + " expects a number " + std::to_string(lo) + ".." + std::to_string(hi), false;
-        out = *n;
-        return true;
-    };
-    if (opt == "-o" || opt == "--output") {
-        auto v = args.value(opt, error);
-        if (v) job.output = *v;
-        return v.has_value();
+bool applyMode(Job& job, OptionValues& in) {
+    if (!readMode(in, job.mode)) return false;
+    if (!convertsFrames(job.mode))
+        return in.error = "mode " + std::to_string(job.mode) + " is not offered for animations", false;
+    return true;
+}
+
+bool applyFormat(Job& job, OptionValues& in) {
+    auto v = in.value();
+    if (!v) return false;
+    job.format = saveFormatNamed(*v);
+    if (!job.format)
+        return in.error = "--format expects " + orList(namesOf(kSaveFormatNames)) + ", got '" + *v + "'", false;
+    return true;
+}
+
+// The mode groups with conversions the animation does not offer, by their titles.
+std::string modeHelp() {
+    std::vector<std::string> refused;
+    for (const ModeEntry& m : modeTable()) {
+        const std::string title = unbroken(std::string("\"") + groupInfo(m.group).title + "\"");
+        if (m.chain && !convertsFrames(m.number) && std::find(refused.begin(), refused.end(), title) == refused.end())
+            refused.push_back(title);
     }
-    if (opt == "--format") {
-        auto v = args.value(opt, error);
-        if (!v) return false;
-        job.format = saveFormatNamed(*v);
-        if (!job.format) return error = "--format expects raw, tap, tzx, bmp, png or jpg, got '" + *v + "'", false;
-        return true;
-    }
-    if (opt == "--yes") return job.replace = true, true;
-    if (opt == "--no-clobber") return job.replace = false, true;
-    if (opt == "--threads") return number(1, 64, job.threads);
-    if (opt == "--mode") {
-        if (!number(0, 32767, job.mode)) return false;
-        if (!findMode(job.mode)) return error = "there is no mode " + std::to_string(job.mode), false;
-        if (!convertsFrames(job.mode))
-            return error = "mode " + std::to_string(job.mode) + " is not offered for animations", false;
-        return true;
-    }
-    if (opt == "--seed") {
-        int seed = 0;
-        if (!number(0, 2147483647, seed)) return false;
-        job.seed = uint32_t(seed);
-        return true;
-    }
-    error = "unknown option '" + opt + "' (see vextor-cli animate --help)";
-    return false;
+    return "conversion mode (default 0); the groups " + andList(refused) + " are not offered for animations";
+}
+
+constexpr Option<Job> kOwnOptions[] = {
+    {"-o, --output", "DIR|OUT.tap|OUT.tzx",
+     "folder for the frame files (created if missing; default\n"
+     "the current one), or the tape file that holds every frame",
+     [](Job& job, OptionValues& in) { return in.text(job.output); }},
+    {"--format", "F",
+     [] {
+         return orList(namesOf(kSaveFormatNames)) + " (default: tap or tzx for an OUT of\nthat extension, raw otherwise)";
+     },
+     applyFormat},
+    {"--yes", "", "replace existing files", [](Job& job, OptionValues&) { return setFlag(job.replace, true); }},
+    {"--no-clobber", "", "never replace existing files (the default)",
+     [](Job& job, OptionValues&) { return setFlag(job.replace, false); }},
+    {"--threads", "N", "convert frames on N threads (default 1); the files are the same",
+     [](Job& job, OptionValues& in) { return in.intValue(1, 64, job.threads); }},
+    {"--seed", "N", "seed of the random dither; frame n starts from N + n - 1",
+     [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
+    {"--mode", "N", modeHelp, applyMode},
+};
+
+OptionSet optionsOf(Job& job) {
+    OptionSet options(26);
+    options.add("Output:", kOwnOptions, job);
+    options.add("Settings (defaults as in the converter window):", kSettingsOptions, job.conversion);
+    options.add("Frame files:", kRawOptions, job.save);
+    return options;
 }
 
 // Frames first..last converted side by side, one workspace each.
@@ -118,22 +116,17 @@ void convertBatch(const AnimationRun& run, std::vector<Workspace>& spaces, int f
 
 }  // namespace
 
-namespace {
-
-void printHelp() {
-    std::printf("%s\nSettings (defaults as in the converter window):\n%s\nFrame files:\n%s", kHelpHead,
-                kSettingsOptionsHelp, kRawOptionsHelp);
+std::vector<std::string_view> animateOptionNames() {
+    Job job;
+    return optionsOf(job).names();
 }
-
-}  // namespace
 
 int runAnimate(int argc, char** argv) {
     Args args(argc, argv, 2);
     Job job;
-    auto apply = [&job, &args](const std::string& opt, std::string& error) { return applyOption(job, opt, args, error); };
-    if (auto stop = readArguments(args, "animate", "INPUT animation", job.input, printHelp, apply)) return *stop;
-    storeRows(job.rows, job.settings);
-    normaliseSettings(job.settings);
+    if (auto stop = readArguments(args, "animate", "INPUT animation", job.input, kIntro, optionsOf(job))) return *stop;
+    storeRows(job.conversion.rows, job.conversion.settings);
+    normaliseSettings(job.conversion.settings);
 
     namespace fs = std::filesystem;
     const std::string outExt = extensionOf(job.output);
@@ -142,7 +135,7 @@ int runAnimate(int argc, char** argv) {
     const bool tape = format == SaveFormat::Tap || format == SaveFormat::Tzx;
     AnimRunSetup setup;
     setup.mode = job.mode;
-    setup.settings = job.settings;
+    setup.settings = job.conversion.settings;
     setup.save = job.save;
     setup.save.format = format;
     normaliseSaveOptions(setup.save);

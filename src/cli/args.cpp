@@ -52,27 +52,6 @@ int fail(const std::string& message) {
     return 1;
 }
 
-std::optional<int> readArguments(Args& args, const std::string& command, const std::string& what,
-                                 std::string& positional, void (*printHelp)(),
-                                 const std::function<bool(const std::string& opt, std::string& error)>& apply) {
-    std::string error;
-    while (!args.done()) {
-        const std::string opt = args.next();
-        if (opt == "--help" || opt == "-h") {
-            printHelp();
-            return 0;
-        }
-        if (opt.size() < 2 || opt[0] != '-') {
-            if (!positional.empty()) return fail("only one " + what + ", got '" + positional + "' and '" + opt + "'");
-            positional = opt;
-            continue;
-        }
-        if (!apply(opt, error)) return fail(error);
-    }
-    if (positional.empty()) return fail("no " + what + " (see vextor-cli " + command + " --help)");
-    return std::nullopt;
-}
-
 std::optional<int> parseInt(const std::string& text) {
     int v = 0;
     const char* end = text.data() + text.size();

@@ -1,9 +1,10 @@
 #pragma once
 // A small cursor over the command line: options are read in order, each once.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "cli/names.h"
 
 namespace vextor::cli {
 
@@ -25,13 +26,6 @@ private:
 // "vextor-cli: <message>" on stderr; returns the failure exit code 1.
 int fail(const std::string& message);
 
-// Reads a command's one positional argument (`what`, e.g. "INPUT picture") and its options in
-// order through `apply`. Returns the exit code when the command should stop here (0 after
-// --help, 1 after an error, which is reported), nullopt when it should go on.
-std::optional<int> readArguments(Args& args, const std::string& command, const std::string& what,
-                                 std::string& positional, void (*printHelp)(),
-                                 const std::function<bool(const std::string& opt, std::string& error)>& apply);
-
 // Value readers of one option; each sets `error` and returns false on a missing or bad value.
 struct OptionValues {
     const std::string& opt;
@@ -42,6 +36,21 @@ struct OptionValues {
     bool text(std::string& out);
     bool intValue(int lo, int hi, int& out);
     bool intList(size_t count, std::vector<int>& out);
+    // An entry of a window list by its number, 0 for the first.
+    template <class Labels>
+    bool listIndex(const Labels& labels, int& out) {
+        return intValue(0, int(std::size(labels)) - 1, out);
+    }
+    // One of the table's names (Named rows); the error lists them all.
+    template <class Table, class T>
+    bool choice(const Table& table, T& out) {
+        auto v = value();
+        if (!v) return false;
+        const auto* found = findNamed(table, *v);
+        if (!found) return error = opt + " expects " + orList(namesOf(table)), false;
+        out = *found;
+        return true;
+    }
 };
 
 // For options without a value: sets the flag and reports success.

@@ -1,11 +1,35 @@
 #pragma once
-// The subcommands of vextor-cli; each returns the process exit code.
+// The subcommands of vextor-cli as one table: main dispatches through it and prints its usage
+// from it.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace vextor::cli {
+
+struct Command {
+    std::string_view name;
+    std::string_view arguments;  // what the usage shows after the name
+    std::string_view summary;
+    int (*run)(int argc, char** argv);  // returns the process exit code
+    // Every option name the command accepts, from its option tables; nullptr when it has none.
+    std::vector<std::string_view> (*optionNames)();
+};
+
+std::span<const Command> commands();
+const Command* findCommand(std::string_view name);
+// The program's own --help: the commands and what they do.
+std::string usageText();
 
 int runModes(int argc, char** argv);
 int runConvert(int argc, char** argv);
 int runInfo(int argc, char** argv);
 int runView(int argc, char** argv);
 int runAnimate(int argc, char** argv);
+
+std::vector<std::string_view> convertOptionNames();
+std::vector<std::string_view> viewOptionNames();
+std::vector<std::string_view> animateOptionNames();
 
 }  // namespace vextor::cli

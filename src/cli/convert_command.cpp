@@ -1,16 +1,18 @@
-#include <cstdio>
+// vextor-cli convert: one picture through a mode, saved the way the converter saves it.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/names.h"
+#include "cli/options.h"
 #include "cli/output.h"
 #include "cli/settings_options.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
-#include "modes/adjust_rows.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "modes/settings_text.h"
@@ -23,42 +25,10 @@ namespace vextor::cli {
 
 namespace {
 
-// The command's own lines; the shared settings and raw-file lines are printed between them.
-const char* const kHelpHead =
+constexpr std::string_view kIntro =
     "Usage: vextor-cli convert INPUT [options]\n"
     "\n"
-    "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen.\n"
-    "\n"
-    "Output:\n"
-    "  -o, --output OUT        save the converted screen; the folder part is used as given\n"
-    "  --format F              raw, tap, tzx, bmp, png or jpg (default: from OUT's extension,\n"
-    "                          raw when it has none; a raw OUT without extension gets the\n"
-    "                          screen kind's own, e.g. .scr or .mlt), or a compressed screen\n"
-    "                          with its Z80 decompressor: cde (raw code), cde-tap, cde-tzx\n"
-    "                          (CODE at 50000), rem-tap, rem-tzx (in a BASIC REM line)\n"
-    "  --tape-name NAME        name of the tape blocks (default: INPUT's base name, 9 chars)\n"
-    "  --compression-method M  0 automatic, 1 columns, 2 blocks, 3 progressive, 4 standard\n"
-    "  --attribute-storage A   0 packed, 1 blacked out + unpacked behind, 2 blacked out\n"
-    "  --address N             decompression address 0..58624 (default 16384)\n"
-    "  --rem-line N            BASIC line of the REM loader (default 1000)\n"
-    "  --preview FILE.png      also write the rendered result (256 or 512 wide)\n"
-    "  --fitted FILE.png       also write the fitted 256x192 source picture\n"
-    "  --yes                   replace existing files\n"
-    "  --no-clobber            never replace existing files (the default)\n"
-    "\n"
-    "Mode and picture:\n"
-    "  --mode N                conversion mode (see 'vextor-cli modes'), default 0\n"
-    "  --fit original|auto     'Original size' (default) or 'Automatic resize x/y'\n"
-    "  --offset X,Y            picture offset (pairs of pixels for the wide modes)\n"
-    "  --snap X,Y              picture-move snap as bit counts 0..4\n"
-    "  --seed N                seed of the random dither (default: random)\n"
-    "  --palette-file F.spl    load SAM palette A from a palette file (implies --palette custom\n"
-    "                          unless --palette is given)\n";
-
-void printHelp() {
-    std::printf("%s\nSettings (defaults as in the converter window):\n%s\nScreen files:\n%s", kHelpHead,
-                kSettingsOptionsHelp, kRawOptionsHelp);
-}
+    "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen.\n";
 
 struct Job {
     std::string input;
@@ -66,80 +36,113 @@ struct Job {
     std::optional<SaveFormat> format;
     std::optional<CompressedTarget> compressed;
     SaveOptions save;
-    AdjustState rows;
+    ConversionSettings conversion;
     int mode = 0;
-    Settings settings;
     FitState fit;
     std::optional<uint32_t> seed;
     std::string previewPath, fittedPath, paletteFile;
-    bool paletteChosen = false;
     bool replace = false;
 };
 
-// Applies one option; returns false with `error` set when it is not understood.
-bool applyOption(Job& job, const std::string& opt, Args& args, std::string& error) {
-    OptionValues in{opt, args, error};
-    if (auto applied = applySettingsOption({job.settings, job.rows, job.paletteChosen}, opt, args, error))
-        return *applied;
-    if (auto applied = applyRawOption(job.save, opt, args, error)) return *applied;
+std::vector<std::string> formatNames() {
+    std::vector<std::string> names = namesOf(kSaveFormatNames);
+    for (std::string& name : namesOf(kCompressedTargetNames)) names.push_back(std::move(name));
+    return names;
+}
+
+std::string formatHelp() {
+    return orList(namesOf(kSaveFormatNames)) +
+           " (default: from OUT's extension,\n"
+           "raw when it has none; a raw OUT without extension gets the\n"
+           "screen kind's own, e.g. .scr or .mlt), or a compressed screen\n"
+           "with its Z80 decompressor: " +
+           orList(notedNamesOf(kCompressedTargetNames));
+}
+
+bool applyFormat(Job& job, OptionValues& in) {
+    auto v = in.value();
+    if (!v) return false;
+    job.format = saveFormatNamed(*v);
+    job.compressed = compressedTargetNamed(*v);
+    if (!job.format && !job.compressed)
+        return in.error = "--format expects " + orList(formatNames()) + ", got '" + *v + "'", false;
+    return true;
+}
+
+bool applyOffset(Job& job, OptionValues& in) {
     std::vector<int> list;
-    if (opt == "--mode") {
-        if (!in.intValue(0, 32767, job.mode)) return false;
-        if (!findMode(job.mode)) return error = "there is no mode " + std::to_string(job.mode), false;
-        return true;
-    }
-    if (opt == "--preview") return in.text(job.previewPath);
-    if (opt == "--fitted") return in.text(job.fittedPath);
-    if (opt == "--yes") return setFlag(job.replace, true);
-    if (opt == "--no-clobber") return setFlag(job.replace, false);
-    if (opt == "-o" || opt == "--output") return in.text(job.output);
-    if (opt == "--format") {
-        auto v = in.value();
-        if (!v) return false;
-        job.format = saveFormatNamed(*v);
-        job.compressed = compressedTargetNamed(*v);
-        if (!job.format && !job.compressed)
-            return error = "--format expects raw, tap, tzx, bmp, png, jpg, cde, cde-tap, cde-tzx, rem-tap or rem-tzx, got '" +
-                           *v + "'", false;
-        return true;
-    }
-    if (opt == "--tape-name") return in.text(job.save.tapeName);
-    if (opt == "--compression-method") return in.intValue(0, 4, job.save.compressionMethod);
-    if (opt == "--attribute-storage") return in.intValue(0, 2, job.save.attributeStorage);
-    if (opt == "--address") {
-        auto v = in.value();
-        if (!v) return false;
-        job.save.decompressAddress = decompressAddressOf(*v);  // clamped as the panel clamps it
-        return true;
-    }
-    if (opt == "--rem-line") return in.intValue(0, 9999, job.save.remLine);
-    if (opt == "--fit") {
-        auto v = in.value();
-        if (!v) return false;
-        if (*v != "original" && *v != "auto") return error = "--fit expects original or auto", false;
-        job.fit.autoResize = *v == "auto";
-        return true;
-    }
-    if (opt == "--offset") {
-        if (!in.intList(2, list)) return false;
-        if (list[0] < 0 || list[1] < 0) return error = "--offset takes non-negative numbers", false;
-        job.fit.offset = {list[0], list[1]};
-        return true;
-    }
-    if (opt == "--snap") {
-        if (!in.intList(2, list)) return false;
-        job.fit.snapX = std::clamp(list[0], 0, 4), job.fit.snapY = std::clamp(list[1], 0, 4);
-        return true;
-    }
-    if (opt == "--seed") {
-        int seed = 0;
-        if (!in.intValue(0, 2147483647, seed)) return false;
-        job.seed = uint32_t(seed);
-        return true;
-    }
-    if (opt == "--palette-file") return in.text(job.paletteFile);
-    error = "unknown option '" + opt + "' (see vextor-cli convert --help)";
-    return false;
+    if (!in.intList(2, list)) return false;
+    if (list[0] < 0 || list[1] < 0) return in.error = "--offset takes non-negative numbers", false;
+    job.fit.offset = {list[0], list[1]};
+    return true;
+}
+
+bool applySnap(Job& job, OptionValues& in) {
+    std::vector<int> list;
+    if (!in.intList(2, list)) return false;
+    job.fit.snapX = std::clamp(list[0], 0, 4), job.fit.snapY = std::clamp(list[1], 0, 4);
+    return true;
+}
+
+constexpr Named<bool> kFitNames[] = {{"original", false}, {"auto", true}};
+
+constexpr Option<Job> kOutputOptions[] = {
+    {"-o, --output", "OUT", "save the converted screen; the folder part is used as given",
+     [](Job& job, OptionValues& in) { return in.text(job.output); }},
+    {"--format", "F", formatHelp, applyFormat},
+    {"--tape-name", "NAME", "name of the tape blocks (default: INPUT's base name, 9 chars)",
+     [](Job& job, OptionValues& in) { return in.text(job.save.tapeName); }},
+    {"--compression-method", "M", [] { return labelList(kCompressionMethodLabels); },
+     [](Job& job, OptionValues& in) {
+         return in.listIndex(kCompressionMethodLabels, job.save.compressionMethod);
+     }},
+    {"--attribute-storage", "A", [] { return numberedList(kAttributeStorageLabels); },
+     [](Job& job, OptionValues& in) {
+         return in.listIndex(kAttributeStorageLabels, job.save.attributeStorage);
+     }},
+    {"--address", "N",
+     [] {
+         return "decompression address 0.." + std::to_string(kMaxDecompressAddress) + " (default " +
+                std::to_string(SaveOptions{}.decompressAddress) + ")";
+     },
+     [](Job& job, OptionValues& in) {
+         auto v = in.value();
+         if (v) job.save.decompressAddress = decompressAddressOf(*v);  // clamped as the panel clamps it
+         return v.has_value();
+     }},
+    {"--rem-line", "N", "BASIC line of the REM loader (default 1000)",
+     [](Job& job, OptionValues& in) { return in.intValue(0, 9999, job.save.remLine); }},
+    {"--preview", "FILE.png", "also write the rendered result (256 or 512 wide)",
+     [](Job& job, OptionValues& in) { return in.text(job.previewPath); }},
+    {"--fitted", "FILE.png", "also write the fitted 256x192 source picture",
+     [](Job& job, OptionValues& in) { return in.text(job.fittedPath); }},
+    {"--yes", "", "replace existing files", [](Job& job, OptionValues&) { return setFlag(job.replace, true); }},
+    {"--no-clobber", "", "never replace existing files (the default)",
+     [](Job& job, OptionValues&) { return setFlag(job.replace, false); }},
+};
+
+constexpr Option<Job> kPictureOptions[] = {
+    {"--mode", "N", "conversion mode (see 'vextor-cli modes'), default 0",
+     [](Job& job, OptionValues& in) { return readMode(in, job.mode); }},
+    {"--fit", [] { return joined(namesOf(kFitNames), "|"); }, "'Original size' (default) or 'Automatic resize x/y'",
+     [](Job& job, OptionValues& in) { return in.choice(kFitNames, job.fit.autoResize); }},
+    {"--offset", "X,Y", "picture offset (pairs of pixels for the wide modes)", applyOffset},
+    {"--snap", "X,Y", "picture-move snap as bit counts 0..4", applySnap},
+    {"--seed", "N", "seed of the random dither (default: random)",
+     [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
+    {"--palette-file", "F.spl",
+     "load SAM palette A from a palette file (implies --palette custom\n"
+     "unless --palette is given)",
+     [](Job& job, OptionValues& in) { return in.text(job.paletteFile); }},
+};
+
+OptionSet optionsOf(Job& job) {
+    OptionSet options(26);
+    options.add("Output:", kOutputOptions, job);
+    options.add("Mode and picture:", kPictureOptions, job);
+    options.add("Settings (defaults as in the converter window):", kSettingsOptions, job.conversion);
+    options.add("Screen files:", kRawOptions, job.save);
+    return options;
 }
 
 // The converter's save request with the file named by -o: a name without extension gets the
@@ -170,12 +173,12 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
     }
     if (ext.empty()) {
         o.fileName = out.filename().string();
-        result = requestSave(ws.screen, dir, kind, o, job.settings, reporter);
+        result = requestSave(ws.screen, dir, kind, o, job.conversion.settings, reporter);
     } else {
         ScreenSave save;
         save.kind = kind;
         save.format = o.format;
-        save.raw = rawOptionsFrom(o, job.settings);
+        save.raw = rawOptionsFrom(o, job.conversion.settings);
         save.tapeName = o.tapeName;
         save.jpegQuality = o.jpegQuality;
         save.showErrorBox = true;
@@ -187,13 +190,18 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
 
 }  // namespace
 
+std::vector<std::string_view> convertOptionNames() {
+    Job job;
+    return optionsOf(job).names();
+}
+
 int runConvert(int argc, char** argv) {
     Args args(argc, argv, 2);
     Job job;
-    auto apply = [&job, &args](const std::string& opt, std::string& error) { return applyOption(job, opt, args, error); };
-    if (auto stop = readArguments(args, "convert", "INPUT picture", job.input, printHelp, apply)) return *stop;
-    storeRows(job.rows, job.settings);
-    normaliseSettings(job.settings);
+    if (auto stop = readArguments(args, "convert", "INPUT picture", job.input, kIntro, optionsOf(job))) return *stop;
+    Settings& settings = job.conversion.settings;
+    storeRows(job.conversion.rows, settings);
+    normaliseSettings(settings);
 
     const std::string ext = extensionOf(job.input);
     auto bytes = readWholeFile(job.input);
@@ -205,16 +213,16 @@ int runConvert(int argc, char** argv) {
     if (job.seed) ws.random.seed(*job.seed);
     if (!job.paletteFile.empty()) {
         auto spl = readWholeFile(job.paletteFile);
-        if (!spl || !loadPaletteFile(ws.screen, *spl, job.settings.paletteBase))
+        if (!spl || !loadPaletteFile(ws.screen, *spl, settings.paletteBase))
             return fail(job.paletteFile + ": cannot read this palette file");
-        if (!job.paletteChosen) job.settings.palette = PaletteChoice::Custom;
+        if (!job.conversion.paletteChosen) settings.palette = PaletteChoice::Custom;
     }
     const Point limits = dragLimits(picture->width, picture->height, mode.geometry);
     job.fit.offset = {std::min(job.fit.offset.x, limits.x), std::min(job.fit.offset.y, limits.y)};
     if (job.fit.autoResize) job.fit.offset = {0, 0};
     const FittedPictures pics = fitPicture(*picture, job.fit, mode.geometry);
-    buildWorkPicture(ws.work, pics, job.fit.offset, mode.geometry, job.settings.greyMask(), job.settings.rgbWeighted);
-    const int ms = convertScreen(ws, job.settings, job.mode);
+    buildWorkPicture(ws.work, pics, job.fit.offset, mode.geometry, settings.greyMask(), settings.rgbWeighted);
+    const int ms = convertScreen(ws, settings, job.mode);
     if (!mode.chain) return fail(ws.report);
 
     std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 
 #include "formats/picture_writers.h"
 #include "formats/save_flow.h"
@@ -23,21 +22,13 @@ std::string baseNameOf(const std::string& path) {
 }
 
 std::optional<SaveFormat> saveFormatNamed(const std::string& name) {
-    static const std::map<std::string, SaveFormat> formats{
-        {"raw", SaveFormat::Raw}, {"tap", SaveFormat::Tap}, {"tzx", SaveFormat::Tzx}, {"bmp", SaveFormat::Bmp},
-        {"png", SaveFormat::Png}, {"jpg", SaveFormat::Jpg}, {"jpeg", SaveFormat::Jpg}};
-    auto it = formats.find(name);
-    if (it == formats.end()) return std::nullopt;
-    return it->second;
+    const auto* format = findNamed(kSaveFormatNames, name == "jpeg" ? "jpg" : name);
+    return format ? std::optional(*format) : std::nullopt;
 }
 
 std::optional<CompressedTarget> compressedTargetNamed(const std::string& name) {
-    static const std::map<std::string, CompressedTarget> targets{
-        {"cde", CompressedTarget::Cde},       {"cde-tap", CompressedTarget::TapCode}, {"cde-tzx", CompressedTarget::TzxCode},
-        {"rem-tap", CompressedTarget::TapRem}, {"rem-tzx", CompressedTarget::TzxRem}};
-    auto it = targets.find(name);
-    if (it == targets.end()) return std::nullopt;
-    return it->second;
+    const auto* target = findNamed(kCompressedTargetNames, name);
+    return target ? std::optional(*target) : std::nullopt;
 }
 
 Reporter consoleReporter(bool replace) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/names.h"
 #include "formats/compression.h"
 #include "base/settings.h"
 #include "picture/image.h"
@@ -15,9 +16,21 @@ std::string extensionOf(const std::string& path);
 // File part of a path up to its first "." (photo.v2.jpg gives photo), as the converter names
 // its outputs after the picture.
 std::string baseNameOf(const std::string& path);
-// "raw", "tap", "tzx", "bmp", "png", "jpg" (and "jpeg").
+// "Save format" and the compressed-screen buttons by their --format words; the notes say what a
+// compressed file holds.
+inline constexpr Named<SaveFormat> kSaveFormatNames[] = {
+    {"raw", SaveFormat::Raw}, {"tap", SaveFormat::Tap}, {"tzx", SaveFormat::Tzx},
+    {"bmp", SaveFormat::Bmp}, {"png", SaveFormat::Png}, {"jpg", SaveFormat::Jpg}};
+inline constexpr Named<CompressedTarget> kCompressedTargetNames[] = {
+    {"cde", CompressedTarget::Cde, "raw code"},
+    {"cde-tap", CompressedTarget::TapCode},
+    {"cde-tzx", CompressedTarget::TzxCode, "CODE at 50000"},
+    {"rem-tap", CompressedTarget::TapRem},
+    {"rem-tzx", CompressedTarget::TzxRem, "in a BASIC REM line"}};
+static_assert(std::size(kCompressedTargetNames) == std::size(kCompressedTargets));
+
+// A word of kSaveFormatNames, or "jpeg" for jpg.
 std::optional<SaveFormat> saveFormatNamed(const std::string& name);
-// "cde", "cde-tap", "cde-tzx", "rem-tap", "rem-tzx".
 std::optional<CompressedTarget> compressedTargetNamed(const std::string& name);
 // Errors to stderr, status to stdout, and the overwrite question answered by --yes.
 Reporter consoleReporter(bool replace);

@@ -1,163 +1,225 @@
 #include "cli/settings_options.h"
 
 #include <algorithm>
-#include <map>
+#include <cctype>
 #include <vector>
+
+#include "modes/mode_table.h"
+#include "zx/attributes.h"
+#include "zx/diffusion_kernels.h"
+#include "zx/ordered_dither.h"
 
 namespace vextor::cli {
 
-const char* const kSettingsOptionsHelp =
-    "  --adjust K=V            adjustment row K (1..10) to V (0..255); repeatable, in order:\n"
-    "                          like the sliders, row 4 also sets rows 1..3 and row 8 rows 5..7\n"
-    "  --area X1,X2,Y1,Y2      conversion area in character cells (0..31, 0..23)\n"
-    "  --rgb-components LIST   any of r, g, b (grey conversion), default rgb\n"
-    "  --no-rgb-weighted       plain mean instead of the weighted grey conversion\n"
-    "  --level-table R,G,B     ordered-dither level table per channel, 0..4\n"
-    "  --range R,G,B           ordered-dither range per channel, 0..4\n"
-    "  --diffusion INDEX       error diffusion method 0..9 (default 2, Floyd-Steinberg)\n"
-    "  --diffusion-percent P   error distribution percentage 0..100\n"
-    "  --boost                 'Boost Brightness'\n"
-    "  --pixel-computing N     0 'Contr. Max', 1 'Sorting'\n"
-    "  --clustering N          0 'Big dot', 1 'Small dot', 2 'Tilted'\n"
-    "  --bright-method N       0 'Always', 1 'Bright test', 2 'Intelligent', 3 'No bright'\n"
-    "  --no-use-bright         clear 'Use BRIGHT'\n"
-    "  --no-grey-view          render grey modes in colour instead of as grey scale\n"
-    "  --colourdraw X,YTOP,YBOTTOM  enable ColourDraw with its window\n"
-    "  --palette optimised|spectrum|custom   SAM palette choice\n"
-    "  --palette-base B        SAM palette base 25..36\n"
-    "  --max-colours N         colours of an optimised SAM palette, 3..16\n"
-    "  --palette-area X1,X2,Y1,Y2  pixels counted for an optimised palette\n"
-    "  --emphasize-palette-area    outline the palette area on the result\n";
-
-const char* const kRawOptionsHelp =
-    "  --bw-size 6912|6144     size of a black-and-white screen file\n"
-    "  --encoding E            multicolour file encoding: mlt, timex, glory or sm2\n"
-    "  --chunk-options LIST    any of hl,reversed-bits,reverse-x,reverse-y,inverted\n"
-    "  --jpeg-quality Q        JPEG level 0..10 (default 10)\n";
-
 namespace {
 
+using Conversion = ConversionSettings;
 
+constexpr Named<PaletteChoice> kPaletteNames[] = {
+    {"optimised", PaletteChoice::Optimised}, {"spectrum", PaletteChoice::Spectrum}, {"custom", PaletteChoice::Custom}};
+
+constexpr Named<BwSize> kBwSizeNames[] = {{"6912", BwSize::Full6912}, {"6144", BwSize::Bitmap6144}};
+
+constexpr Named<bool ChunkOptions::*> kChunkNames[] = {
+    {"hl", &ChunkOptions::highLow},       {"reversed-bits", &ChunkOptions::reversedBits},
+    {"reverse-x", &ChunkOptions::reverseX}, {"reverse-y", &ChunkOptions::reverseY},
+    {"inverted", &ChunkOptions::inverted}};
+
+// The labels of the level-table and diffusion lists, which the core keeps inside their rows.
+std::vector<std::string_view> levelTableLabels() {
+    std::vector<std::string_view> labels;
+    for (const LevelTable& t : levelTables) labels.push_back(t.label);
+    return labels;
+}
+
+std::vector<std::string> kernelNames() {
+    std::vector<std::string> names;
+    for (const DiffusionKernel& k : diffusionKernels) names.emplace_back(k.name);
+    return names;
+}
+
+// Lower case with every run of other characters as one '-': "Stucki (Stucci)" and
+// "stucki-stucci" are the same name.
+std::string kebab(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c)) out += char(std::tolower(c));
+        else if (!out.empty() && out.back() != '-') out += '-';
+    }
+    if (!out.empty() && out.back() == '-') out.pop_back();
+    return out;
+}
+
+bool readDiffusion(OptionValues& in, int& out) {
+    auto v = in.value();
+    if (!v) return false;
+    const int last = kDiffusionKernelCount - 1;
+    if (auto n = parseInt(*v); n && *n >= 0 && *n <= last) return out = *n, true;
+    for (int i = 0; i <= last; ++i)
+        if (kebab(diffusionKernels[size_t(i)].name) == kebab(*v)) return out = i, true;
+    in.error = in.opt + " expects a number 0.." + std::to_string(last) + " or one of " + orList(quoted(kernelNames())) +
+               ", got '" + *v + "'";
+    return false;
+}
+
+std::string diffusionHelp() {
+    return "error diffusion method by number or name (default " + std::to_string(kDefaultDiffusionMethod) +
+           "); a name matches in any case and with '-' for blanks: " + numberedList(kernelNames());
+}
+
+bool applyAdjust(Conversion& t, OptionValues& in) {
+    auto v = in.value();
+    if (!v) return false;
+    const size_t eq = v->find('=');
+    auto k = parseInt(v->substr(0, eq));
+    auto n = eq == std::string::npos ? std::nullopt : parseInt(v->substr(eq + 1));
+    if (!k || !n || *k < 1 || *k > 10 || *n < 0 || *n > 255)
+        return in.error = "--adjust expects K=V with K 1..10 and V 0..255, got '" + *v + "'", false;
+    setRow(t.rows, *k, *n);
+    return true;
+}
+
+bool applyArea(Conversion& t, OptionValues& in) {
+    std::vector<int> list;
+    if (!in.intList(4, list)) return false;
+    t.settings.area = {std::clamp(list[0], 0, 31), std::clamp(list[1], 0, 31), std::clamp(list[2], 0, 23),
+                       std::clamp(list[3], 0, 23)};
+    return true;
+}
+
+bool applyRgbComponents(Conversion& t, OptionValues& in) {
+    auto v = in.value();
+    if (!v) return false;
+    if (v->find_first_not_of("rgbRGB") != std::string::npos)
+        return in.error = "--rgb-components takes letters r, g and b", false;
+    auto has = [&](char c) { return v->find(c) != std::string::npos || v->find(char(c - 32)) != std::string::npos; };
+    t.settings.red = has('r'), t.settings.green = has('g'), t.settings.blue = has('b');
+    return true;
+}
+
+// One list per channel, clamped to the list's entries as the panel's lists hold them.
+template <class Labels>
+bool applyChannelLists(OptionValues& in, const Labels& labels, std::array<int, 3>& rows) {
+    std::vector<int> list;
+    if (!in.intList(3, list)) return false;
+    for (size_t i = 0; i < 3; ++i) rows[i] = std::clamp(list[i], 0, int(std::size(labels)) - 1);
+    return true;
+}
+
+bool applyColourDraw(Conversion& t, OptionValues& in) {
+    std::vector<int> list;
+    if (!in.intList(3, list)) return false;
+    Settings& s = t.settings;
+    s.rainbowOn = true;
+    s.rainbowX = std::clamp(list[0], 0, 16), s.rainbowYTop = list[1], s.rainbowYBottom = list[2];
+    return true;
+}
+
+bool applyMaxColours(Conversion& t, OptionValues& in) {
+    int n = 16;
+    if (!in.intValue(3, 16, n)) return false;
+    t.settings.maxColourIndex = n - 1;
+    return true;
+}
+
+bool applyPaletteArea(Conversion& t, OptionValues& in) {
+    std::vector<int> list;
+    if (!in.intList(4, list)) return false;
+    t.settings.paletteArea = {list[0], list[1], list[2], list[3]};
+    return true;
+}
+
+constexpr Option<Conversion> kSettingsRows[] = {
+    {"--adjust", "K=V",
+     "adjustment row K (1..10) to V (0..255); repeatable, in order:\n"
+     "like the sliders, row 4 also sets rows 1..3 and row 8 rows 5..7",
+     applyAdjust},
+    {"--area", "X1,X2,Y1,Y2", "conversion area in character cells (0..31, 0..23)", applyArea},
+    {"--rgb-components", "LIST", "any of r, g, b (grey conversion), default rgb", applyRgbComponents},
+    {"--no-rgb-weighted", "", "plain mean instead of the weighted grey conversion",
+     [](Conversion& t, OptionValues&) { return setFlag(t.settings.rgbWeighted, false); }},
+    {"--level-table", "R,G,B",
+     [] { return "ordered-dither level table per channel: " + numberedList(levelTableLabels()); },
+     [](Conversion& t, OptionValues& in) { return applyChannelLists(in, levelTables, t.rows.levelTable); }},
+    {"--range", "R,G,B", [] { return "ordered-dither range per channel: " + numberedList(rangeLabels); },
+     [](Conversion& t, OptionValues& in) { return applyChannelLists(in, rangeLabels, t.rows.range); }},
+    {"--diffusion", "NAME|INDEX", diffusionHelp,
+     [](Conversion& t, OptionValues& in) { return readDiffusion(in, t.settings.diffusionMethod); }},
+    {"--diffusion-percent", "P", "error distribution percentage 0..100",
+     [](Conversion& t, OptionValues& in) { return in.intValue(0, 100, t.settings.errorPercent); }},
+    {"--boost", "", "'Boost Brightness'", [](Conversion& t, OptionValues&) { return setFlag(t.settings.boost, true); }},
+    {"--pixel-computing", "N", [] { return numberedList(pixelComputingLabels); },
+     [](Conversion& t, OptionValues& in) { return in.listIndex(pixelComputingLabels, t.settings.pixelComputing); }},
+    {"--clustering", "N", [] { return numberedList(clusteringLabels); },
+     [](Conversion& t, OptionValues& in) { return in.listIndex(clusteringLabels, t.settings.clustering); }},
+    {"--bright-method", "N", [] { return numberedList(brightMethodLabels); },
+     [](Conversion& t, OptionValues& in) { return in.listIndex(brightMethodLabels, t.settings.brightMethod); }},
+    {"--no-use-bright", "", "clear 'Use BRIGHT'",
+     [](Conversion& t, OptionValues&) { return setFlag(t.settings.useBright, false); }},
+    {"--no-grey-view", "", "render grey modes in colour instead of as grey scale",
+     [](Conversion& t, OptionValues&) { return setFlag(t.settings.greyView, false); }},
+    {"--colourdraw", "X,YTOP,YBOTTOM", "enable ColourDraw with its window", applyColourDraw},
+    {"--palette", [] { return joined(namesOf(kPaletteNames), "|"); }, "SAM palette choice",
+     [](Conversion& t, OptionValues& in) {
+         return in.choice(kPaletteNames, t.settings.palette) && setFlag(t.paletteChosen, true);
+     }},
+    {"--palette-base", "B", "SAM palette base 25..36",
+     [](Conversion& t, OptionValues& in) { return in.intValue(25, 36, t.settings.paletteBase); }},
+    {"--max-colours", "N", "colours of an optimised SAM palette, 3..16", applyMaxColours},
+    {"--palette-area", "X1,X2,Y1,Y2", "pixels counted for an optimised palette", applyPaletteArea},
+    {"--emphasize-palette-area", "", "outline the palette area on the result",
+     [](Conversion& t, OptionValues&) { return setFlag(t.settings.emphasizePaletteArea, true); }},
+};
+
+constexpr Option<SaveOptions> kRawRows[] = {
+    {"--bw-size", [] { return joined(namesOf(kBwSizeNames), "|"); }, "size of a black-and-white screen file",
+     [](SaveOptions& o, OptionValues& in) {
+         BwSize size{};
+         return in.choice(kBwSizeNames, size) && (o.bwSize = int(size), true);
+     }},
+    {"--encoding", "E", [] { return "multicolour file encoding: " + orList(namesOf(kEncodingNames)); },
+     [](SaveOptions& o, OptionValues& in) {
+         Encoding encoding{};
+         return in.choice(kEncodingNames, encoding) && (o.encoding = int(encoding), true);
+     }},
+    {"--chunk-options", "LIST", [] { return "any of " + chunkNames(","); },
+     [](SaveOptions& o, OptionValues& in) { return readChunkList(in, o.chunk); }},
+    {"--jpeg-quality", "Q", "JPEG level 0..10 (default 10)",
+     [](SaveOptions& o, OptionValues& in) { return in.intValue(0, 10, o.jpegQuality); }},
+};
 
 }  // namespace
 
-std::optional<bool> applySettingsOption(const SettingsOptions& target, const std::string& opt, Args& args,
-                                        std::string& error) {
-    Settings& s = target.settings;
-    OptionValues in{opt, args, error};
-    std::vector<int> list;
-    if (opt == "--adjust") {
-        auto v = in.value();
-        if (!v) return false;
-        const size_t eq = v->find('=');
-        auto k = parseInt(v->substr(0, eq));
-        auto n = eq == std::string::npos ? std::nullopt : parseInt(v->substr(eq + 1));
-        if (!k || !n || *k < 1 || *k > 10 || *n < 0 || *n > 255)
-            return error = "--adjust expects K=V with K 1..10 and V 0..255, got '" + *v + "'", false;
-        setRow(target.rows, *k, *n);
-        return true;
-    }
-    if (opt == "--area") {
-        if (!in.intList(4, list)) return false;
-        s.area = {std::clamp(list[0], 0, 31), std::clamp(list[1], 0, 31), std::clamp(list[2], 0, 23),
-                  std::clamp(list[3], 0, 23)};
-        return true;
-    }
-    if (opt == "--rgb-components") {
-        auto v = in.value();
-        if (!v) return false;
-        if (v->find_first_not_of("rgbRGB") != std::string::npos)
-            return error = "--rgb-components takes letters r, g and b", false;
-        auto has = [&](char c) { return v->find(c) != std::string::npos || v->find(char(c - 32)) != std::string::npos; };
-        s.red = has('r'), s.green = has('g'), s.blue = has('b');
-        return true;
-    }
-    if (opt == "--no-rgb-weighted") return setFlag(s.rgbWeighted, false);
-    if (opt == "--level-table" || opt == "--range") {
-        if (!in.intList(3, list)) return false;
-        auto& rows = opt == "--range" ? target.rows.range : target.rows.levelTable;
-        for (size_t i = 0; i < 3; ++i) rows[i] = std::clamp(list[i], 0, 4);
-        return true;
-    }
-    if (opt == "--diffusion") return in.intValue(0, 9, s.diffusionMethod);
-    if (opt == "--diffusion-percent") return in.intValue(0, 100, s.errorPercent);
-    if (opt == "--boost") return setFlag(s.boost, true);
-    if (opt == "--pixel-computing") return in.intValue(0, 1, s.pixelComputing);
-    if (opt == "--clustering") return in.intValue(0, 2, s.clustering);
-    if (opt == "--bright-method") return in.intValue(0, 3, s.brightMethod);
-    if (opt == "--no-use-bright") return setFlag(s.useBright, false);
-    if (opt == "--no-grey-view") return setFlag(s.greyView, false);
-    if (opt == "--colourdraw") {
-        if (!in.intList(3, list)) return false;
-        s.rainbowOn = true;
-        s.rainbowX = std::clamp(list[0], 0, 16), s.rainbowYTop = list[1], s.rainbowYBottom = list[2];
-        return true;
-    }
-    if (opt == "--palette") {
-        auto v = in.value();
-        if (!v) return false;
-        static const std::map<std::string, PaletteChoice> choices{
-            {"optimised", PaletteChoice::Optimised}, {"spectrum", PaletteChoice::Spectrum}, {"custom", PaletteChoice::Custom}};
-        auto it = choices.find(*v);
-        if (it == choices.end()) return error = "--palette expects optimised, spectrum or custom", false;
-        s.palette = it->second;
-        target.paletteChosen = true;
-        return true;
-    }
-    if (opt == "--palette-base") return in.intValue(25, 36, s.paletteBase);
-    if (opt == "--max-colours") {
-        int n = 16;
-        if (!in.intValue(3, 16, n)) return false;
-        s.maxColourIndex = n - 1;
-        return true;
-    }
-    if (opt == "--palette-area") {
-        if (!in.intList(4, list)) return false;
-        s.paletteArea = {list[0], list[1], list[2], list[3]};
-        return true;
-    }
-    if (opt == "--emphasize-palette-area") return setFlag(s.emphasizePaletteArea, true);
-    return std::nullopt;
+const std::span<const Option<ConversionSettings>> kSettingsOptions{kSettingsRows};
+const std::span<const Option<SaveOptions>> kRawOptions{kRawRows};
+
+bool readMode(OptionValues& in, int& mode) {
+    if (!in.intValue(0, 32767, mode)) return false;
+    if (!findMode(mode)) return in.error = "there is no mode " + std::to_string(mode), false;
+    return true;
 }
 
-std::optional<bool> applyRawOption(SaveOptions& save, const std::string& opt, Args& args, std::string& error) {
-    OptionValues in{opt, args, error};
-    if (opt == "--bw-size") {
-        auto v = in.value();
-        if (!v) return false;
-        if (*v != "6912" && *v != "6144") return error = "--bw-size expects 6912 or 6144", false;
-        save.bwSize = *v == "6144" ? 1 : 0;
-        return true;
+bool readSeed(OptionValues& in, std::optional<uint32_t>& seed) {
+    int n = 0;
+    if (!in.intValue(0, 2147483647, n)) return false;
+    seed = uint32_t(n);
+    return true;
+}
+
+std::string chunkNames(std::string_view separator) { return joined(namesOf(kChunkNames), separator); }
+
+bool readChunkList(OptionValues& in, ChunkOptions& out) {
+    auto v = in.value();
+    if (!v) return false;
+    size_t start = 0;
+    while (start <= v->size()) {
+        const size_t comma = std::min(v->find(',', start), v->size());
+        const auto* box = findNamed(kChunkNames, std::string_view(*v).substr(start, comma - start));
+        if (!box) return in.error = in.opt + " takes " + chunkNames(", "), false;
+        out.**box = true;
+        start = comma + 1;
     }
-    if (opt == "--encoding") {
-        auto v = in.value();
-        if (!v) return false;
-        static const std::map<std::string, int> encodings{{"mlt", 0}, {"timex", 1}, {"glory", 2}, {"sm2", 3}};
-        auto it = encodings.find(*v);
-        if (it == encodings.end()) return error = "--encoding expects mlt, timex, glory or sm2", false;
-        save.encoding = it->second;
-        return true;
-    }
-    if (opt == "--chunk-options") {
-        auto v = in.value();
-        if (!v) return false;
-        ChunkOptions& c = save.chunk;
-        const std::map<std::string, bool*> names{{"hl", &c.highLow}, {"reversed-bits", &c.reversedBits},
-                                                 {"reverse-x", &c.reverseX}, {"reverse-y", &c.reverseY},
-                                                 {"inverted", &c.inverted}};
-        size_t start = 0;
-        while (start <= v->size()) {
-            const size_t comma = std::min(v->find(',', start), v->size());
-            auto it = names.find(v->substr(start, comma - start));
-            if (it == names.end())
-                return error = "--chunk-options takes hl, reversed-bits, reverse-x, reverse-y, inverted", false;
-            *it->second = true;
-            start = comma + 1;
-        }
-        return true;
-    }
-    if (opt == "--jpeg-quality") return in.intValue(0, 10, save.jpegQuality);
-    return std::nullopt;
+    return true;
 }
 
 }  // namespace vextor::cli

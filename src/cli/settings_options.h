@@ -1,33 +1,52 @@
 #pragma once
-// The conversion-setting and raw-file options shared by `convert` and `animate`.
+// The option families `convert` and `animate` share: the conversion settings and the raw-file
+// options. `view` reads its chunk and encoding options with the same words.
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
-#include "cli/args.h"
+#include "cli/names.h"
+#include "cli/options.h"
+#include "formats/screen_kinds.h"
 #include "modes/adjust_rows.h"
 #include "base/settings.h"
 
 namespace vextor::cli {
 
-// What the options fill: the settings, the slider rows --adjust goes through (as in the
+// What the settings options fill: the settings, the slider rows --adjust goes through (as in the
 // window) and whether --palette was given.
-struct SettingsOptions {
-    Settings& settings;
-    AdjustState& rows;
-    bool& paletteChosen;
+struct ConversionSettings {
+    Settings settings;
+    AdjustState rows;
+    bool paletteChosen = false;
 };
 
-// Applies `opt` when it is a settings option (--adjust, --area, --diffusion, --palette …):
-// true when applied, false with `error` set when its value is wrong, nullopt when `opt` is
-// not one of them.
-std::optional<bool> applySettingsOption(const SettingsOptions& target, const std::string& opt, Args& args,
-                                        std::string& error);
+extern const std::span<const Option<ConversionSettings>> kSettingsOptions;
+extern const std::span<const Option<SaveOptions>> kRawOptions;
 
-// The same for the raw-file options: --bw-size, --encoding, --chunk-options, --jpeg-quality.
-std::optional<bool> applyRawOption(SaveOptions& save, const std::string& opt, Args& args, std::string& error);
+// "Multitech encoding format", in the order of its list.
+inline constexpr Named<Encoding> kEncodingNames[] = {{"mlt", Encoding::Progressive},
+                                                     {"timex", Encoding::TimexPentagon},
+                                                     {"glory", Encoding::Glory},
+                                                     {"sm2", Encoding::Sm2}};
 
-// Help lines of the options above.
-extern const char* const kSettingsOptionsHelp;
-extern const char* const kRawOptionsHelp;
+constexpr bool namesEveryEncoding() {
+    if (std::size(kEncodingNames) != std::size(kEncodings)) return false;
+    for (size_t i = 0; i < std::size(kEncodings); ++i)
+        if (kEncodingNames[i].value != kEncodings[i].encoding) return false;
+    return true;
+}
+static_assert(namesEveryEncoding());
+
+// Value readers of the options both commands have of their own: --mode (a number of the mode
+// table) and --seed.
+bool readMode(OptionValues& in, int& mode);
+bool readSeed(OptionValues& in, std::optional<uint32_t>& seed);
+
+// The "Chunk encoding" words, "hl,reversed-bits,...", joined by `separator`.
+std::string chunkNames(std::string_view separator);
+// Sets the boxes a comma-separated list of chunk words names; an unknown word is an error.
+bool readChunkList(OptionValues& in, ChunkOptions& out);
 
 }  // namespace vextor::cli

@@ -2,13 +2,16 @@
 // render it or save it again the way the viewer's buttons do.
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/names.h"
+#include "cli/options.h"
 #include "cli/output.h"
+#include "cli/settings_options.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "viewer/screen_file.h"
@@ -24,54 +27,11 @@ const char* const kInfoHelp =
     "Recognises a screen file by its extension and exact size and prints its screen kind and\n"
     "description, or 'Not a known ZX image' (exit 1).\n";
 
-const char* const kViewHelp =
+constexpr std::string_view kViewIntro =
     "Usage: vextor-cli view FILE -o OUT [options]\n"
     "\n"
     "Decodes a screen file and writes it again: OUT.png, .bmp or .jpg is the rendered screen;\n"
-    "any other OUT is a re-save like the viewer's buttons (raw, tape, standard SCR, compressed).\n"
-    "\n"
-    "Output:\n"
-    "  -o, --output OUT         the file to write; the folder part is used as given\n"
-    "  --format F               raw, tap, tzx, scr (\"Conv. to SCR\"), bmp, png, jpg, cde, cde-tap,\n"
-    "                           cde-tzx, rem-tap or rem-tzx (default: from OUT's extension; no\n"
-    "                           extension means raw with the kind's own extension)\n"
-    "  --yes                    replace an existing file\n"
-    "\n"
-    "Decoding (page \"Viewing/decoding\"):\n"
-    "  --grey                   draw the screen in grey (\"Grey scale\")\n"
-    "  --size                   draw the PNG at double size (\"Size\")\n"
-    "  --negative-attr          ink = 7 - ink, paper = 7 - paper\n"
-    "  --invert-attr            exchange ink and paper\n"
-    "  --decode-chunks LIST     chunk decoding: any of hl,reversed-bits,reverse-x,reverse-y,inverted\n"
-    "  --attribute-order O      timex (ZX line order) or progressive (cell order) for multicolour\n"
-    "                           files (default: what the file's extension stands for)\n"
-    "  --glory                  the multicolour bitmap is Multitech Glory\n"
-    "  --background B           vertical, horizontal or checkboard (default) for .atr files\n"
-    "\n"
-    "Re-saving (pages \"Saving\" and \"Encoding\"):\n"
-    "  --encoding E             mlt, timex, glory or sm2 for multicolour kinds (default mlt)\n"
-    "  --chunk-options LIST     chunk encoding, as --decode-chunks\n"
-    "  --tape-name NAME         name of the tape blocks (default: FILE's base name, 9 characters)\n"
-    "  --jpeg-quality Q         0..10 (default 10)\n"
-    "  --compression-method M   0..4 (default 0, automatic); standard screens only\n"
-    "  --attribute-storage S    0..2 (default 0)\n"
-    "  --address A              \"Decompr. Adr:\" (default 16384)\n"
-    "  --rem-line N             \"REM Line:\" (default 1000)\n";
-
-bool parseChunkList(const std::string& text, ChunkOptions& c) {
-    const std::map<std::string, bool*> names{{"hl", &c.highLow}, {"reversed-bits", &c.reversedBits},
-                                             {"reverse-x", &c.reverseX}, {"reverse-y", &c.reverseY},
-                                             {"inverted", &c.inverted}};
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        auto it = names.find(text.substr(start, comma - start));
-        if (it == names.end()) return false;
-        *it->second = true;
-        start = comma + 1;
-    }
-    return true;
-}
+    "any other OUT is a re-save like the viewer's buttons (raw, tape, standard SCR, compressed).\n";
 
 struct ViewJob {
     std::string input, output;
@@ -84,75 +44,112 @@ struct ViewJob {
     int jpegQuality = 10, method = 0, storage = 0, address = 16384, remLine = 1000;
 };
 
-bool applyViewOption(ViewJob& job, const std::string& opt, Args& args, std::string& error) {
-    OptionValues in{opt, args, error};
-    auto flag = [](bool& b) { return setFlag(b, true); };
-    if (opt == "-o" || opt == "--output") return in.text(job.output);
-    if (opt == "--yes") return flag(job.replace);
-    if (opt == "--grey") return flag(job.grey);
-    if (opt == "--size") return flag(job.size);
-    if (opt == "--negative-attr") return flag(job.decode.negativeAttr);
-    if (opt == "--invert-attr") return flag(job.decode.invertAttr);
-    if (opt == "--glory") return flag(job.decode.glory);
-    if (opt == "--decode-chunks" || opt == "--chunk-options") {
-        auto v = in.value();
-        if (!v) return false;
-        ChunkOptions& target = opt == "--decode-chunks" ? job.decode.chunks : job.raw.chunks;
-        if (!parseChunkList(*v, target))
-            return error = opt + " takes hl, reversed-bits, reverse-x, reverse-y, inverted", false;
-        return true;
-    }
-    if (opt == "--attribute-order") {
-        auto v = in.value();
-        if (!v) return false;
-        if (*v == "timex") job.order = AttributeOrder::ZxLines;
-        else if (*v == "progressive") job.order = AttributeOrder::Cells;
-        else return error = "--attribute-order expects timex or progressive", false;
-        return true;
-    }
-    if (opt == "--background") {
-        auto v = in.value();
-        if (!v) return false;
-        static const std::map<std::string, BitmapBackground> names{
-            {"vertical", BitmapBackground::Vertical}, {"horizontal", BitmapBackground::Horizontal},
-            {"checkboard", BitmapBackground::Checkboard}};
-        auto it = names.find(*v);
-        if (it == names.end()) return error = "--background expects vertical, horizontal or checkboard", false;
-        job.decode.background = it->second;
-        return true;
-    }
-    if (opt == "--encoding") {
-        auto v = in.value();
-        if (!v) return false;
-        static const std::map<std::string, Encoding> names{{"mlt", Encoding::Progressive},
-                                                           {"timex", Encoding::TimexPentagon},
-                                                           {"glory", Encoding::Glory},
-                                                           {"sm2", Encoding::Sm2}};
-        auto it = names.find(*v);
-        if (it == names.end()) return error = "--encoding expects mlt, timex, glory or sm2", false;
-        job.raw.encoding = it->second;
-        return true;
-    }
-    if (opt == "--format") {
-        auto v = in.value();
-        if (!v) return false;
-        if (*v != "scr" && !saveFormatNamed(*v) && !compressedTargetNamed(*v))
-            return error = "--format expects raw, tap, tzx, scr, bmp, png, jpg, cde, cde-tap, cde-tzx, rem-tap or rem-tzx", false;
-        job.format = *v;
-        return true;
-    }
-    if (opt == "--tape-name") {
-        auto v = in.value();
-        if (v) job.tapeName = *v;
-        return v.has_value();
-    }
-    if (opt == "--jpeg-quality") return in.intValue(0, 10, job.jpegQuality);
-    if (opt == "--compression-method") return in.intValue(0, 4, job.method);
-    if (opt == "--attribute-storage") return in.intValue(0, 2, job.storage);
-    if (opt == "--address") return in.intValue(0, 65535, job.address);
-    if (opt == "--rem-line") return in.intValue(0, 9999, job.remLine);
-    error = "unknown option '" + opt + "' (see vextor-cli view --help)";
-    return false;
+constexpr Named<AttributeOrder> kAttributeOrderNames[] = {{"timex", AttributeOrder::ZxLines, "ZX line order"},
+                                                          {"progressive", AttributeOrder::Cells, "cell order"}};
+constexpr Named<BitmapBackground> kBackgroundNames[] = {
+    {"vertical", BitmapBackground::Vertical}, {"horizontal", BitmapBackground::Horizontal},
+    {"checkboard", BitmapBackground::Checkboard}};
+
+// "Conv. to SCR" is a format of its own here, beside the converter's.
+constexpr std::string_view kConvToScrName = "scr";
+
+// The converter's formats, "Conv. to SCR" and the compressed screens; `noted` adds what they are.
+std::vector<std::string> formatNames(bool noted) {
+    std::vector<std::string> names = namesOf(kSaveFormatNames);
+    names.push_back(std::string(kConvToScrName) + (noted ? " (\"Conv. to SCR\")" : ""));
+    for (std::string& name : noted ? notedNamesOf(kCompressedTargetNames) : namesOf(kCompressedTargetNames))
+        names.push_back(std::move(name));
+    return names;
+}
+
+bool applyFormat(ViewJob& job, OptionValues& in) {
+    auto v = in.value();
+    if (!v) return false;
+    if (*v != kConvToScrName && !saveFormatNamed(*v) && !compressedTargetNamed(*v))
+        return in.error = "--format expects " + orList(formatNames(false)), false;
+    job.format = *v;
+    return true;
+}
+
+bool applyAttributeOrder(ViewJob& job, OptionValues& in) {
+    AttributeOrder order{};
+    if (!in.choice(kAttributeOrderNames, order)) return false;
+    job.order = order;
+    return true;
+}
+
+constexpr Option<ViewJob> kOutputOptions[] = {
+    {"-o, --output", "OUT", "the file to write; the folder part is used as given",
+     [](ViewJob& job, OptionValues& in) { return in.text(job.output); }},
+    {"--format", "F",
+     [] {
+         return orList(formatNames(true)) +
+                "; default: from OUT's extension, no extension means raw with the kind's own extension";
+     },
+     applyFormat},
+    {"--yes", "", "replace an existing file", [](ViewJob& job, OptionValues&) { return setFlag(job.replace, true); }},
+};
+
+constexpr Option<ViewJob> kDecodingOptions[] = {
+    {"--grey", "", "draw the screen in grey (\"Grey scale\")",
+     [](ViewJob& job, OptionValues&) { return setFlag(job.grey, true); }},
+    {"--size", "", "draw the PNG at double size (\"Size\")",
+     [](ViewJob& job, OptionValues&) { return setFlag(job.size, true); }},
+    {"--negative-attr", "", "ink = 7 - ink, paper = 7 - paper",
+     [](ViewJob& job, OptionValues&) { return setFlag(job.decode.negativeAttr, true); }},
+    {"--invert-attr", "", "exchange ink and paper",
+     [](ViewJob& job, OptionValues&) { return setFlag(job.decode.invertAttr, true); }},
+    {"--decode-chunks", "LIST", [] { return "chunk decoding: any of " + chunkNames(","); },
+     [](ViewJob& job, OptionValues& in) { return readChunkList(in, job.decode.chunks); }},
+    {"--attribute-order", "O",
+     [] {
+         return orList(notedNamesOf(kAttributeOrderNames)) +
+                " for multicolour\nfiles (default: what the file's extension stands for)";
+     },
+     applyAttributeOrder},
+    {"--glory", "", "the multicolour bitmap is Multitech Glory",
+     [](ViewJob& job, OptionValues&) { return setFlag(job.decode.glory, true); }},
+    {"--background", "B",
+     [] {
+         return orList(namesMarkingDefault(kBackgroundNames, DecodeOptions{}.background)) + " for .atr files";
+     },
+     [](ViewJob& job, OptionValues& in) { return in.choice(kBackgroundNames, job.decode.background); }},
+};
+
+constexpr Option<ViewJob> kResaveOptions[] = {
+    {"--encoding", "E",
+     [] {
+         return orList(namesOf(kEncodingNames)) + " for multicolour kinds (default " +
+                std::string(nameOf(kEncodingNames, RawOptions{}.encoding)) + ")";
+     },
+     [](ViewJob& job, OptionValues& in) { return in.choice(kEncodingNames, job.raw.encoding); }},
+    {"--chunk-options", "LIST", "chunk encoding, as --decode-chunks",
+     [](ViewJob& job, OptionValues& in) { return readChunkList(in, job.raw.chunks); }},
+    {"--tape-name", "NAME", "name of the tape blocks (default: FILE's base name, 9 characters)",
+     [](ViewJob& job, OptionValues& in) { return in.text(job.tapeName); }},
+    {"--jpeg-quality", "Q", "0..10 (default 10)",
+     [](ViewJob& job, OptionValues& in) { return in.intValue(0, 10, job.jpegQuality); }},
+    {"--compression-method", "M",
+     [] { return labelList(kCompressionMethodLabels) + "; default 0, standard screens only"; },
+     [](ViewJob& job, OptionValues& in) {
+         return in.listIndex(kCompressionMethodLabels, job.method);
+     }},
+    {"--attribute-storage", "S", [] { return numberedList(kAttributeStorageLabels) + "; default 0"; },
+     [](ViewJob& job, OptionValues& in) {
+         return in.listIndex(kAttributeStorageLabels, job.storage);
+     }},
+    {"--address", "A", "\"Decompr. Adr:\" (default 16384)",
+     [](ViewJob& job, OptionValues& in) { return in.intValue(0, 65535, job.address); }},
+    {"--rem-line", "N", "\"REM Line:\" (default 1000)",
+     [](ViewJob& job, OptionValues& in) { return in.intValue(0, 9999, job.remLine); }},
+};
+
+OptionSet optionsOf(ViewJob& job) {
+    OptionSet options(27);
+    options.add("Output:", kOutputOptions, job);
+    options.add("Decoding (page \"Viewing/decoding\"):", kDecodingOptions, job);
+    options.add("Re-saving (pages \"Saving\" and \"Encoding\"):", kResaveOptions, job);
+    return options;
 }
 
 // Reads FILE; prints why not when it is not a screen file.
@@ -190,7 +187,7 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
         save.jpegQuality = job.jpegQuality;
         return saveScreen(s, dir, name, save, reporter).saved ? 0 : 1;
     }
-    if (format == "scr" && kindExtension(kind, job.raw) != "scr") {
+    if (format == kConvToScrName && kindExtension(kind, job.raw) != "scr") {
         if (!allows(kind, kConvToScr)) return fail("Conv. to SCR is not available for this screen kind");
         const SaveResult r = saveStandardScr(s, dir, name, reporter);
         if (r.saved) std::printf("%s\n", r.message.c_str());
@@ -225,6 +222,11 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
 
 }  // namespace
 
+std::vector<std::string_view> viewOptionNames() {
+    ViewJob job;
+    return optionsOf(job).names();
+}
+
 int runInfo(int argc, char** argv) {
     Args args(argc, argv, 2);
     std::string input;
@@ -244,15 +246,10 @@ int runInfo(int argc, char** argv) {
     return 0;
 }
 
-namespace {
-void printViewHelp() { std::fputs(kViewHelp, stdout); }
-}  // namespace
-
 int runView(int argc, char** argv) {
     Args args(argc, argv, 2);
     ViewJob job;
-    auto apply = [&job, &args](const std::string& opt, std::string& error) { return applyViewOption(job, opt, args, error); };
-    if (auto stop = readArguments(args, "view", "FILE", job.input, printViewHelp, apply)) return *stop;
+    if (auto stop = readArguments(args, "view", "FILE", job.input, kViewIntro, optionsOf(job))) return *stop;
     if (job.output.empty()) return fail("no output: give -o OUT (see vextor-cli view --help)");
     const auto file = readInput(job.input);
     if (!file) return 1;

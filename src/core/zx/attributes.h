@@ -48,6 +48,10 @@ constexpr PackedHistogram countOf(int colour) { return PackedHistogram(1) << (8 
 InkPaper chooseInkPaper(PackedHistogram counts);
 InkPaper chooseInkPaper(const CellHistogram& histogram);
 
+// The entries of "Bright method" and "Pixel computing", in list order.
+inline constexpr std::array<const char*, 4> brightMethodLabels{"Always", "Bright test", "Intelligent", "No bright"};
+inline constexpr std::array<const char*, 2> pixelComputingLabels{"Contr. Max", "Sorting"};
+
 // "Bright method": 0 "Always", 1 "Bright test", 2 "Intelligent", 3 "No bright".
 // sumR/G/B add up the cell's channel values above t = 255 - adjBright, n counts them.
 int decideBright(int sumR, int sumG, int sumB, int n, int t, int method);

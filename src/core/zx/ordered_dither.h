@@ -74,6 +74,7 @@ constexpr int orderedTest(int table, int brightness, int range, int value, int x
 // ---- Cluster matrices -------------------------------------------------------------------
 
 enum class Clustering { BigDot = 0, SmallDot = 1, Tilted = 2 };  // "Clustering method"
+inline constexpr std::array<const char*, 3> clusteringLabels{"Big dot", "Small dot", "Tilted"};
 
 inline constexpr std::array<std::array<uint8_t, 8>, 8> clusterBigDot{{
     {2, 7, 16, 34, 33, 32, 15, 6},

@@ -1,0 +1,39 @@
+#include "cli/commands.h"
+
+#include "cli/options.h"
+
+namespace vextor::cli {
+
+namespace {
+
+constexpr Command kCommands[] = {
+    {"modes", "", "list the conversion modes (number, group, label, screen kind)", runModes, nullptr},
+    {"convert", "INPUT [opts]", "convert a PC picture (BMP, PNG, JPEG, GIF, IFF) into a screen", runConvert,
+     convertOptionNames},
+    {"info", "FILE", "recognise a screen file: its kind and description", runInfo, nullptr},
+    {"view", "FILE -o OUT", "show a screen file as a picture, or save it again in another format", runView,
+     viewOptionNames},
+    {"animate", "INPUT.avi",
+     "convert every frame of an uncompressed 256x192 AVI into numbered\nscreen files or one tape", runAnimate,
+     animateOptionNames},
+};
+
+}  // namespace
+
+std::span<const Command> commands() { return kCommands; }
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::string usageText() {
+    std::string out = "Usage: vextor-cli COMMAND [options]\n\nCommands:\n";
+    for (const Command& c : kCommands)
+        out += helpLine(std::string(c.name) + (c.arguments.empty() ? "" : " " + std::string(c.arguments)),
+                        std::string(c.summary), 24);
+    return out + "\nRun 'vextor-cli COMMAND --help' for the options of a command.\n";
+}
+
+}  // namespace vextor::cli

@@ -1,0 +1,116 @@
+#include "cli/options.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vextor::cli {
+
+namespace {
+
+// Help lines stay within this many columns unless a single word is longer.
+constexpr size_t kHelpWidth = 95;
+
+// The option names of a row: "-o, --output" gives "-o" and "--output".
+std::vector<std::string_view> splitNames(std::string_view names) {
+    std::vector<std::string_view> out;
+    while (true) {
+        const size_t comma = names.find(", ");
+        out.push_back(names.substr(0, comma));
+        if (comma == std::string_view::npos) return out;
+        names.remove_prefix(comma + 2);
+    }
+}
+
+// One paragraph's words in lines of at most `width` characters.
+std::vector<std::string> wrapped(std::string_view text, size_t width) {
+    std::vector<std::string> lines(1);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string helpLine(std::string_view left, const std::string& help, int column) {
+    std::string out = "  " + std::string(left);
+    const size_t indent = size_t(column);
+    out.resize(std::max(indent, out.size() + 2), ' ');
+    bool first = true;
+    size_t start = 0;
+    while (start <= help.size()) {
+        const size_t newline = std::min(help.find('\n', start), help.size());
+        const std::string_view paragraph = std::string_view(help).substr(start, newline - start);
+        for (const std::string& line : wrapped(paragraph, kHelpWidth - indent)) {
+            if (!first) out += std::string(indent, ' ');
+            out += line + "\n";
+            first = false;
+        }
+        start = newline + 1;
+    }
+    std::replace(out.begin(), out.end(), kNoBreak, ' ');
+    return out;
+}
+
+std::optional<bool> OptionSet::apply(const std::string& opt, Args& args, std::string& error) const {
+    for (const Section& section : sections_)
+        for (size_t i = 0; i < section.rows.size(); ++i)
+            for (std::string_view name : splitNames(section.rows[i].names))
+                if (name == opt) {
+                    OptionValues in{opt, args, error};
+                    return section.apply(i, in);
+                }
+    return std::nullopt;
+}
+
+std::string OptionSet::help() const {
+    std::string out;
+    for (const Section& section : sections_) {
+        out += "\n" + std::string(section.heading) + "\n";
+        for (const Row& row : section.rows) {
+            const std::string value = row.value.str();
+            const std::string left = std::string(row.names) + (value.empty() ? "" : " " + value);
+            out += helpLine(left, row.help.str(), column_);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> OptionSet::names() const {
+    std::vector<std::string_view> out;
+    for (const Section& section : sections_)
+        for (const Row& row : section.rows)
+            for (std::string_view name : splitNames(row.names)) out.push_back(name);
+    return out;
+}
+
+std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
+                                 std::string& positional, std::string_view intro, const OptionSet& options) {
+    std::string error;
+    while (!args.done()) {
+        const std::string opt = args.next();
+        if (opt == "--help" || opt == "-h") {
+            std::printf("%.*s%s", int(intro.size()), intro.data(), options.help().c_str());
+            return 0;
+        }
+        if (opt.size() < 2 || opt[0] != '-') {
+            if (!positional.empty()) return fail("only one " + what + ", got '" + positional + "' and '" + opt + "'");
+            positional = opt;
+            continue;
+        }
+        const auto applied = options.apply(opt, args, error);
+        if (!applied) return fail("unknown option '" + opt + "' (see vextor-cli " + std::string(command) + " --help)");
+        if (!*applied) return fail(error);
+    }
+    if (positional.empty()) return fail("no " + what + " (see vextor-cli " + std::string(command) + " --help)");
+    return std::nullopt;
+}
+
+}  // namespace vextor::cli
