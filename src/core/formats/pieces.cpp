@@ -300,6 +300,9 @@ void getSam4PlaneGBB(const uint8_t* in, Screen& s, const ChunkOptions&) {
     getPalette(in + kTail, s, 16);
 }
 
+void putSam4Image(const Screen& s, const ChunkOptions&, uint8_t* out) { putSam4Image<false>(s, out); }
+void getSam4Image(const uint8_t* in, Screen& s, const ChunkOptions&) { getSam4Image<false>(in, s); }
+
 // Mode 3: four pixels a byte of the 512-pixel lines, each with its two bits exchanged.
 constexpr uint8_t kSwapped[4] = {0, 2, 1, 3};
 
@@ -357,6 +360,7 @@ constexpr PieceInfo kPieces[] = {
     {P::Sam4PixelsAA, kSamImageBytes, putSam4PixelsAA, getSam4PixelsAA},
     {P::Sam4PlaneGBB, kSamImageBytes, putSam4PlaneGBB, getSam4PlaneGBB},
     {P::Sam3Pixels, kSamImageBytes, putSam3Pixels, getSam3Pixels},
+    {P::Sam4Image, 128 * 192, putSam4Image, getSam4Image},
 };
 
 constexpr bool piecesInOrder() {

@@ -29,6 +29,7 @@ enum class Piece : uint8_t {
     Attributes768, Attributes768Second, Attributes768Third, Attributes3072, Attributes6144,
     AttributesZxOrder, Zeros2048, Chunks, BlockCodes,
     PaletteTailAA, Sam4PixelsAB, Sam4PixelsAA, Sam4PlaneGBB, Sam3Pixels,
+    Sam4Image,  // the mode 4 pixels alone, without a palette tail
 };
 
 using PutPiece = void (*)(const Screen& s, const ChunkOptions& chunks, uint8_t* out);

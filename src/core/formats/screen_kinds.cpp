@@ -100,53 +100,62 @@ constexpr AttributeFill kLaceFill{768, true, 0, 7, 1};
 constexpr unsigned kStandardViewer = kFourToggles | kResaving | kConvToScr | kCompression | kChunkEncoding | kPainter;
 constexpr unsigned kChunkViewer = kFourToggles | kChunkDecoding | kChunkEncoding | kResaving | kConvToScr;
 
+constexpr EditorFacts kNotEdited{false, false, 0, {}};
+constexpr EditorFacts kSamNotEdited{false, true, 0, {}};
+constexpr EditorFacts kEdited8{true, false, 8, {{P::PixelsLinear, P::Attributes768}, 2}};
+constexpr EditorFacts kEdited1{true, false, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
+constexpr EditorFacts kEditedMask{true, false, 0, {{P::PixelsLinear, P::Attributes6144}, 2}};
+constexpr EditorFacts kEditedFliMask{true, false, 0, {{P::PixelsLinear, P::Attributes3072}, 2}};
+constexpr EditorFacts kEdited2{true, false, 2, {{P::PixelsLinear, P::Attributes3072}, 2}};
+constexpr EditorFacts kEditedSam4{true, true, 0, {{P::Sam4Image}, 1}};
+
 using R = Render;
 using B = Background;
 using C = ColoursAfterReading;
 
 // kind, extension, description, reads, render, cells, layouts, frame screens, frame kind,
-// viewer controls, recognition, fill, background, colours
+// viewer controls, recognition, fill, background, colours, editor
 const ScreenKind kKinds[] = {
     {0, "scr", "SCR, no attribute", kReadsBwSize, R::Cells8, kCells8, kKind0, {}, 0,
-     kStandardViewer, kScr6144, kPlainFill, B::None, C::None},
+     kStandardViewer, kScr6144, kPlainFill, B::None, C::None, kEdited8},
     {1, "scr", "SCR, 32x24 attribute", kReadsNothing, R::Cells8, kCells8, kKind1, {}, 1,
-     kStandardViewer, kScr6912, kNoFill, B::None, C::None},
+     kStandardViewer, kScr6912, kNoFill, B::None, C::None, kEdited8},
     {2, "", "Multicol, 32x192 attribute", kReadsEncoding | kReadsColourDraw, R::Cells1, kCells1, kKind2, {}, 2,
      kFourToggles | kAttributeDecoding | kAttributeEncoding | kResaving | kPainter, kMulticolourFiles, kNoFill,
-     B::None, C::None},
+     B::None, C::None, kEdited1},
     {3, "mtl", "Multicol, 32x192 attribute mask", kReadsEncoding | kReadsColourDraw, R::Cells1, kCells1, kKind3,
      {}, 3, kFourToggles | kAttributeDecoding | kAttributeEncoding | kResaving, kMtl, kNoFill, B::Vertical,
-     C::None},
+     C::None, kEditedMask},
     {4, "atr", "32x24 Attribute mask", kReadsNothing, R::Cells8, kCells8, kKind4, {}, 4,
-     kFourToggles | kBitmapBackground | kResaving | kConvToScr, kAtr, kNoFill, B::Chosen, C::None},
+     kFourToggles | kBitmapBackground | kResaving | kConvToScr, kAtr, kNoFill, B::Chosen, C::None, kNotEdited},
     {5, "chk", "64x48 Chunks, no attribute", kReadsChunkOptions, R::Cells8, kCells8, kKind5, {}, 5,
-     kChunkViewer, kChk, kPlainFill, B::None, C::None},
+     kChunkViewer, kChk, kPlainFill, B::None, C::None, kNotEdited},
     {6, "lcm", "2xSCR, no attribute, lace", kReadsNothing, R::TwoScreens, kLaceCells, kKind6, kLaceTape, 6,
-     kSize | kResaving, kLcm, kLaceFill, B::None, C::None},
+     kSize | kResaving, kLcm, kLaceFill, B::None, C::None, kNotEdited},
     {7, "lce", "2xSCR, 2x32x24 attribute, lace", kReadsNothing, R::TwoScreens, kLaceCells, kKind7,
-     kLaceAttributesTape, 7, kSize | kNegativeAttr | kInvertAttr | kResaving, kLce, kNoFill, B::None, C::None},
+     kLaceAttributesTape, 7, kSize | kNegativeAttr | kInvertAttr | kResaving, kLce, kNoFill, B::None, C::None, kNotEdited},
     {8, "scr", "512x192 Timex Hires", kReadsNothing, R::HiRes, kNoCells, kKind8, {}, 8,
-     kSize | kResaving, kHiResScr, kNoFill, B::None, C::None},
+     kSize | kResaving, kHiResScr, kNoFill, B::None, C::None, kNotEdited},
     {9, "cck", "64x48 Chunks, 32x192 attribute", kReadsChunkOptions, R::Cells8, kCells8, kKind9, {}, 9,
-     kChunkViewer, kCck, kNoFill, B::None, C::None},
+     kChunkViewer, kCck, kNoFill, B::None, C::None, kNotEdited},
     {10, "afl", "FLI, 32x96 Attribute mask", kReadsNothing, R::Cells2, kCells2, kKind10, {}, 10,
-     kResaving, kAfl, kNoFill, B::Vertical, C::None},
+     kResaving, kAfl, kNoFill, B::Vertical, C::None, kEditedFliMask},
     {11, "rgb", "3xSCR RGB", kReadsNothing, R::RgbPlanes, kNoCells, kKind11, kRgbFrameScreens, 1,
-     kSize | kResaving, kRgb, kNoFill, B::None, C::None},
+     kSize | kResaving, kRgb, kNoFill, B::None, C::None, kNotEdited},
     {12, "ifl", "IFLI, 32x24 attribute", kReadsNothing, R::Cells2, kCells2, kKind12, {}, 12,
-     kFourToggles | kResaving | kPainter, kIfl, kNoFill, B::None, C::None},
+     kFourToggles | kResaving | kPainter, kIfl, kNoFill, B::None, C::None, kEdited2},
     {13, "blk", "64x48 Block GFX, no attribute", kReadsNothing, R::Cells8, kNoCells, kKind13, {}, 13,
-     kResaving | kConvToScr, kBlk, kBrightFill, B::None, C::None},
+     kResaving | kConvToScr, kBlk, kBrightFill, B::None, C::None, kNotEdited},
     {14, "blc", "64x48 Block GFX, 32x24 attribute", kReadsNothing, R::Cells8, kCells8, kKind14, {}, 14,
-     kResaving | kConvToScr, kBlc, kNoFill, B::None, C::None},
+     kResaving | kConvToScr, kBlc, kNoFill, B::None, C::None, kNotEdited},
     {19, "ss4", "Sam Coupe mode 4", kReadsNothing, R::Palette256, kNoCells, kKindSam4, {}, 19,
-     0, {}, kNoFill, B::None, C::None},
+     0, {}, kNoFill, B::None, C::None, kEditedSam4},
     {20, "ss4", "Sam Coupe mode 4", kReadsNothing, R::Palette256, kNoCells, kKindSam4, {}, 20,
-     kSize | kResaving | kPainter, kSs4, kNoFill, B::None, C::FastinkMeans},
+     kSize | kResaving | kPainter, kSs4, kNoFill, B::None, C::FastinkMeans, kEditedSam4},
     {21, "ss3", "Sam Coupe mode 3", kReadsNothing, R::Palette512, kNoCells, kKind21, {}, 21,
-     kSize | kResaving, kSs3, kNoFill, B::None, C::PaletteBase36},
+     kSize | kResaving, kSs3, kNoFill, B::None, C::PaletteBase36, kSamNotEdited},
     {22, "sl4", "Sam mode 4 Laced", kReadsNothing, R::PaletteLace, kNoCells, kKind22, {}, 22,
-     kSize | kResaving | kPainter, kSl4, kNoFill, B::None, C::PaletteBase36},
+     kSize | kResaving | kPainter, kSl4, kNoFill, B::None, C::PaletteBase36, kSamNotEdited},
 };
 
 }  // namespace

@@ -128,6 +128,7 @@ struct Recognition {
 
 // The attribute cells a kind keeps: the first `count` cells of the first set with lines of
 // `cellHeight`, and/or the 768 cells of the second and third sets of the two-screen kinds.
+// The cell height is also what the editor's window operations and block export snap to.
 struct AttributeCells {
     int count;
     int cellHeight;  // 8, 2 or 1; 0 when the kind keeps none
@@ -142,6 +143,14 @@ struct AttributeFill {
     int ink, paper, bright;
 };
 enum class ColoursAfterReading : uint8_t { None, FastinkMeans, PaletteBase36 };
+
+// What the screen editor knows of a kind.
+struct EditorFacts {
+    bool rendered;       // the editor draws it (overview, zoom view, `preview`)
+    bool sam;            // pixels are palette indices; the ZX-only tools do not apply
+    int drawCellLines;   // lines per attribute cell for the drawing tools; 0: they change pixels only
+    PieceList snapshot;  // one undo step; empty: undo does nothing
+};
 
 struct ScreenKind {
     int kind;
@@ -163,6 +172,7 @@ struct ScreenKind {
     AttributeFill fill;
     Background background;
     ColoursAfterReading colours;
+    EditorFacts editor;
 
     int previewWidth() const;  // width of the rendered result: 512 for the 512-pixel screens
     bool has(ViewerControl c) const { return (viewer & c) != 0; }
