@@ -73,7 +73,7 @@ void AnimationSession::applyMode(int mode) {
     restoreControls();  // the panel set-up may enable what the animation keeps off
     panel->configurePanel(mode);
     disableControls();
-    if (mode == 0) window_.geometry_ = 0;
+    window_.geometry_ = findMode(mode)->geometry;
     panel->refreshRows();
     window_.previewStrip()->clearRight();
     convertCurrentFrame();
