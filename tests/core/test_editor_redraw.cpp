@@ -1,0 +1,121 @@
+// What the editor shows: the overview rendered as the edited kind is drawn, and the zoom view
+// magnified from `preview`.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/redraw.h"
+#include "editor/view.h"
+#include "zx/render.h"
+
+namespace vextor {
+namespace {
+
+std::unique_ptr<Workspace> inkEverywhere() {
+    auto ws = std::make_unique<Workspace>();
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) ws->screen.pixel(x, y) = 1;
+    return ws;
+}
+
+TEST(EditorRender, EachKindReadsItsOwnCellLines) {
+    // Cell i has ink (its row) mod 8, so each line shows which cell row it was drawn from.
+    struct Case { int kind, cellHeight; };
+    for (const Case c : {Case{0, 8}, Case{1, 8}, Case{2, 1}, Case{3, 1}, Case{10, 2}, Case{12, 2}}) {
+        auto ws = inkEverywhere();
+        for (int i = 0; i < kAttributeCells; ++i) ws->screen.ink[size_t(i)] = int16_t((i / 32) % 8);
+        RgbImage overview;
+        renderEditedScreen(*ws, editorOnEntry(c.kind), overview);
+        ASSERT_EQ(overview.width, 256);
+        for (int y : {0, 1, 5, 9, 100, 191}) {
+            const uint32_t want = zxColour((y / c.cellHeight) % 8, 0);
+            EXPECT_EQ(overview.at(77, y), want) << "kind " << c.kind << " line " << y;
+            EXPECT_EQ(ws->screen.previewAt(77, y), want) << "kind " << c.kind << " line " << y;
+        }
+    }
+}
+
+TEST(EditorRender, LighttableHiddenAttributesAndGreyViewReachTheRender) {
+    struct Case { const char* what; int lightColour; bool hide, grey; uint32_t want; };
+    const Case cases[] = {
+        {"plain", 8, false, false, zxColour(3, 1)},
+        {"lighttable on the ink", 3, false, false, packRgb(10, 20, 30)},
+        {"lighttable on another colour", 4, false, false, zxColour(3, 1)},
+        {"hidden attributes", 8, true, false, zxColour(0, 0)},
+        {"grey view", 8, false, true, greyViewColour(3, 1)},
+    };
+    for (const auto& c : cases) {
+        auto ws = inkEverywhere();
+        ws->screen.ink.fill(3);
+        ws->screen.bright.fill(1);
+        ws->work.red(40, 50) = 10, ws->work.green(40, 50) = 20, ws->work.blue(40, 50) = 30;
+        EditorState e = editorOnEntry(1);
+        e.lightColour = c.lightColour, e.hideAttributes = c.hide, e.greyView = c.grey;
+        RgbImage overview;
+        renderEditedScreen(*ws, e, overview);
+        EXPECT_EQ(overview.at(40, 50), c.want) << c.what;
+    }
+}
+
+TEST(EditorRender, SamKindShowsPaletteColoursAndOtherKindsAreLeftAlone) {
+    auto ws = std::make_unique<Workspace>();
+    ws->screen.paletteRgb[5] = packRgb(1, 2, 3);
+    ws->screen.pixel(7, 7) = 5;
+    ws->work.red(8, 7) = 99;
+    EditorState sam = editorOnEntry(20);
+    sam.lightColour = 0;  // pixel value 0 shows the work picture
+    RgbImage overview;
+    renderEditedScreen(*ws, sam, overview);
+    EXPECT_EQ(overview.at(7, 7), packRgb(1, 2, 3));
+    EXPECT_EQ(overview.at(8, 7), packRgb(99, 0, 0));
+    EXPECT_EQ(ws->screen.previewAt(7, 7), packRgb(1, 2, 3));
+
+    // Kinds the editor does not render keep the overview and `preview` as they were.
+    for (int kind : {6, 21}) {
+        ws->screen.previewAt(0, 0) = 12345;
+        RgbImage untouched(256, 192);
+        untouched.set(0, 0, 777);
+        renderEditedScreen(*ws, editorOnEntry(kind), untouched);
+        EXPECT_EQ(untouched.at(0, 0), 777u) << kind;
+        EXPECT_EQ(ws->screen.previewAt(0, 0), 12345u) << kind;
+    }
+}
+
+TEST(EditorZoomView, SquaresOfPreviewColoursAtEachLevelWithGridGaps) {
+    auto s = std::make_unique<Screen>();
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) s->previewAt(x, y) = uint32_t(1 + x + 1000 * y);
+    constexpr uint32_t kBackground = 0xABCDEF;  // what the grid painted before
+    struct Case { int level, viewX, viewY, blockSize; };
+    for (const Case c : {Case{3, 200, 144, 8}, Case{3, 8, 16, 7}, Case{2, 144, 96, 8}, Case{2, 8, 8, 7},
+                         Case{1, 32, 0, 7}}) {
+        EditorState e = editorOnEntry(1);
+        e.zoomLevel = c.level, e.viewX = c.viewX, e.viewY = c.viewY, e.blockSize = c.blockSize;
+        RgbImage view(kZoomViewWidth, kZoomViewHeight);
+        std::fill(view.pixels.begin(), view.pixels.end(), kBackground);
+        drawZoomView(*s, e, view);
+        const int f = zoomFactor(c.level);
+        const int side = c.level == 3 ? c.blockSize : f;  // only level 3 leaves grid gaps
+        for (int py = 0; py < kZoomViewHeight; ++py)
+            for (int px = 0; px < kZoomViewWidth; ++px) {
+                const bool gap = px % f >= side || py % f >= side;
+                const uint32_t want = gap ? kBackground : s->previewAt(c.viewX + px / f, c.viewY + py / f);
+                ASSERT_EQ(view.at(px, py), want) << "level " << c.level << " at " << px << "," << py;
+            }
+    }
+}
+
+TEST(EditorZoomView, RedrawCanvasRendersThenMagnifiesTheFreshPreview) {
+    auto ws = inkEverywhere();
+    ws->screen.ink.fill(2);
+    const EditorState e = editorOnEntry(1);  // level 3 at the origin
+    RgbImage overview, view;
+    redrawCanvas(*ws, e, overview, view);
+    ASSERT_EQ(view.width, kZoomViewWidth);
+    ASSERT_EQ(view.height, kZoomViewHeight);
+    EXPECT_EQ(view.at(0, 0), zxColour(2, 0));
+    EXPECT_EQ(view.at(447, 383), zxColour(2, 0));
+}
+
+}  // namespace
+}  // namespace vextor
