@@ -6,11 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "editor/canvas.h"
 #include "formats/pieces.h"
 #include "formats/screen_kinds.h"
 
 namespace vextor {
 namespace {
+
+// The attribute change tool's step: plotPoint with the attribute-only operation.
+void attributeChange(Screen& s, const EditorState& e, int x, int y) {
+    Brush brush;
+    plotPoint(editorCanvas(s, brush, e), x, y, PlotOp::AttributeOnly, penOf(e));
+}
 
 // Every pixel and first-set cell of a screen, to tell whether anything changed.
 std::vector<uint8_t> screenBytes(const Screen& s) {
@@ -290,7 +297,7 @@ TEST(AttributeChange, PenGoesIntoTheCellOfTheClampedPoint) {
         EditorState e = editorOnEntry(c.kind);
         e.penPaper = 2;
         e.penBright = 0;  // ink stays "keep"
-        setCellFromPen(*s, e, c.x, c.y);
+        attributeChange(*s, e, c.x, c.y);
         EXPECT_EQ(s->paper[c.cell], 2);
         EXPECT_EQ(s->bright[c.cell], 0);
         EXPECT_EQ(s->ink[c.cell], before->ink[c.cell]);
@@ -315,7 +322,7 @@ TEST(AttributeTools, KindsWithoutCellsKeepEveryAttribute) {
                                       InversionMode::SwapBoth, InversionMode::NegativeAttribute})
             invertCell(*s, e, 40, 40, m);
         optimiseAttributes(*s, e);
-        setCellFromPen(*s, e, 40, 40);
+        attributeChange(*s, e, 40, 40);
         EXPECT_EQ(screenBytes(*s), before);
 
         clearScreen(*s, e);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "editor/tools.h"
+#include "formats/screen_kinds.h"
 #include "editor/view.h"
 
 namespace vextor {
@@ -121,16 +122,19 @@ TEST(EditorTools, PanelCellsHitWithExclusiveBounds) {
 
 TEST(EditorTools, TableIsInPanelOrderAndKnowsWhereEachToolWorks) {
     for (size_t i = 0; i < kEditorTools.size(); ++i) EXPECT_EQ(int(kEditorTools[i].tool), int(i));
+    const EditorFacts& zx = findScreenKind(1)->editor;
+    const EditorFacts& samColour = findScreenKind(20)->editor;
+    const EditorFacts& samGreys = findScreenKind(19)->editor;
     int zxOnly = 0;
     for (const ToolEntry& t : kEditorTools) {
-        EXPECT_TRUE(toolAvailable(t, false, false)) << t.hint;
-        zxOnly += !toolAvailable(t, true, true);
+        EXPECT_TRUE(toolAvailable(t, zx)) << t.hint;
+        zxOnly += !toolAvailable(t, samColour);
     }
     EXPECT_EQ(zxOnly, 4);  // Inversion, attribute hide, attribute change, optimise attribute
     const ToolEntry& palette = toolEntry(Tool::Palette);
-    EXPECT_TRUE(toolAvailable(palette, true, true));
-    EXPECT_FALSE(toolAvailable(palette, true, false));
-    EXPECT_FALSE(toolAvailable(toolEntry(Tool::Inversion), true, true));
+    EXPECT_TRUE(toolAvailable(palette, samColour));
+    EXPECT_FALSE(toolAvailable(palette, samGreys));
+    EXPECT_FALSE(toolAvailable(toolEntry(Tool::Inversion), samColour));
     EXPECT_STREQ(toolEntry(Tool::PixelWindow).modeText, "Mode: Window 1 (Pixel)");
     EXPECT_EQ(toolEntry(Tool::ClearScreen).modeText, nullptr);  // acts at once
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/canvas.h"
+
 namespace vextor {
 
 namespace {
@@ -56,12 +58,6 @@ bool clashesWith(const Screen& s, Cell p, Cell q) {
            (paperP < inkP && inkQ < paperQ);
 }
 
-void setCellColours(Screen& s, size_t cell, int ink, int paper, int bright) {
-    if (paper < kKeepColour) s.paper[cell] = int16_t(paper);
-    if (ink < kKeepColour) s.ink[cell] = int16_t(ink);
-    if (bright < kKeepBright) s.bright[cell] = int16_t(bright);
-}
-
 }  // namespace
 
 void invertCell(Screen& s, EditorState& e, int x, int y, InversionMode mode) {
@@ -89,7 +85,7 @@ void optimiseAttributes(Screen& s, EditorState& e) {
 
 void clearScreen(Screen& s, const EditorState& e) {
     const int cells = cellCount(cellLines(e));
-    for (int cell = 0; cell < cells; ++cell) setCellColours(s, size_t(cell), e.penInk, e.penPaper, e.penBright);
+    for (int cell = 0; cell < cells; ++cell) penIntoCell(s, size_t(cell), penOf(e));
     for (int y = 0; y < kScreenHeight; ++y) std::fill_n(&s.pixel(0, y), kScreenWidth, uint8_t(0));
 }
 
@@ -106,13 +102,6 @@ void pickColour(const Screen& s, EditorState& e, int x, int y, int buttons) {
     e.penInk = s.ink[cell];
     e.penPaper = s.paper[cell];
     e.penBright = s.bright[cell];
-}
-
-void setCellFromPen(Screen& s, const EditorState& e, int x, int y) {
-    const int lines = cellLines(e);
-    if (lines == 0) return;
-    const int cell = cellIndex(std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1), lines);
-    setCellColours(s, size_t(cell), e.penInk, e.penPaper, e.penBright);
 }
 
 }  // namespace vextor

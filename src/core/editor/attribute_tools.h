@@ -48,9 +48,6 @@ void clearScreen(Screen& s, const EditorState& e);
 // penPaper to the pixel's value.
 void pickColour(const Screen& s, EditorState& e, int x, int y, int buttons);
 
-// The attribute change stroke's step: the pen's colours (those not "keep") into the cell of
-// (x, y), clamped to the screen, so a point off the screen recolours the nearest edge cell.
-// Pixels are never touched.
-void setCellFromPen(Screen& s, const EditorState& e, int x, int y);
+// The attribute change stroke's step is plotPoint with PlotOp::AttributeOnly (editor/canvas.h).
 
 }  // namespace vextor

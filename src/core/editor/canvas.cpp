@@ -28,9 +28,13 @@ void plotPoint(const Canvas& c, int x, int y, PlotOp op, Pen pen) {
     // Held to the screen, the point's cell is always one of the kind's cells.
     const size_t cell = size_t(cellIndex(clampInt(x, 0, kScreenWidth - 1), clampInt(y, 0, kScreenHeight - 1),
                                          c.cellLines));
-    if (pen.paper < kKeepColour) c.screen.paper[cell] = int16_t(pen.paper);
-    if (pen.ink < kKeepColour) c.screen.ink[cell] = int16_t(pen.ink);
-    if (pen.bright < kKeepBright) c.screen.bright[cell] = int16_t(pen.bright);
+    penIntoCell(c.screen, cell, pen);
+}
+
+void penIntoCell(Screen& s, size_t cell, Pen pen) {
+    if (pen.paper < kKeepColour) s.paper[cell] = int16_t(pen.paper);
+    if (pen.ink < kKeepColour) s.ink[cell] = int16_t(pen.ink);
+    if (pen.bright < kKeepBright) s.bright[cell] = int16_t(pen.bright);
 }
 
 }  // namespace vextor

@@ -40,6 +40,9 @@ inline Canvas editorCanvas(Screen& screen, Brush& brush, const EditorState& e) {
     return {screen, brush, e.sam(), e.row().editor.drawCellLines};
 }
 
+// The pen's colours that are not "keep" into one cell; FLASH is never set.
+void penIntoCell(Screen& s, size_t cell, Pen pen);
+
 // Applies op to pixel (x, y) when it is on the screen. On a ZX kind with cells the pen then
 // recolours the cell of the point held to the screen, so a point off the screen still
 // recolours the nearest edge cell.

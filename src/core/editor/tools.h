@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "formats/screen_kinds.h"
+
 namespace vextor {
 
 enum class Tool : int {
@@ -85,11 +87,11 @@ inline constexpr std::array<ToolEntry, kToolCount> kEditorTools{{
 constexpr const ToolEntry& toolEntry(Tool t) { return kEditorTools[size_t(t)]; }
 
 // Whether the tool works on the edited screen.
-constexpr bool toolAvailable(const ToolEntry& t, bool sam, bool samPaletteEditable) {
+constexpr bool toolAvailable(const ToolEntry& t, const EditorFacts& kind) {
     switch (t.scope) {
     case ToolScope::AnyKind: return true;
-    case ToolScope::ZxKinds: return !sam;
-    case ToolScope::ZxOrPaletteKinds: return !sam || samPaletteEditable;
+    case ToolScope::ZxKinds: return !kind.sam;
+    case ToolScope::ZxOrPaletteKinds: return !kind.sam || kind.paletteEditable;
     }
     return false;
 }

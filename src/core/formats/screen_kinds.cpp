@@ -100,14 +100,16 @@ constexpr AttributeFill kLaceFill{768, true, 0, 7, 1};
 constexpr unsigned kStandardViewer = kFourToggles | kResaving | kConvToScr | kCompression | kChunkEncoding | kPainter;
 constexpr unsigned kChunkViewer = kFourToggles | kChunkDecoding | kChunkEncoding | kResaving | kConvToScr;
 
-constexpr EditorFacts kNotEdited{false, false, 0, {}};
-constexpr EditorFacts kSamNotEdited{false, true, 0, {}};
-constexpr EditorFacts kEdited8{true, false, 8, {{P::PixelsLinear, P::Attributes768}, 2}};
-constexpr EditorFacts kEdited1{true, false, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
-constexpr EditorFacts kEditedMask{true, false, 0, {{P::PixelsLinear, P::Attributes6144}, 2}};
-constexpr EditorFacts kEditedFliMask{true, false, 0, {{P::PixelsLinear, P::Attributes3072}, 2}};
-constexpr EditorFacts kEdited2{true, false, 2, {{P::PixelsLinear, P::Attributes3072}, 2}};
-constexpr EditorFacts kEditedSam4{true, true, 0, {{P::Sam4Image}, 1}};
+constexpr EditorFacts kNotEdited{false, false, false, 0, {}};
+constexpr EditorFacts kSamNotEdited{false, true, false, 0, {}};
+constexpr EditorFacts kEdited8{true, false, false, 8, {{P::PixelsLinear, P::Attributes768}, 2}};
+constexpr EditorFacts kEdited1{true, false, false, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
+constexpr EditorFacts kEditedMask{true, false, false, 0, {{P::PixelsLinear, P::Attributes6144}, 2}};
+constexpr EditorFacts kEditedFliMask{true, false, false, 0, {{P::PixelsLinear, P::Attributes3072}, 2}};
+constexpr EditorFacts kEdited2{true, false, false, 2, {{P::PixelsLinear, P::Attributes3072}, 2}};
+// Kind 19 holds fastink greys: its colour rows are the ZX ones and its palette is fixed.
+constexpr EditorFacts kEditedSamGreys{true, true, false, 0, {{P::Sam4Image}, 1}};
+constexpr EditorFacts kEditedSam4{true, true, true, 0, {{P::Sam4Image}, 1}};
 
 using R = Render;
 using B = Background;
@@ -149,7 +151,7 @@ const ScreenKind kKinds[] = {
     {14, "blc", "64x48 Block GFX, 32x24 attribute", kReadsNothing, R::Cells8, kCells8, kKind14, {}, 14,
      kResaving | kConvToScr, kBlc, kNoFill, B::None, C::None, kNotEdited},
     {19, "ss4", "Sam Coupe mode 4", kReadsNothing, R::Palette256, kNoCells, kKindSam4, {}, 19,
-     0, {}, kNoFill, B::None, C::None, kEditedSam4},
+     0, {}, kNoFill, B::None, C::None, kEditedSamGreys},
     {20, "ss4", "Sam Coupe mode 4", kReadsNothing, R::Palette256, kNoCells, kKindSam4, {}, 20,
      kSize | kResaving | kPainter, kSs4, kNoFill, B::None, C::FastinkMeans, kEditedSam4},
     {21, "ss3", "Sam Coupe mode 3", kReadsNothing, R::Palette512, kNoCells, kKind21, {}, 21,

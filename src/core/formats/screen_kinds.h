@@ -148,6 +148,7 @@ enum class ColoursAfterReading : uint8_t { None, FastinkMeans, PaletteBase36 };
 struct EditorFacts {
     bool rendered;       // the editor draws it (overview, zoom view, `preview`)
     bool sam;            // pixels are palette indices; the ZX-only tools do not apply
+    bool paletteEditable;  // the Palette tool opens the palette editor on it
     int drawCellLines;   // lines per attribute cell for the drawing tools; 0: they change pixels only
     PieceList snapshot;  // one undo step; empty: undo does nothing
 };
