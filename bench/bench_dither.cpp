@@ -35,7 +35,7 @@ void BM_ConvertBwOrdered(benchmark::State& state) {
     Workspace& ws = sampleWorkspace();
     for (auto _ : state) {
         levelMap(ws);
-        convertBwOrdered(ws, kSettings, 127, int(state.range(0)), 0, kFull);
+        convertBwOrdered(ws, 127, int(state.range(0)), 0, kFull, kSettings.useBright);
         benchmark::DoNotOptimize(ws.screen.pixels.data());
     }
 }
@@ -45,7 +45,7 @@ void BM_DitherRgbOrdered(benchmark::State& state) {
     Workspace& ws = sampleWorkspace();
     const auto form = state.range(0) == 0 ? OrderedRgbForm::Attribute : OrderedRgbForm::Rgb3;
     for (auto _ : state) {
-        ditherRgbOrdered(ws, kSettings, 127, 127, 127, kFull, form);
+        ditherRgbOrdered(ws, 127, 127, 127, kFull, kSettings.levelTable, kSettings.range, form);
         benchmark::DoNotOptimize(ws.screen.planeR.data());
     }
 }
@@ -64,7 +64,7 @@ void BM_ConvertBwCluster(benchmark::State& state) {
     Workspace& ws = sampleWorkspace();
     for (auto _ : state) {
         levelMap(ws);
-        convertBwCluster(ws, kSettings, 127, int(state.range(0)), kFull);
+        convertBwCluster(ws, 127, int(state.range(0)), kFull, kSettings.useBright);
         benchmark::DoNotOptimize(ws.screen.pixels.data());
     }
 }
@@ -74,7 +74,7 @@ void BM_ConvertCluster3x3(benchmark::State& state) {
     Workspace& ws = sampleWorkspace();
     for (auto _ : state) {
         levelMap(ws);
-        convertCluster3x3(ws, kSettings, Cluster3x3::Diffusion, kFull);
+        convertCluster3x3(ws, Cluster3x3::Diffusion, kFull, kSettings.useBright);
         benchmark::DoNotOptimize(ws.screen.pixels.data());
     }
 }
@@ -96,7 +96,7 @@ void BM_ConvertBwErrorDiffusion(benchmark::State& state) {
     const int method = int(state.range(0));
     for (auto _ : state) {
         levelMap(ws);
-        convertBwErrorDiffusion(ws, kSettings, method, false, kFull, 100);
+        convertBwErrorDiffusion(ws, method, false, kFull, 100, kSettings.useBright);
         benchmark::DoNotOptimize(ws.screen.pixels.data());
     }
     state.SetLabel(diffusionKernels[size_t(method)].name);
@@ -107,7 +107,7 @@ void BM_DiffuseGreySteps(benchmark::State& state) {
     Workspace& ws = sampleWorkspace();
     for (auto _ : state) {
         levelMap(ws);
-        diffuseGreySteps(ws, kSettings, kFull, kDefaultDiffusionMethod, 100);
+        diffuseGreySteps(ws, kFull, kDefaultDiffusionMethod, 100, kSettings.useBright);
         benchmark::DoNotOptimize(ws.planes.greyPlane.data());
     }
 }

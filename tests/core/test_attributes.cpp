@@ -146,9 +146,8 @@ TEST(GreyCells, PaperAndInkChoice) {
     };
     Workspace ws;  // shared by the cases: each conversion resets what it writes
     for (const Case& c : cases) {
-        Settings s;
         paintGreyCell(ws, c.runs);
-        greyCells(ws, s, GreyVariant::Raw, {0, 0, 0, 0}, 8, 1, c.pixelComputing);
+        greyCells(ws, GreyVariant::Raw, {0, 0, 0, 0}, 8, true, c.pixelComputing);
         EXPECT_EQ(ws.screen.paper[0], c.paper) << c.what;
         EXPECT_EQ(ws.screen.ink[0], c.ink) << c.what;
         EXPECT_EQ(ws.screen.bright[0], 1) << c.what;
@@ -162,16 +161,15 @@ TEST(GreyCells, PaperAndInkChoice) {
 
 TEST(GreyCells, RoundsPlaneValuesAndResetsEverythingOutsideTheArea) {
     Workspace ws;
-    Settings s;
-    s.useBright = false;
     ws.screen.ink[6000] = 3;  // stale 1-line cell from an earlier multicolour conversion
     ws.screen.pixel(200, 100) = 1;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) ws.planes.grey(x + 8, y + 8) = x < 4 ? 38.5f : 39.5f;  // ties to even: 38, 40
-    greyCells(ws, s, GreyVariant::Raw, {1, 1, 1, 1}, 8, 0, 0);
+    greyCells(ws, GreyVariant::Raw, {1, 1, 1, 1}, 8, false, 0);
     const int cell = 1 + 32;
     EXPECT_EQ(ws.screen.paper[cell], 0);  // 32 pixels at 38 (level 0) win the tie against 40 (level 1)
     EXPECT_EQ(ws.screen.ink[cell], 1);
+    EXPECT_EQ(ws.screen.bright[cell], 0);  // "Use BRIGHT" off inside the area too
     EXPECT_EQ(ws.screen.pixel(8, 8), 0);
     EXPECT_EQ(ws.screen.pixel(12, 8), 1);
     EXPECT_EQ(ws.screen.ink[6000], 0);
@@ -183,15 +181,14 @@ TEST(GreyCells, RoundsPlaneValuesAndResetsEverythingOutsideTheArea) {
 TEST(GreyCells, CellHeightSetsTheCellsCounted) {
     // Lines alternate dark (20) and bright (250): 8-line cells mix both, 1-line cells are flat.
     Workspace ws;
-    Settings s;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) ws.planes.grey(x, y) = y % 2 ? 250.0f : 20.0f;
-    greyCells(ws, s, GreyVariant::Raw, {0, 31, 0, 23}, 8, 1, 0);
+    greyCells(ws, GreyVariant::Raw, {0, 31, 0, 23}, 8, true, 0);
     EXPECT_EQ(ws.screen.paper[0], 0);  // tie 32/32 goes to the darker level
     EXPECT_EQ(ws.screen.ink[0], 7);
     EXPECT_EQ(ws.screen.pixel(3, 1), 1);
 
-    greyCells(ws, s, GreyVariant::Raw, {0, 31, 2, 2}, 1, 1, 0);
+    greyCells(ws, GreyVariant::Raw, {0, 31, 2, 2}, 1, true, 0);
     // Character row 2 is 1-line cells rows 16..23.
     EXPECT_EQ(ws.screen.paper[32 * 16], 0);
     EXPECT_EQ(ws.screen.paper[32 * 17 + 31], 7);
@@ -203,10 +200,9 @@ TEST(GreyCells, CellHeightSetsTheCellsCounted) {
 
 TEST(ConvertColourSolid, RedAndWhiteCell) {
     Workspace ws;
-    Settings s;
     // 40 red then 24 white pixels: paper red, ink white; entry (2, 7) makes white ink.
     paintCell(ws, 3, 2, {{40, 255, 0, 0}, {24, 255, 255, 255}});
-    convertColourSolid(ws, s, 127, 127, 127, 127, {3, 3, 2, 2}, 8, 0);
+    convertColourSolid(ws, 127, 127, 127, 127, {3, 3, 2, 2}, 8, 0, true);
     const int cell = 3 + 32 * 2;
     EXPECT_EQ(ws.screen.paper[cell], 2);
     EXPECT_EQ(ws.screen.ink[cell], 7);
@@ -234,9 +230,8 @@ TEST(ConvertColourSolid, ThresholdsAndBrightSums) {
     };
     Workspace ws;  // shared by the cases: each conversion resets what it writes
     for (const Case& c : cases) {
-        Settings s;
         paintCell(ws, 0, 0, {c.colour});
-        convertColourSolid(ws, s, c.adjR, c.adjG, c.adjB, c.adjBright, {0, 0, 0, 0}, 8, c.method);
+        convertColourSolid(ws, c.adjR, c.adjG, c.adjB, c.adjBright, {0, 0, 0, 0}, 8, c.method, true);
         EXPECT_EQ(ws.screen.paper[0], c.paper) << c.colour.r << "," << c.colour.g << "," << c.colour.b;
         EXPECT_EQ(ws.screen.bright[0], c.bright) << c.colour.r << "," << c.colour.g << "," << c.colour.b
                                                  << " method " << c.method;
@@ -245,13 +240,11 @@ TEST(ConvertColourSolid, ThresholdsAndBrightSums) {
 
 TEST(ConvertColourSolid, PartialAreaResetsAllCellHeights) {
     Workspace ws;
-    Settings s;
-    s.useBright = false;
     for (int i = 0; i < kAttributeCells; ++i) ws.screen.paper[size_t(i)] = 3;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) ws.work.red(x, y) = 255;
     ws.screen.pixel(250, 190) = 1;
-    convertColourSolid(ws, s, 127, 127, 127, 127, {0, 0, 0, 0}, 1, 0);
+    convertColourSolid(ws, 127, 127, 127, 127, {0, 0, 0, 0}, 1, 0, false);
     for (int r = 0; r < 8; ++r) EXPECT_EQ(ws.screen.paper[size_t(32 * r)], 2) << r;
     EXPECT_EQ(ws.screen.paper[32 * 8], 7);  // line 8 is outside character row 0
     EXPECT_EQ(ws.screen.paper[1], 7);
@@ -262,7 +255,6 @@ TEST(ConvertColourSolid, PartialAreaResetsAllCellHeights) {
 
 TEST(AttributesFromPlanes, ColoursFromPlanesBrightFromThePicture) {
     Workspace ws;
-    Settings s;
     // Planes: cyan (green + blue) on the left half of the cell, black on the right; the
     // picture itself is dark, so "Intelligent" finds nothing above its threshold.
     for (int y = 0; y < 8; ++y)
@@ -272,7 +264,7 @@ TEST(AttributesFromPlanes, ColoursFromPlanesBrightFromThePicture) {
             ws.screen.red(x, y) = 0;
             ws.work.red(x, y) = ws.work.green(x, y) = ws.work.blue(x, y) = 100;
         }
-    attributesFromPlanes(ws, s, 127, {0, 0, 0, 0}, 8, 2);
+    attributesFromPlanes(ws, 127, {0, 0, 0, 0}, 8, 2, true);
     EXPECT_EQ(ws.screen.paper[0], 5);  // 32/32 tie: the higher colour
     EXPECT_EQ(ws.screen.ink[0], 0);
     EXPECT_EQ(ws.screen.bright[0], 0);
@@ -281,7 +273,7 @@ TEST(AttributesFromPlanes, ColoursFromPlanesBrightFromThePicture) {
 
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) ws.work.red(x, y) = 255;
-    attributesFromPlanes(ws, s, 127, {0, 0, 0, 0}, 8, 2);
+    attributesFromPlanes(ws, 127, {0, 0, 0, 0}, 8, 2, true);
     EXPECT_EQ(ws.screen.bright[0], 1);
     EXPECT_EQ(ws.screen.paper[0], 5);  // the picture's red does not colour the cell
 }

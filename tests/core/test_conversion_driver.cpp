@@ -52,39 +52,35 @@ TEST(LevelMap, FillsTheRequestedWidthOnly) {
 
 TEST(BwSolid, ThresholdCountsAndReport) {
     Workspace ws;
-    Settings s;
     fillGrey(ws, [](int x, int) { return x < 128 ? 128 : 129; });
-    convertBwSolid(ws, s, 127, s.area);
+    convertBwSolid(ws, 127, Area{}, true);
     EXPECT_EQ(ws.screen.pixel(0, 0), 1);    // 128 is not above 128: ink
     EXPECT_EQ(ws.screen.pixel(128, 0), 0);  // 129 is paper
     EXPECT_EQ(ws.report, "Ink pixels number: 24576\nPaper pixels number: 24576\nBrightness value: 127");
 
     fillGrey(ws, [](int, int) { return 255; });
-    convertBwSolid(ws, s, 127, s.area);
+    convertBwSolid(ws, 127, Area{}, true);
     EXPECT_EQ(ws.report, "Ink pixels number: 0\nPaper pixels number: 49152\nBrightness value: 127");
 }
 
 TEST(BwSolid, PartialAreaLeavesResetPaperOutside) {
     Workspace ws;
-    Settings s;
     fillGrey(ws, [](int, int) { return 0; });
     ws.screen.pixel(200, 100) = 1;  // stale ink from an earlier conversion
-    s.area = {0, 15, 0, 23};
-    convertBwSolid(ws, s, 127, s.area);
+    const Area left{0, 15, 0, 23};
+    convertBwSolid(ws, 127, left, true);
     EXPECT_EQ(ws.report, "Ink pixels number: 24576\nPaper pixels number: 0\nBrightness value: 127");
     EXPECT_EQ(ws.screen.pixel(127, 191), 1);
     EXPECT_EQ(ws.screen.pixel(200, 100), 0);
     EXPECT_EQ(ws.screen.paper[767], 7);
     EXPECT_EQ(ws.screen.ink[767], 0);
     EXPECT_EQ(ws.screen.bright[767], 1);
-    s.useBright = false;
-    convertBwSolid(ws, s, 127, s.area);
+    convertBwSolid(ws, 127, left, false);
     EXPECT_EQ(ws.screen.bright[0], 0);
 }
 
 TEST(BwTritone, BandAndCheckerboard) {
     Workspace ws;
-    Settings s;
     // adjust1 = 100, adjust2 = 200: ink below 55, paper above 155, checkerboard 55..155.
     struct Case {
         int grey, x, y, pixel;
@@ -94,19 +90,18 @@ TEST(BwTritone, BandAndCheckerboard) {
     for (const Case& c : cases) {
         fillGrey(ws, [](int, int) { return 0; });
         ws.work.grey(c.x, c.y) = int16_t(c.grey);
-        convertBwTritone(ws, s, 200, 100, s.area);  // the order of the two values does not matter
+        convertBwTritone(ws, 200, 100, Area{}, true);  // the order of the two values does not matter
         EXPECT_EQ(ws.screen.pixel(c.x, c.y), c.pixel) << "grey " << c.grey << " at " << c.x << "," << c.y;
     }
 }
 
 TEST(BwRandom, FixedEndsAndFairMiddle) {
     Workspace ws;
-    Settings s;
     ws.random.seed(7);
     // Plane values 0..2 always ink, 253..255 always paper, 128 about half.
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) ws.planes.grey(x, y) = x < 64 ? 2.0f : x < 128 ? 253.0f : 128.0f;
-    convertBwRandom(ws, s, 127, s.area);
+    convertBwRandom(ws, 127, Area{}, true);
     int ink = 0, paper = 0, middle = 0;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) {

@@ -198,9 +198,7 @@ TEST(ErrorDiffusion, BwErrorDiffusionWorkedByHand) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) ws->planes.grey(x, y) = 100.0f;
     std::fill(ws->screen.pixels.begin(), ws->screen.pixels.end(), 1);
-    Settings s;
-    s.useBright = false;
-    convertBwErrorDiffusion(*ws, s, 0, false, kFirstCell, 100);
+    convertBwErrorDiffusion(*ws, 0, false, kFirstCell, 100, false);
     const uint8_t line0[8] = {1, 0, 1, 1, 0, 1, 0, 1};
     const uint8_t line1[8] = {0, 1, 1, 0, 1, 0, 1, 1};
     for (int x = 0; x < 8; ++x) {
@@ -219,11 +217,10 @@ TEST(ErrorDiffusion, BwErrorDiffusionWorkedByHand) {
 }
 
 TEST(ErrorDiffusion, BoostCountsWhiteAsHalf) {
-    Settings s;
     // Flat 127: boost off makes (0, 0) paper with error -128, which darkens (1, 0) to 71.
     for (const bool boost : {false, true}) {
         auto ws = workspaceWithGreyPlane(127.0f);
-        convertBwErrorDiffusion(*ws, s, 2, boost, Area{}, 100);
+        convertBwErrorDiffusion(*ws, 2, boost, Area{}, 100, true);
         int ink = 0;
         for (int y = 0; y < 192; ++y)
             for (int x = 0; x < 256; ++x) ink += ws->screen.pixel(x, y);
@@ -240,9 +237,8 @@ TEST(ErrorDiffusion, BoostCountsWhiteAsHalf) {
 }
 
 TEST(ErrorDiffusion, PartialAreaRunsBackFromItsOwnRightEdge) {
-    Settings s;
     auto ws = workspaceWithGreyPlane(0.0f);
-    convertBwErrorDiffusion(*ws, s, 2, false, Area{0, 15, 0, 23}, 100);
+    convertBwErrorDiffusion(*ws, 2, false, Area{0, 15, 0, 23}, 100, true);
     int inside = 0, outside = 0;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) (x < 128 ? inside : outside) += ws->screen.pixel(x, y);
@@ -263,14 +259,13 @@ TEST(ErrorDiffusion, GreyStepsBinsAndTheirErrors) {
         {69, 0, 38, 7},      {70, 0, 70, 7},  {229, 0, 198, 7}, {230, 0, 230, 7},
         {133, 0, 102, 7},
     };
-    Settings s;
     for (const auto& c : cases) {
         auto ws = workspaceWithGreyPlane(0.0f);
         ws->planes.grey(0, 0) = c.v;
         ws->planes.grey(1, 0) = c.neighbour;
         ws->screen.red(100, 100) = 55;  // outside the area: copied back as it is
         ws->screen.pixel(3, 3) = 1;
-        diffuseGreySteps(*ws, s, kFirstCell, 0, 100);
+        diffuseGreySteps(*ws, kFirstCell, 0, 100, true);
         EXPECT_EQ(ws->screen.red(0, 0), c.q0) << c.v;
         EXPECT_EQ(ws->screen.red(1, 0), c.q1) << c.v << " then " << c.neighbour;
         EXPECT_EQ(ws->planes.grey(0, 0), float(c.q0));

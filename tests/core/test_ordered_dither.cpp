@@ -74,10 +74,9 @@ TEST(OrderedDither, BwOrderedPaperWhereTheTestSaysBrightAndOnlyInsideTheArea) {
         {66.5f, 4, 6, 1},  {67.5f, 4, 6, 0},   // plane values round half to even: 66, 68
         {192.0f, 4, 3, 1}, {193.0f, 4, 3, 0},  // threshold 128
     };
-    Settings s;
     for (const auto& c : cases) {
         auto ws = workspaceWithGreyPlane(c.plane);
-        convertBwOrdered(*ws, s, 127, 0, 0, kFirstCell);
+        convertBwOrdered(*ws, 127, 0, 0, kFirstCell, true);
         EXPECT_EQ(ws->screen.pixel(c.x, c.y), c.pixel) << "plane " << c.plane << " at " << c.x << "," << c.y;
     }
 
@@ -86,8 +85,7 @@ TEST(OrderedDither, BwOrderedPaperWhereTheTestSaysBrightAndOnlyInsideTheArea) {
     auto ws = workspaceWithGreyPlane(200.0f);
     std::fill(ws->screen.pixels.begin(), ws->screen.pixels.end(), 1);
     ws->screen.ink.fill(3);
-    s.useBright = false;
-    convertBwOrdered(*ws, s, 127, 0, 0, Area{2, 5, 1, 3});
+    convertBwOrdered(*ws, 127, 0, 0, Area{2, 5, 1, 3}, false);
     int ink = 0;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) ink += ws->screen.pixel(x, y);
@@ -97,7 +95,7 @@ TEST(OrderedDither, BwOrderedPaperWhereTheTestSaysBrightAndOnlyInsideTheArea) {
 
     // Black stays ink everywhere in the area, nowhere else.
     ws = workspaceWithGreyPlane(0.0f);
-    convertBwOrdered(*ws, s, 127, 0, 0, Area{2, 5, 1, 3});
+    convertBwOrdered(*ws, 127, 0, 0, Area{2, 5, 1, 3}, false);
     ink = 0;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) ink += ws->screen.pixel(x, y);
@@ -108,15 +106,14 @@ TEST(OrderedDither, BwOrderedPaperWhereTheTestSaysBrightAndOnlyInsideTheArea) {
     // Choices outside the lists fall back to the nearest entry instead of reading past the
     // tables or dividing by zero: table 9 reads as "5 Levels", range -1 as "Full range".
     ws = workspaceWithGreyPlane(130.0f);
-    convertBwOrdered(*ws, s, 127, 9, -1, kFirstCell);
+    convertBwOrdered(*ws, 127, 9, -1, kFirstCell, false);
     EXPECT_EQ(ws->screen.pixel(1, 1), 0);  // 64 < 66
     EXPECT_EQ(ws->screen.pixel(0, 0), 1);  // 128
 }
 
 TEST(OrderedDither, RgbPlanesUseEachChannelsTableRangeAndOffset) {
-    Settings s;
-    s.levelTable = {0, 4, 3};
-    s.range = {0, 1, 2};
+    const std::array<int, 3> levelTables{0, 4, 3};
+    const std::array<int, 3> ranges{0, 1, 2};
     struct Case { OrderedRgbForm form; int red, green, blue; int16_t r, g, b; };
     // Red at (4, 6): threshold 2; green at (1, 1) of "5 Levels" at half range: 64 / 2 = 32;
     // blue at (2, 2) of "17 Levels" at a third: 6 x 16 / 3 = 32.
@@ -134,7 +131,7 @@ TEST(OrderedDither, RgbPlanesUseEachChannelsTableRangeAndOffset) {
         ws->screen.red(100, 100) = 5;  // outside the area
         ws->screen.green(100, 100) = 5;
         ws->report = "kept";
-        ditherRgbOrdered(*ws, s, 127, 127, 127, kFirstCell, c.form);
+        ditherRgbOrdered(*ws, 127, 127, 127, kFirstCell, levelTables, ranges, c.form);
         EXPECT_EQ(ws->screen.red(4, 6), c.r) << c.red;
         EXPECT_EQ(ws->screen.green(1, 1), c.g) << c.green;
         EXPECT_EQ(ws->screen.blue(2, 2), c.b) << c.blue;
@@ -147,14 +144,13 @@ TEST(OrderedDither, RgbPlanesUseEachChannelsTableRangeAndOffset) {
     // Each channel takes its own brightness.
     Workspace* ws = &cleanWorkspace();
     std::fill(ws->work.workRed.begin(), ws->work.workRed.end(), int16_t(66));
-    ditherRgbOrdered(*ws, s, 128, 127, 127, kFirstCell, OrderedRgbForm::Rgb3);
+    ditherRgbOrdered(*ws, 128, 127, 127, kFirstCell, levelTables, ranges, OrderedRgbForm::Rgb3);
     EXPECT_EQ(ws->screen.red(4, 6), 1);
 }
 
 TEST(OrderedDither, SingleChannelFormDrawsTheChannelInItsOwnInk) {
-    Settings s;
-    s.levelTable = {4, 0, 4};
-    s.range = {1, 0, 3};
+    const std::array<int, 3> levelTables{4, 0, 4};
+    const std::array<int, 3> ranges{1, 0, 3};
     struct Case { int channel, ink; };
     for (const Case c : {Case{1, 2}, Case{2, 4}, Case{3, 1}}) {
         Workspace* ws = &cleanWorkspace();
@@ -164,7 +160,7 @@ TEST(OrderedDither, SingleChannelFormDrawsTheChannelInItsOwnInk) {
         ws->screen.pixel(200, 100) = 1;
         ws->screen.red(0, 0) = 7;
         // Green uses the 8x8 table; red and blue the 2x2 one. Brightness 127, offset 191.
-        ditherRgbOrderedChannel(*ws, s, c.channel, 127, kFirstCell);
+        ditherRgbOrderedChannel(*ws, c.channel, 127, 127, 127, kFirstCell, levelTables, ranges);
         EXPECT_EQ(cellsEqual(ws->screen, 0, 768, c.ink, 0, 1), 768) << c.channel;
         EXPECT_EQ(ws->screen.pixel(200, 100), 0) << "pixels cleared first";
         EXPECT_EQ(ws->screen.red(0, 0), 7) << "planes untouched";
@@ -180,7 +176,7 @@ TEST(OrderedDither, SingleChannelFormDrawsTheChannelInItsOwnInk) {
     // red's 2x2 table at half range would say 128.
     Workspace* ws = &cleanWorkspace();
     std::fill(ws->work.workGreen.begin(), ws->work.workGreen.end(), int16_t(192));
-    ditherRgbOrderedChannel(*ws, s, 2, 127, kFirstCell);
+    ditherRgbOrderedChannel(*ws, 2, 127, 127, 127, kFirstCell, levelTables, ranges);
     EXPECT_EQ(ws->screen.pixel(4, 3), 0);
     EXPECT_EQ(ws->screen.pixel(0, 1), 1);
 }
@@ -227,10 +223,9 @@ TEST(OrderedDither, ClusterMethodsAtTheirEdges) {
         {Clustering::SmallDot, 255, 0.0f, 56},   // 31 - 16 = 15: entries 1..14, four tiles of 14
         {Clustering::Tilted, 127, 160.0f, 32},   // 15 + 10 - 16 = 9: entries 1..8
     };
-    Settings s;
     for (const auto& c : checked) {
         auto ws = workspaceWithGreyPlane(c.plane);
-        convertBwCluster(*ws, s, c.brightness, int(c.method), kFirstCell);
+        convertBwCluster(*ws, c.brightness, int(c.method), kFirstCell, true);
         EXPECT_EQ(paperCount(ws->screen, 0, 0, 8), c.paperIn8x8)
             << int(c.method) << " a " << c.brightness << " v " << c.plane;
         EXPECT_EQ(ws->report, kNoReport);
@@ -238,12 +233,12 @@ TEST(OrderedDither, ClusterMethodsAtTheirEdges) {
 
     // The ink positions of white in "Small dot" and "Tilted" are where the entries 14..16 sit.
     auto ws = workspaceWithGreyPlane(255.0f);
-    convertBwCluster(*ws, s, 127, int(Clustering::SmallDot), kFirstCell);
+    convertBwCluster(*ws, 127, int(Clustering::SmallDot), kFirstCell, true);
     EXPECT_EQ(ws->screen.pixel(1, 1), 1);  // 15
     EXPECT_EQ(ws->screen.pixel(1, 2), 1);  // 16
     EXPECT_EQ(ws->screen.pixel(2, 1), 1);  // 14
     EXPECT_EQ(ws->screen.pixel(0, 0), 0);
-    convertBwCluster(*ws, s, 127, int(Clustering::Tilted), kFirstCell);
+    convertBwCluster(*ws, 127, int(Clustering::Tilted), kFirstCell, true);
     EXPECT_EQ(ws->screen.pixel(3, 0), 1);  // 16
     EXPECT_EQ(ws->screen.pixel(2, 1), 1);  // 15
     EXPECT_EQ(ws->screen.pixel(1, 2), 1);  // 14
@@ -269,22 +264,20 @@ TEST(OrderedDither, Cluster3x3LevelsAndBlockOrigin) {
         {Cluster3x3::Diffusion, 300.0f, 1, 2, 0},   // levels clamp to 12
         {Cluster3x3::Diffusion, -50.0f, 0, 1, 1},   // and to 0
     };
-    Settings s;
     for (const auto& c : checked) {
         auto ws = workspaceWithGreyPlane(c.plane);
-        convertCluster3x3(*ws, s, c.matrix, kFirstCell);
+        convertCluster3x3(*ws, c.matrix, kFirstCell, true);
         EXPECT_EQ(ws->screen.pixel(c.x, c.y), c.pixel)
             << int(c.matrix) << " plane " << c.plane << " at " << c.x << "," << c.y;
     }
 }
 
 TEST(OrderedDither, Cluster3x3TurnsTheWholePlaneIntoDecisions) {
-    Settings s;
     auto ws = workspaceWithGreyPlane(200.0f);
     ws->screen.ink.fill(4);
     ws->report = "kept";
     ws->planes.grey(-4, 191) = 0.0f;
-    convertCluster3x3(*ws, s, Cluster3x3::Diffusion, Area{1, 1, 1, 1});
+    convertCluster3x3(*ws, Cluster3x3::Diffusion, Area{1, 1, 1, 1}, true);
     // The plane holds 0/1 from its left margin to screen x = 256, on every line.
     EXPECT_EQ(ws->planes.grey(-4, 0), 1.0f);
     EXPECT_EQ(ws->planes.grey(-4, 191), 0.0f);

@@ -188,21 +188,21 @@ TEST(SamPalette, ChoosePaletteAppliesTheChoiceAndCopiesPaletteA) {
     auto ws = std::make_unique<Workspace>();
     Settings s;
     s.palette = PaletteChoice::Spectrum;
-    choosePalette(*ws, s, SamScreen::Mode4, 16, Distance::Simple);
+    choosePalette(*ws, s, SamScreen::Mode4, Distance::Simple);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(ws->screen.samPalette[size_t(i)], kSpectrumPaletteMode4[size_t(i)]);
         EXPECT_EQ(ws->screen.samPalette[size_t(i + 16)], kSpectrumPaletteMode4[size_t(i)]);
     }
     EXPECT_EQ(unpack(ws->screen.paletteRgb[7]), (Rgb{180, 180, 180}));
 
-    choosePalette(*ws, s, SamScreen::Mode3, 4, Distance::Simple);
+    choosePalette(*ws, s, SamScreen::Mode3, Distance::Simple);
     const std::vector<int> mode3(ws->screen.samPalette.begin(), ws->screen.samPalette.begin() + 16);
     EXPECT_EQ(mode3, (std::vector<int>{0, 16, 32, 64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
     s.palette = PaletteChoice::Custom;
     s.paletteBase = 25;
     ws->screen.samPalette[0] = 127;
-    choosePalette(*ws, s, SamScreen::Mode4, 16, Distance::Simple);
+    choosePalette(*ws, s, SamScreen::Mode4, Distance::Simple);
     EXPECT_EQ(ws->screen.samPalette[0], 127);
     EXPECT_EQ(unpack(ws->screen.paletteRgb[16]), (Rgb{175, 175, 175}));
 
@@ -212,12 +212,14 @@ TEST(SamPalette, ChoosePaletteAppliesTheChoiceAndCopiesPaletteA) {
     s.paletteBase = 36;
     s.adjust[0] = 128;
     s.paletteArea = {300, 250, 10, 0};  // clamped to 255 and ordered: columns 250..255, lines 0..10
+    s.maxColourIndex = 2;               // three entries
     for (int y = 0; y <= 10; ++y)
         for (int x = 250; x < 256; ++x) ws->work.red(x, y) = 144;
     int lastLine = -1;
-    EXPECT_TRUE(choosePalette(*ws, s, SamScreen::Mode4, 3, Distance::Simple, [&](int line) { lastLine = line; }));
+    EXPECT_TRUE(choosePalette(*ws, s, SamScreen::Mode4, Distance::Simple, [&](int line) { lastLine = line; }));
     EXPECT_EQ(ws->screen.samPalette[0], 32);
     EXPECT_EQ(ws->screen.samPalette[1], 0);
+    EXPECT_EQ(ws->screen.samPalette[3], 64);  // beyond "Max Colours:" the entry keeps its value
     EXPECT_EQ(lastLine, 10);
 }
 

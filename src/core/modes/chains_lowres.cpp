@@ -14,14 +14,14 @@ void levelMap(Workspace& ws, const Settings& s) { fillGreyPlane(ws, s.adjustValu
 
 template <int CellHeight>
 void chainColourLowres(Workspace& ws, const Settings& s) {
-    convertColourLowres(ws, s, s.area, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(5),
+    convertColourLowres(ws, s.area, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(5),
                         CellHeight, s.brightMethod);
 }
 
 template <int CellHeight>
 void chainGreyLowres(Workspace& ws, const Settings& s) {
     levelMap(ws, s);
-    convertGreyLowres(ws, s, s.area, CellHeight, s.useBright ? 1 : 0);
+    convertGreyLowres(ws, s.area, CellHeight, s.useBright);
 }
 
 template void chainColourLowres<8>(Workspace&, const Settings&);
@@ -32,29 +32,29 @@ template void chainGreyLowres<2>(Workspace&, const Settings&);
 template void chainGreyLowres<1>(Workspace&, const Settings&);
 
 void chainColourTopBottom(Workspace& ws, const Settings& s) {
-    convertColourTopBottom(ws, s, s.area, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(5),
+    convertColourTopBottom(ws, s.area, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(5),
                            s.brightMethod);
 }
 
 void chainGreyTopBottom(Workspace& ws, const Settings& s) {
     levelMap(ws, s);
-    convertGreyTopBottom(ws, s, s.area, s.useBright ? 1 : 0);
+    convertGreyTopBottom(ws, s.area, s.useBright);
 }
 
 // The blocks threshold at a fixed contrast; only the brightness row moves them.
 void chainBwBlocks(Workspace& ws, const Settings& s) {
     fillGreyPlane(ws, 127, s.adjustValue(1), 256);
-    convertBwBlocks(ws, s, s.area);
+    convertBwBlocks(ws, s.area, s.useBright);
 }
 
 void chainGreyChunks(Workspace& ws, const Settings& s) {
     levelMap(ws, s);
-    convertGreyChunks(ws, s, s.area);
+    convertGreyChunks(ws, s.area, s.useBright);
 }
 
 void chainColourBlocks(Workspace& ws, const Settings& s) {
-    convertColourBlocks(ws, s, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(5), s.area,
-                        s.brightMethod);
+    convertColourBlocks(ws, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(5), s.area,
+                        s.brightMethod, s.useBright);
 }
 
 }  // namespace vextor

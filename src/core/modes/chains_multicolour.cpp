@@ -28,15 +28,16 @@ void levelMap(Workspace& ws, const Settings& s) { fillGreyPlane(ws, s.adjustValu
 
 template <int CellHeight>
 void chainColourSolid(Workspace& ws, const Settings& s) {
-    convertColourSolid(ws, s, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(5), s.area,
-                       CellHeight, s.brightMethod);
+    convertColourSolid(ws, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(5), s.area,
+                       CellHeight, s.brightMethod, s.useBright);
     separateForGroup<CellHeight>(ws);
 }
 
 template <int CellHeight>
 void chainColourOrdered(Workspace& ws, const Settings& s) {
-    ditherRgbOrdered(ws, s, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.area, OrderedRgbForm::Attribute);
-    attributesFromPlanes(ws, s, s.adjustValue(5), s.area, CellHeight, s.brightMethod);
+    ditherRgbOrdered(ws, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.area, s.levelTable, s.range,
+                     OrderedRgbForm::Attribute);
+    attributesFromPlanes(ws, s.adjustValue(5), s.area, CellHeight, s.brightMethod, s.useBright);
     separateForGroup<CellHeight>(ws);
 }
 
@@ -45,14 +46,14 @@ template <int CellHeight>
 void chainColourTritone(Workspace& ws, const Settings& s) {
     ditherRgbTritone(ws, s.adjustValue(1), s.adjustValue(5), s.adjustValue(2), s.adjustValue(6), s.adjustValue(3),
                      s.adjustValue(7), s.area);
-    attributesFromPlanes(ws, s, s.adjustValue(9), s.area, CellHeight, s.brightMethod);
+    attributesFromPlanes(ws, s.adjustValue(9), s.area, CellHeight, s.brightMethod, s.useBright);
     separateForGroup<CellHeight>(ws);
 }
 
 template <int CellHeight>
 void chainGreySolid(Workspace& ws, const Settings& s) {
     levelMap(ws, s);
-    greyCells(ws, s, GreyVariant::Raw, s.area, CellHeight, s.useBright ? 1 : 0, s.pixelComputing);
+    greyCells(ws, GreyVariant::Raw, s.area, CellHeight, s.useBright, s.pixelComputing);
     separateForGroup<CellHeight>(ws);
 }
 
@@ -60,15 +61,15 @@ template <int CellHeight>
 void chainGreyOrdered(Workspace& ws, const Settings& s) {
     levelMap(ws, s);
     orderGreySteps(ws, s.area);
-    greyCells(ws, s, GreyVariant::Steps, s.area, CellHeight, s.useBright ? 1 : 0, s.pixelComputing);
+    greyCells(ws, GreyVariant::Steps, s.area, CellHeight, s.useBright, s.pixelComputing);
     separateForGroup<CellHeight>(ws);
 }
 
 template <int CellHeight>
 void chainGreyErrorDiffusion(Workspace& ws, const Settings& s) {
     levelMap(ws, s);
-    diffuseGreySteps(ws, s, s.area, s.diffusionMethod, s.errorPercent);
-    greyCells(ws, s, GreyVariant::Steps, s.area, CellHeight, s.useBright ? 1 : 0, s.pixelComputing);
+    diffuseGreySteps(ws, s.area, s.diffusionMethod, s.errorPercent, s.useBright);
+    greyCells(ws, GreyVariant::Steps, s.area, CellHeight, s.useBright, s.pixelComputing);
     separateForGroup<CellHeight>(ws);
 }
 
@@ -76,7 +77,7 @@ template <int CellHeight>
 void chainColourErrorDiffusion(Workspace& ws, const Settings& s) {
     diffuseRgb(ws, s.area, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), 0, s.diffusionMethod,
                s.errorPercent);
-    attributesFromPlanes(ws, s, s.adjustValue(5), s.area, CellHeight, s.brightMethod);
+    attributesFromPlanes(ws, s.adjustValue(5), s.area, CellHeight, s.brightMethod, s.useBright);
     separateForGroup<CellHeight>(ws);
 }
 

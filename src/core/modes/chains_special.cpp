@@ -24,7 +24,8 @@ void chainTwoScreenErrorDiffusion(Workspace& ws, const Settings& s) {
 }
 
 void chainRgb3Ordered(Workspace& ws, const Settings& s) {
-    ditherRgbOrdered(ws, s, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.area, OrderedRgbForm::Rgb3);
+    ditherRgbOrdered(ws, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.area, s.levelTable, s.range,
+                     OrderedRgbForm::Rgb3);
 }
 
 void chainRgb3ErrorDiffusion(Workspace& ws, const Settings& s) {
@@ -33,7 +34,8 @@ void chainRgb3ErrorDiffusion(Workspace& ws, const Settings& s) {
 }
 
 void channelRgb3Ordered(Workspace& ws, const Settings& s, int channel) {
-    ditherRgbOrderedChannel(ws, s, channel, s.adjustValue(channel), s.area);
+    ditherRgbOrderedChannel(ws, channel, s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.area, s.levelTable,
+                            s.range);
 }
 
 void channelRgb3ErrorDiffusion(Workspace& ws, const Settings& s, int channel) {
@@ -41,7 +43,7 @@ void channelRgb3ErrorDiffusion(Workspace& ws, const Settings& s, int channel) {
                s.errorPercent);
 }
 
-void chainMulticell(Workspace& ws, const Settings& s) { convertMulticell(ws, s, s.area); }
+void chainMulticell(Workspace& ws, const Settings& s) { convertMulticell(ws, s); }
 
 void chainHiResSolid(Workspace& ws, const Settings& s) { convertHiResSolid(ws, s.adjustValue(1), s.area); }
 

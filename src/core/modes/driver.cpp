@@ -75,7 +75,7 @@ int convertScreen(Workspace& ws, const Settings& s, int mode) {
     entry->chain(ws, s);
     renderMode(ws, s, *entry);
     if (entry->has(kOutlinesPaletteArea) && s.emphasizePaletteArea)
-        outlinePaletteArea(ws, s, kindOf(*entry).previewWidth() == kWideWidth ? 1 : 0);
+        outlinePaletteArea(ws, s.paletteArea, kindOf(*entry).previewWidth() == kWideWidth ? 1 : 0);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }

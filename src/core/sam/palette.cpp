@@ -364,8 +364,8 @@ PixelArea workPaletteArea(PixelArea a, SamScreen screen) {
     return {x1, x2, y1, y2};
 }
 
-bool choosePalette(Workspace& ws, const Settings& s, SamScreen screen, int count, Distance d,
-                   const SearchProgress& progress) {
+bool choosePalette(Workspace& ws, const Settings& s, SamScreen screen, Distance d, const SearchProgress& progress) {
+    const int count = paletteCount(s, screen);
     const int base = clampBase(s.paletteBase);
     bool optimised = false;
     switch (s.palette) {

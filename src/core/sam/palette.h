@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "base/numbers.h"
 #include "base/settings.h"
 #include "zx/screen.h"
 
@@ -98,10 +99,15 @@ void optimisePalette(Screen& s, int count, ColourFrequency frequency);
 // The same from the colour numbers of planeR over `area`.
 void optimisePalette(Screen& s, int count, PixelArea area);
 
-// Applies the "SAM Palette quantization" choice; returns true when the palette was optimised from
-// the picture. Afterwards paletteRgb is plain for the base and palette B equals palette A.
-bool choosePalette(Workspace& ws, const Settings& s, SamScreen screen, int count, Distance d,
-                   const SearchProgress& progress = {});
+// Palette entries a colour mode uses: four in mode 3, else "Max Colours:" (3..16).
+inline int paletteCount(const Settings& s, SamScreen screen) {
+    return screen == SamScreen::Mode3 ? 4 : clampInt(s.maxColourIndex, 2, 15) + 1;
+}
+
+// Applies the "SAM Palette quantization" choice to paletteCount entries; returns true when the
+// palette was optimised from the picture. Afterwards paletteRgb is plain for the base and palette
+// B equals palette A.
+bool choosePalette(Workspace& ws, const Settings& s, SamScreen screen, Distance d, const SearchProgress& progress = {});
 
 // The one-pixel white outline of the palette area on the result (ws.resultView and the screen's
 // preview); `shift` 1 doubles the columns for the 512-wide mode 3 result.

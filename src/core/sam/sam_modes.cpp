@@ -38,10 +38,6 @@ void clearSamPixels(Screen& s, SamScreen screen) {
     for (int y = 0; y < kPixelsLines; ++y) std::fill_n(&s.pixel(0, y), kScreenWidth, uint8_t(0));
 }
 
-int paletteCount(const Settings& s, SamScreen screen) {
-    return screen == SamScreen::Mode3 ? 4 : clampInt(s.maxColourIndex, 2, 15) + 1;
-}
-
 ColourShift colourShift(const Settings& s) {
     return {s.adjustValue(1) - 127, s.adjustValue(2) - 127, s.adjustValue(3) - 127};
 }
@@ -218,7 +214,7 @@ void convertSamNearest(Workspace& ws, const Settings& s, SamScreen screen, const
     Screen& sc = ws.screen;
     clearSamPixels(sc, screen);
     const int count = paletteCount(s, screen);
-    choosePalette(ws, s, screen, count, Distance::Simple, progress);
+    choosePalette(ws, s, screen, Distance::Simple, progress);
     NearestColour nearest(paletteColours(sc, count));
     const ColourShift shift = colourShift(s);
     const SamBounds b = samBounds(s.area, screen);
@@ -277,7 +273,7 @@ void convertSamMidtone(Workspace& ws, const Settings& s, const SearchProgress& p
     clearSamPixels(sc, SamScreen::Mode4);
     const int count = paletteCount(s, SamScreen::Mode4);
     const int base = clampBase(s.paletteBase);
-    choosePalette(ws, s, SamScreen::Mode4, count, Distance::Simple, progress);
+    choosePalette(ws, s, SamScreen::Mode4, Distance::Simple, progress);
     lumaSortPalette(sc, count, base);
     computePaletteRgb(sc, base);
     const int limit = s.adjustValue(5);
@@ -321,7 +317,7 @@ void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen
     Screen& sc = ws.screen;
     clearSamPixels(sc, screen);
     const int count = paletteCount(s, screen);
-    choosePalette(ws, s, screen, count, d, progress);
+    choosePalette(ws, s, screen, d, progress);
 
     const int width = workWidth(screen), lines = workLines(screen);
     WorkPlanes& pl = ws.planes;
@@ -389,8 +385,8 @@ void splitInterlace(Screen& s) {
     }
 }
 
-void outlinePaletteArea(Workspace& ws, const Settings& s, int shift) {
-    drawPaletteArea(ws, workPaletteArea(s.paletteArea, SamScreen::Mode4), shift);
+void outlinePaletteArea(Workspace& ws, PixelArea paletteArea, int shift) {
+    drawPaletteArea(ws, workPaletteArea(paletteArea, SamScreen::Mode4), shift);
 }
 
 }  // namespace vextor

@@ -47,6 +47,6 @@ void lumaSortPalette(Screen& s, int count, int base);
 
 // Outlines the palette area on the rendered result ("Display emphasize palette area"); call
 // after the render. `shift` 1 for the 512-pixel mode 3 result, 0 otherwise.
-void outlinePaletteArea(Workspace& ws, const Settings& s, int shift);
+void outlinePaletteArea(Workspace& ws, PixelArea paletteArea, int shift);
 
 }  // namespace vextor

@@ -56,11 +56,11 @@ constexpr CellRows cellRows(Area a, int cellHeight) {
 // The cell walk shared by "Colour solid" and the attribute step after RGB dithering:
 // colourAt(x, y) gives a pixel's colour number; bright sums come from the work picture.
 template <class ColourAt>
-void colourCells(Workspace& ws, const Settings& s, int adjBright, Area area, int cellHeight, int method,
+void colourCells(Workspace& ws, int adjBright, Area area, int cellHeight, int method, bool useBright,
                  ColourAt colourAt) {
     Screen& sc = ws.screen;
     clearPixels(sc);
-    resetAttributes(sc, kAttributeCells, s.useBright);
+    resetAttributes(sc, kAttributeCells, useBright);
     const WorkPicture& w = ws.work;
     const int t = 255 - adjBright;
     const CellRows rows = cellRows(area, cellHeight);
@@ -128,29 +128,27 @@ int greyLevel(GreyVariant variant, int v) {
     return kGreyLevels[variant == GreyVariant::Raw ? 0 : 1][size_t(clampInt(v, 0, 255))];
 }
 
-void convertColourSolid(Workspace& ws, const Settings& s, int adjR, int adjG, int adjB, int adjBright,
-                        Area area, int cellHeight, int method) {
+void convertColourSolid(Workspace& ws, int adjR, int adjG, int adjB, int adjBright, Area area, int cellHeight,
+                        int method, bool useBright) {
     const WorkPicture& w = ws.work;
     const int tr = 255 - adjR, tg = 255 - adjG, tb = 255 - adjB;
-    colourCells(ws, s, adjBright, area, cellHeight, method, [&w, tr, tg, tb](int x, int y) {
+    colourCells(ws, adjBright, area, cellHeight, method, useBright, [&w, tr, tg, tb](int x, int y) {
         return int(w.blue(x, y) > tb) + 2 * int(w.red(x, y) > tr) + 4 * int(w.green(x, y) > tg);
     });
 }
 
-void attributesFromPlanes(Workspace& ws, const Settings& s, int adjBright, Area area, int cellHeight,
-                          int method) {
+void attributesFromPlanes(Workspace& ws, int adjBright, Area area, int cellHeight, int method, bool useBright) {
     const Screen& sc = ws.screen;
     // The dithering writes 0 or 1; masking keeps any other value inside the colour range.
-    colourCells(ws, s, adjBright, area, cellHeight, method, [&sc](int x, int y) {
+    colourCells(ws, adjBright, area, cellHeight, method, useBright, [&sc](int x, int y) {
         return (sc.blue(x, y) & 1) + 2 * (sc.red(x, y) & 1) + 4 * (sc.green(x, y) & 1);
     });
 }
 
-void greyCells(Workspace& ws, const Settings& s, GreyVariant variant, Area area, int cellHeight, int bright,
-               int pixelComputing) {
+void greyCells(Workspace& ws, GreyVariant variant, Area area, int cellHeight, bool useBright, int pixelComputing) {
     Screen& sc = ws.screen;
     clearPixels(sc);
-    resetAttributes(sc, kAttributeCells, s.useBright);
+    resetAttributes(sc, kAttributeCells, useBright);
     const auto& levelOf = kGreyLevels[variant == GreyVariant::Raw ? 0 : 1];
     const CellRows rows = cellRows(area, cellHeight);
     for (int r = rows.first; r <= rows.last; ++r) {
@@ -195,7 +193,7 @@ void greyCells(Workspace& ws, const Settings& s, GreyVariant variant, Area area,
             const int cell = c + 32 * r;
             sc.paper[size_t(cell)] = int16_t(paper);
             sc.ink[size_t(cell)] = int16_t(ink);
-            sc.bright[size_t(cell)] = int16_t(bright);
+            sc.bright[size_t(cell)] = int16_t(useBright);
             const unsigned split = inkPaperSplit[size_t(paper * 8 + ink)];
             for (int dy = 0; dy < cellHeight; ++dy) {
                 uint8_t* line = &sc.pixel(x0, y0 + dy);

@@ -59,23 +59,23 @@ int decideBright(int sumR, int sumG, int sumB, int n, int t, int method);
 int decideBrightMeans(int meanR, int meanG, int meanB, int n, int t, int method);
 
 // "Colour solid": per pixel a colour from the three channel thresholds, then per cell of
-// cellHeight lines the two colours, the bright flag and the ink/paper split.
-void convertColourSolid(Workspace& ws, const Settings& s, int adjR, int adjG, int adjB, int adjBright,
-                        Area area, int cellHeight, int method);
+// cellHeight lines the two colours, the bright flag and the ink/paper split. The cells are reset
+// first (bright as useBright), so those outside the area show white paper.
+void convertColourSolid(Workspace& ws, int adjR, int adjG, int adjB, int adjBright, Area area, int cellHeight,
+                        int method, bool useBright);
 // The same over the decision planes planeR/G/B left by the RGB dithering; bright still comes
 // from the work picture.
-void attributesFromPlanes(Workspace& ws, const Settings& s, int adjBright, Area area, int cellHeight,
-                          int method);
+void attributesFromPlanes(Workspace& ws, int adjBright, Area area, int cellHeight, int method, bool useBright);
 
 enum class GreyVariant {
     Raw,    // greyPlane straight from the level map
     Steps,  // greyPlane already quantised to greySteps
 };
 // Grey level per pixel (its colour number), the most frequent level as paper, the ink by
-// "Pixel computing" (0 "Contr. Max", 1 "Sorting"), bright as given. Under "Contr. Max" a cell
-// of one level gets the contrasting ink, 7 on levels 0..3 and 0 on 4..7.
-void greyCells(Workspace& ws, const Settings& s, GreyVariant variant, Area area, int cellHeight, int bright,
-               int pixelComputing);
+// "Pixel computing" (0 "Contr. Max", 1 "Sorting"), bright as useBright in every cell, inside
+// the area or not. Under "Contr. Max" a cell of one level gets the contrasting ink, 7 on levels
+// 0..3 and 0 on 4..7.
+void greyCells(Workspace& ws, GreyVariant variant, Area area, int cellHeight, bool useBright, int pixelComputing);
 // Level 0..7 of a rounded plane value in either variant.
 int greyLevel(GreyVariant variant, int v);
 

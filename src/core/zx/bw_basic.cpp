@@ -12,15 +12,15 @@ const char* const kNoReport = "No report available yet, for this mode";
 
 namespace {
 
-void startStandardScreen(Workspace& ws, const Settings& s) {
+void startStandardScreen(Workspace& ws, bool useBright) {
     clearPixels(ws.screen);
-    resetAttributes(ws.screen, 768, s.useBright);
+    resetAttributes(ws.screen, 768, useBright);
 }
 
 }  // namespace
 
-void convertBwSolid(Workspace& ws, const Settings& s, int brightness, Area area) {
-    startStandardScreen(ws, s);
+void convertBwSolid(Workspace& ws, int brightness, Area area, bool useBright) {
+    startStandardScreen(ws, useBright);
     const PixelBounds b = pixelBounds(area);
     int inkCount = 0, paperCount = 0;
     for (int y = b.y0; y <= b.y1; ++y)
@@ -33,8 +33,8 @@ void convertBwSolid(Workspace& ws, const Settings& s, int brightness, Area area)
                 std::to_string(paperCount) + "\nBrightness value: " + std::to_string(brightness);
 }
 
-void convertBwRandom(Workspace& ws, const Settings& s, int brightness, Area area) {
-    startStandardScreen(ws, s);
+void convertBwRandom(Workspace& ws, int brightness, Area area, bool useBright) {
+    startStandardScreen(ws, useBright);
     const PixelBounds b = pixelBounds(area);
     const float shift = float(brightness - 127);
     for (int y = b.y0; y <= b.y1; ++y)
@@ -45,8 +45,8 @@ void convertBwRandom(Workspace& ws, const Settings& s, int brightness, Area area
     ws.report = kNoReport;
 }
 
-void convertBwTritone(Workspace& ws, const Settings& s, int mid1, int mid2, Area area) {
-    startStandardScreen(ws, s);
+void convertBwTritone(Workspace& ws, int mid1, int mid2, Area area, bool useBright) {
+    startStandardScreen(ws, useBright);
     const int hi = std::max(mid1, mid2), lo = std::min(mid1, mid2);
     const PixelBounds b = pixelBounds(area);
     for (int y = b.y0; y <= b.y1; ++y)

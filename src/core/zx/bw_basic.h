@@ -1,5 +1,6 @@
 #pragma once
-// The three simplest black-and-white modes: threshold, random dither and tri-tone.
+// The three simplest black-and-white modes: threshold, random dither and tri-tone. Each clears
+// the pixels and resets the 768 cells first, bright as useBright ("Use BRIGHT").
 #include "base/settings.h"
 
 namespace vextor {
@@ -7,11 +8,11 @@ namespace vextor {
 struct Workspace;
 
 // "B/W solid": paper where workGrey > 255 - brightness; reports the ink and paper counts.
-void convertBwSolid(Workspace& ws, const Settings& s, int brightness, Area area);
+void convertBwSolid(Workspace& ws, int brightness, Area area, bool useBright);
 // "B/W Rnd dither" over greyPlane (after the level map).
-void convertBwRandom(Workspace& ws, const Settings& s, int brightness, Area area);
+void convertBwRandom(Workspace& ws, int brightness, Area area, bool useBright);
 // "B/W Tritone": ink below the band, paper above, a checkerboard inside it.
-void convertBwTritone(Workspace& ws, const Settings& s, int mid1, int mid2, Area area);
+void convertBwTritone(Workspace& ws, int mid1, int mid2, Area area, bool useBright);
 
 // Pixel bounds of an area in character cells (inclusive), for 8-pixel columns.
 struct PixelBounds {

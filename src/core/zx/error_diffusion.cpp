@@ -63,9 +63,9 @@ void diffuseError3(Workspace& ws, int x, int y, int method, double errorR, doubl
     spreadOnce(k, &ws.planes.bluePlane[i], unitShare(errorB, percent, k.divisor), direction);
 }
 
-void convertBwErrorDiffusion(Workspace& ws, const Settings& s, int method, bool boost, Area area, int percent) {
+void convertBwErrorDiffusion(Workspace& ws, int method, bool boost, Area area, int percent, bool useBright) {
     clearPixels(ws.screen);
-    resetAttributes(ws.screen, 768, s.useBright);
+    resetAttributes(ws.screen, 768, useBright);
     const ErrorDiffuser diffuser(method, percent);
     // "Boost Brightness" counts white as 127, so the rest of the error lightens the neighbours.
     const int white = boost ? 127 : 255;
@@ -77,9 +77,9 @@ void convertBwErrorDiffusion(Workspace& ws, const Settings& s, int method, bool 
     ws.report = kNoReport;
 }
 
-void diffuseGreySteps(Workspace& ws, const Settings& s, Area area, int method, int percent) {
+void diffuseGreySteps(Workspace& ws, Area area, int method, int percent, bool useBright) {
     clearPixels(ws.screen);
-    resetAttributes(ws.screen, kAttributeCells, s.useBright);
+    resetAttributes(ws.screen, kAttributeCells, useBright);
     const ErrorDiffuser diffuser(method, percent);
     const PixelBounds b = pixelBounds(area);
     diffuser.scanArea(

@@ -354,13 +354,14 @@ void forEachInScanOrder(int x0, int x1, int y0, int y1, Visit&& visit) {
 }
 
 // "B/W ErrDiff" over greyPlane (after the level map): 0 below 127, else 255, or 127 with
-// "Boost Brightness"; ink where 0. Clears the pixels, resets the 768 cells and reports.
-void convertBwErrorDiffusion(Workspace& ws, const Settings& s, int method, bool boost, Area area, int percent);
+// "Boost Brightness"; ink where 0. Clears the pixels, resets the 768 cells (bright as useBright)
+// and reports.
+void convertBwErrorDiffusion(Workspace& ws, int method, bool boost, Area area, int percent, bool useBright);
 
 // Quantises the area of greyPlane to the eight grey steps with error diffusion, the steps into
 // planeR, then copies planeR (256 x 192) back into greyPlane; greyCells (steps) follows.
-// Clears the pixels, resets all 6144 cells and reports.
-void diffuseGreySteps(Workspace& ws, const Settings& s, Area area, int method, int percent);
+// Clears the pixels, resets all 6144 cells (bright as useBright) and reports.
+void diffuseGreySteps(Workspace& ws, Area area, int method, int percent, bool useBright);
 
 // RGB error diffusion of the work channels, each shifted by its adjust - 127. channel 0: the
 // three decision planes planeR, planeG, planeB (cleared first); channel 1, 2 or 3 (red, green,

@@ -72,8 +72,8 @@ void fillQuadrant(Screen& s, int x0, int y0, uint8_t value) {
 
 }  // namespace
 
-void convertColourLowres(Workspace& ws, [[maybe_unused]] const Settings& s, Area area, int adjR, int adjG, int adjB,
-                         int adjBright, int cellHeight, int method) {
+void convertColourLowres(Workspace& ws, Area area, int adjR, int adjG, int adjB, int adjBright, int cellHeight,
+                         int method) {
     Screen& sc = ws.screen;
     maskPixels(sc, Mask::LeftRight);
     zeroAttributes(sc, kAttributeCells);
@@ -94,23 +94,22 @@ void convertColourLowres(Workspace& ws, [[maybe_unused]] const Settings& s, Area
     ws.report = kNoReport;
 }
 
-void convertGreyLowres(Workspace& ws, const Settings& s, Area area, int cellHeight, int bright) {
+void convertGreyLowres(Workspace& ws, Area area, int cellHeight, bool useBright) {
     Screen& sc = ws.screen;
     maskPixels(sc, Mask::LeftRight);
-    resetAttributes(sc, kAttributeCells, s.useBright);
+    resetAttributes(sc, kAttributeCells, useBright);
     const int h = cellHeight, perRow = 8 / h;
     for (int r = perRow * area.y1; r <= perRow * (area.y2 + 1) - 1; ++r)
         for (int c = area.x1; c <= area.x2; ++c) {
             const size_t cell = size_t(c + 32 * r);
             sc.paper[cell] = int16_t(clampInt(greySum(ws.planes, 8 * c, h * r, 4, h) / (128 * h), 0, 7));
             sc.ink[cell] = int16_t(clampInt(greySum(ws.planes, 8 * c + 4, h * r, 4, h) / (128 * h), 0, 7));
-            sc.bright[cell] = int16_t(bright);
+            sc.bright[cell] = int16_t(useBright);
         }
     ws.report = kNoReport;
 }
 
-void convertColourTopBottom(Workspace& ws, [[maybe_unused]] const Settings& s, Area area, int adjR, int adjG, int adjB,
-                            int adjBright, int method) {
+void convertColourTopBottom(Workspace& ws, Area area, int adjR, int adjG, int adjB, int adjBright, int method) {
     Screen& sc = ws.screen;
     maskPixels(sc, Mask::TopBottom);
     zeroAttributes(sc, 768);
@@ -129,23 +128,23 @@ void convertColourTopBottom(Workspace& ws, [[maybe_unused]] const Settings& s, A
     ws.report = kNoReport;
 }
 
-void convertGreyTopBottom(Workspace& ws, const Settings& s, Area area, int bright) {
+void convertGreyTopBottom(Workspace& ws, Area area, bool useBright) {
     Screen& sc = ws.screen;
     maskPixels(sc, Mask::TopBottom);
-    resetAttributes(sc, 768, s.useBright);
+    resetAttributes(sc, 768, useBright);
     for (int r = area.y1; r <= area.y2; ++r)
         for (int c = area.x1; c <= area.x2; ++c) {
             const size_t cell = size_t(c + 32 * r);
             sc.paper[cell] = int16_t(clampInt(greySum(ws.planes, 8 * c, 8 * r, 8, 4) >> 10, 0, 7));
             sc.ink[cell] = int16_t(clampInt(greySum(ws.planes, 8 * c, 8 * r + 4, 8, 4) >> 10, 0, 7));
-            sc.bright[cell] = int16_t(bright);
+            sc.bright[cell] = int16_t(useBright);
         }
     ws.report = kNoReport;
 }
 
-void convertBwBlocks(Workspace& ws, const Settings& s, Area area) {
+void convertBwBlocks(Workspace& ws, Area area, bool useBright) {
     Screen& sc = ws.screen;
-    resetAttributes(sc, 768, s.useBright);
+    resetAttributes(sc, 768, useBright);
     clearPixels(sc);
     clearBlockCodes(sc);
     for (int r = area.y1; r <= area.y2; ++r)
@@ -163,10 +162,10 @@ void convertBwBlocks(Workspace& ws, const Settings& s, Area area) {
     ws.report = kNoReport;
 }
 
-void convertGreyChunks(Workspace& ws, const Settings& s, Area area) {
+void convertGreyChunks(Workspace& ws, Area area, bool useBright) {
     Screen& sc = ws.screen;
     clearPixels(sc);
-    resetAttributes(sc, 768, s.useBright);
+    resetAttributes(sc, 768, useBright);
     for (int by = 0; by < 48; ++by)
         for (int bx = 0; bx < 64; ++bx) sc.red(bx, by) = 15;
     for (int by = 2 * area.y1; by <= 2 * area.y2 + 1; ++by)
@@ -183,11 +182,11 @@ void convertGreyChunks(Workspace& ws, const Settings& s, Area area) {
     ws.report = kNoReport;
 }
 
-void convertColourBlocks(Workspace& ws, const Settings& s, int adjR, int adjG, int adjB, int adjBright,
-                         Area area, int method) {
+void convertColourBlocks(Workspace& ws, int adjR, int adjG, int adjB, int adjBright, Area area, int method,
+                         bool useBright) {
     Screen& sc = ws.screen;
     clearPlane(sc, Plane::Red);
-    resetAttributes(sc, 768, s.useBright);
+    resetAttributes(sc, 768, useBright);
     clearPixels(sc);
     clearBlockCodes(sc);
     const int t = 255 - adjBright;

@@ -26,9 +26,9 @@ ThresholdTile thresholdTile(int table, int range) {
 
 int roundToInt(float v) { return int(roundHalfEven(double(v))); }
 
-void startStandardScreen(Workspace& ws, const Settings& s, int cells) {
+void startStandardScreen(Workspace& ws, int cells, bool useBright) {
     clearPixels(ws.screen);
-    resetAttributes(ws.screen, cells, s.useBright);
+    resetAttributes(ws.screen, cells, useBright);
 }
 
 // Ordered test of one work channel over the area into a 0/1 target.
@@ -44,8 +44,8 @@ void ditherChannel(const PixelBounds& b, int table, int range, int brightness, i
 
 }  // namespace
 
-void convertBwOrdered(Workspace& ws, const Settings& s, int brightness, int table, int range, Area area) {
-    startStandardScreen(ws, s, 768);
+void convertBwOrdered(Workspace& ws, int brightness, int table, int range, Area area, bool useBright) {
+    startStandardScreen(ws, 768, useBright);
     const ThresholdTile tile = thresholdTile(table, range);
     const PixelBounds b = pixelBounds(area);
     const int shift = brightness - kOrderedOffsetPlain;
@@ -59,7 +59,8 @@ void convertBwOrdered(Workspace& ws, const Settings& s, int brightness, int tabl
     ws.report = kNoReport;
 }
 
-void ditherRgbOrdered(Workspace& ws, const Settings& s, int adjR, int adjG, int adjB, Area area, OrderedRgbForm form) {
+void ditherRgbOrdered(Workspace& ws, int adjR, int adjG, int adjB, Area area, const std::array<int, 3>& levelTables,
+                      const std::array<int, 3>& ranges, OrderedRgbForm form) {
     Screen& scr = ws.screen;
     const WorkPicture& w = ws.work;
     const bool rgb3 = form == OrderedRgbForm::Rgb3;
@@ -70,16 +71,17 @@ void ditherRgbOrdered(Workspace& ws, const Settings& s, int adjR, int adjG, int 
     }
     const int offset = rgb3 ? kOrderedOffsetPlain : kOrderedOffsetAttribute;
     const PixelBounds b = pixelBounds(area);
-    ditherChannel(b, s.levelTable[0], s.range[0], adjR, offset, [&](int x, int y) { return int(w.red(x, y)); },
+    ditherChannel(b, levelTables[0], ranges[0], adjR, offset, [&](int x, int y) { return int(w.red(x, y)); },
                   [&](int x, int y, int v) { scr.red(x, y) = int16_t(v); });
-    ditherChannel(b, s.levelTable[1], s.range[1], adjG, offset, [&](int x, int y) { return int(w.green(x, y)); },
+    ditherChannel(b, levelTables[1], ranges[1], adjG, offset, [&](int x, int y) { return int(w.green(x, y)); },
                   [&](int x, int y, int v) { scr.green(x, y) = int16_t(v); });
-    ditherChannel(b, s.levelTable[2], s.range[2], adjB, offset, [&](int x, int y) { return int(w.blue(x, y)); },
+    ditherChannel(b, levelTables[2], ranges[2], adjB, offset, [&](int x, int y) { return int(w.blue(x, y)); },
                   [&](int x, int y, int v) { scr.blue(x, y) = int16_t(v); });
     if (rgb3) ws.report = kNoReport;
 }
 
-void ditherRgbOrderedChannel(Workspace& ws, const Settings& s, int channel, int adjust, Area area) {
+void ditherRgbOrderedChannel(Workspace& ws, int channel, int adjR, int adjG, int adjB, Area area,
+                             const std::array<int, 3>& levelTables, const std::array<int, 3>& ranges) {
     // Ink in the channel's own colour on black paper: red 2, green 4, blue 1.
     static constexpr int kInk[3] = {2, 4, 1};
     if (channel < 1 || channel > 3) return;
@@ -89,8 +91,9 @@ void ditherRgbOrderedChannel(Workspace& ws, const Settings& s, int channel, int 
     clearPixels(scr);
     fillAttributes(scr, 768, 1, 0, kInk[c]);
     const auto& source = c == 0 ? w.workRed : c == 1 ? w.workGreen : w.workBlue;
+    const int adjust = c == 0 ? adjR : c == 1 ? adjG : adjB;
     ditherChannel(
-        pixelBounds(area), s.levelTable[c], s.range[c], adjust, kOrderedOffsetPlain,
+        pixelBounds(area), levelTables[c], ranges[c], adjust, kOrderedOffsetPlain,
         [&](int x, int y) { return int(source[size_t(y) * kWorkStride + size_t(x)]); },
         [&](int x, int y, int v) { scr.pixel(x, y) = uint8_t(v); });
     ws.report = kNoReport;
@@ -115,8 +118,8 @@ void ditherRgbTritone(Workspace& ws, int r1, int r2, int g1, int g2, int b1, int
         }
 }
 
-void convertBwCluster(Workspace& ws, const Settings& s, int brightness, int method, Area area) {
-    startStandardScreen(ws, s, 768);
+void convertBwCluster(Workspace& ws, int brightness, int method, Area area, bool useBright) {
+    startStandardScreen(ws, 768, useBright);
     const PixelBounds b = pixelBounds(area);
     const Clustering c = Clustering(std::clamp(method, 0, 2));
     for (int y = b.y0; y <= b.y1; ++y)
@@ -134,8 +137,8 @@ void convertBwCluster(Workspace& ws, const Settings& s, int brightness, int meth
     ws.report = kNoReport;
 }
 
-void convertCluster3x3(Workspace& ws, const Settings& s, Cluster3x3 matrix, Area area) {
-    startStandardScreen(ws, s, kAttributeCells);
+void convertCluster3x3(Workspace& ws, Cluster3x3 matrix, Area area, bool useBright) {
+    startStandardScreen(ws, kAttributeCells, useBright);
     const auto& m = cluster3x3Matrices[size_t(matrix)];
     // 87 blocks of 3 columns from the plane's left edge (screen x = -4) and 64 blocks of 3 lines.
     constexpr int kBlockColumns = 87 * 3;

@@ -157,34 +157,37 @@ inline constexpr std::array<int, 8> greySteps{7, 38, 70, 102, 134, 166, 198, 230
 // ---- Procedures ------------------------------------------------------------------------
 
 // "B/W OrdDith" over greyPlane (after the level map): paper where the test says bright.
-// Clears the pixels, resets the 768 cells and reports.
-void convertBwOrdered(Workspace& ws, const Settings& s, int brightness, int table, int range, Area area);
+// Clears the pixels, resets the 768 cells (bright as useBright) and reports.
+void convertBwOrdered(Workspace& ws, int brightness, int table, int range, Area area, bool useBright);
 
 // Which of the three-plane forms of the ordered RGB dither runs.
 enum class OrderedRgbForm {
     Attribute,  // offset 223; leaves the planes outside the area as they are; no report
     Rgb3,       // offset 191; clears the three planes first; reports
 };
-// The three decision planes planeR, planeG, planeB from the work channels (no level map), with
-// the level tables and ranges of s (red, green, blue rows).
-void ditherRgbOrdered(Workspace& ws, const Settings& s, int adjR, int adjG, int adjB, Area area, OrderedRgbForm form);
+// The three decision planes planeR, planeG, planeB from the work channels (no level map), each
+// with its channel's brightness, level table and range (the arrays in red, green, blue order).
+void ditherRgbOrdered(Workspace& ws, int adjR, int adjG, int adjB, Area area, const std::array<int, 3>& levelTables,
+                      const std::array<int, 3>& ranges, OrderedRgbForm form);
 // The single-channel form for one animation frame: channel 1, 2 or 3 (red, green, blue) dithered
-// at offset 191 straight into `pixels` (cleared first), with every one of the 768 cells set to
-// bright 1, paper 0 and ink 2, 4 or 1. `adjust` is that channel's brightness; the channel's own
-// level table and range come from s. Reports.
-void ditherRgbOrderedChannel(Workspace& ws, const Settings& s, int channel, int adjust, Area area);
+// at offset 191 with that channel's brightness, level table and range straight into `pixels`
+// (cleared first), with every one of the 768 cells set to bright 1, paper 0 and ink 2, 4 or 1.
+// Reports.
+void ditherRgbOrderedChannel(Workspace& ws, int channel, int adjR, int adjG, int adjB, Area area,
+                             const std::array<int, 3>& levelTables, const std::array<int, 3>& ranges);
 
 // The three decision planes of "Colour Tritone": 0 below the channel's band, 1 above it, and a
 // checkerboard (1 where x + y is even) inside it. Writes only the area; no report.
 void ditherRgbTritone(Workspace& ws, int r1, int r2, int g1, int g2, int b1, int b2, Area area);
 
-// "B/W Cluster art" over greyPlane with `method` a Clustering value (0..2); reports.
-void convertBwCluster(Workspace& ws, const Settings& s, int brightness, int method, Area area);
+// "B/W Cluster art" over greyPlane with `method` a Clustering value (0..2); resets the 768 cells
+// (bright as useBright); reports.
+void convertBwCluster(Workspace& ws, int brightness, int method, Area area, bool useBright);
 
 // "3x3 diff cluster" / "3x3 disp cluster": turns the whole greyPlane (plane columns 0..260,
-// lines 0..191) into 0/1 block by block, then draws the area from it. Resets all 6144 cells;
-// leaves the report as it was.
-void convertCluster3x3(Workspace& ws, const Settings& s, Cluster3x3 matrix, Area area);
+// lines 0..191) into 0/1 block by block, then draws the area from it. Resets all 6144 cells
+// (bright as useBright); leaves the report as it was.
+void convertCluster3x3(Workspace& ws, Cluster3x3 matrix, Area area, bool useBright);
 
 // Replaces the area's greyPlane values by the grey step their ordered dither gives; greyCells
 // (steps) follows. No report.

@@ -86,7 +86,7 @@ void convertTwoScreenErrorDiffusion(Workspace& ws, int method, int percent, Area
     ws.report = kNoReport;
 }
 
-void convertMulticell(Workspace& ws, const Settings& s, Area area) {
+void convertMulticell(Workspace& ws, const Settings& s) {
     Screen& sc = ws.screen;
     clearPixels(sc);
     clearPlane(sc, Plane::Red);
@@ -96,8 +96,8 @@ void convertMulticell(Workspace& ws, const Settings& s, Area area) {
     // Both screens dither into planeR/G/B, so screen 1's pixels wait here until screen 2 is done.
     std::vector<uint8_t> firstScreen(size_t(kScreenHeight) * kScreenWidth);
     auto convertOne = [&](int adjR, int adjG, int adjB, int adjBright) {
-        ditherRgbOrdered(ws, s, adjR, adjG, adjB, area, OrderedRgbForm::Attribute);
-        attributesFromPlanes(ws, s, adjBright, area, 8, s.brightMethod);
+        ditherRgbOrdered(ws, adjR, adjG, adjB, s.area, s.levelTable, s.range, OrderedRgbForm::Attribute);
+        attributesFromPlanes(ws, adjBright, s.area, 8, s.brightMethod, s.useBright);
     };
 
     convertOne(s.adjustValue(1), s.adjustValue(2), s.adjustValue(3), s.adjustValue(9));

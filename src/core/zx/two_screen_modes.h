@@ -36,10 +36,11 @@ void convertTwoScreenOrdered(Workspace& ws, Area area);
 // three levels 0, 110 and 220; the codes into planeB, then both screens from them.
 void convertTwoScreenErrorDiffusion(Workspace& ws, int method, int percent, Area area);
 
-// "Col. Gigascr/Lace Multicell": two complete ordered colour conversions of the same picture,
-// screen 1 with adjust1..3 and bright threshold adjust9, screen 2 with adjust5..7 and adjust10.
-// No ink/paper separation on either screen.
-void convertMulticell(Workspace& ws, const Settings& s, Area area);
+// "Col. Gigascr/Lace Multicell": two complete ordered colour conversions of the same picture
+// over the area, screen 1 with adjust1..3 and bright threshold adjust9, screen 2 with
+// adjust5..7 and adjust10, both with the level tables, ranges, "Bright method" and "Use BRIGHT"
+// of s. No ink/paper separation on either screen.
+void convertMulticell(Workspace& ws, const Settings& s);
 
 // The report of "Col. Gigascr/Lace Multicell".
 extern const std::string_view kMulticellReport;
