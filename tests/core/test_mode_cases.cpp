@@ -24,7 +24,7 @@
 #include "modes/mode_table.h"
 #include "picture/decode.h"
 #include "picture/fitting.h"
-#include "workspace.h"
+#include "zx/workspace.h"
 
 namespace vextor {
 namespace {
@@ -42,8 +42,8 @@ bool updating() {
     return v && *v && std::string(v) != "0";
 }
 
-// The modes whose chains run the error diffuser; they have a case for each kernel variant as
-// well. To become a flag of the mode table.
+// The modes whose chains run the error diffuser, read from the chains; they have a case for
+// each kernel variant as well. The mode table's flag must agree.
 constexpr int kDiffusingModes[] = {3, 11, 14, 55, 58, 105, 108, 202, 204, 252, 302, 305, 306, 352, 354, 401, 402};
 // Two other kernels at partial strengths (fractional shares, the wider kernels) and the first
 // three adjust rows moved off the middle (brightness shifts up, down and none).
@@ -278,7 +278,9 @@ TEST(ModeGoldenCases, EveryModeHasItsCases) {
     for (const ModeEntry& m : modeTable()) {
         if (!m.chain) continue;
         std::vector<std::string> names{caseName(m.number, "default")};
-        if (std::ranges::find(kDiffusingModes, m.number) != std::end(kDiffusingModes))
+        const bool diffuses = std::ranges::find(kDiffusingModes, m.number) != std::end(kDiffusingModes);
+        EXPECT_EQ(m.diffusesErrors(), diffuses) << "mode " << m.number;
+        if (diffuses)
             for (const char* v : kDiffusionVariants) names.push_back(caseName(m.number, v));
         for (const std::string& name : names) {
             Case c;
