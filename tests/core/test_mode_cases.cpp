@@ -201,10 +201,11 @@ void record(const fs::path& dir, const Output& out) {
     const auto png = encodePng(out.preview);
     ASSERT_TRUE(png) << dir.string();
     writeOrFail(dir / "preview.png", *png);
+    const auto* report = reinterpret_cast<const uint8_t*>(out.report.data());
     if (out.report.empty())
         fs::remove(dir / "report.txt");
     else
-        writeOrFail(dir / "report.txt", std::span(reinterpret_cast<const uint8_t*>(out.report.data()), out.report.size()));
+        writeOrFail(dir / "report.txt", std::span(report, out.report.size()));
 }
 
 void compare(const fs::path& dir, const std::string& name, const Output& out) {
@@ -251,7 +252,7 @@ TEST_P(ModeGoldens, OutputMatchesTheCaseFiles) {
     ASSERT_TRUE(picture) << name << ": cannot read " << c.input.string();
 
     const Output out = convertCase(*picture, *mode, c.settings);
-    ASSERT_FALSE(out.screenFile.empty()) << name << ": the mode's screen kind " << mode->screenKind << " has no raw file";
+    ASSERT_FALSE(out.screenFile.empty()) << name << ": screen kind " << mode->screenKind << " has no raw file";
     if (updating())
         record(dir, out);
     else
