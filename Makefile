@@ -4,13 +4,14 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTBUILD := build/test
 FUZZBUILD := build/fuzz
+GOLDENBUILD := build/goldens
 GUI := $(RELEASE)/src/gui/vextor
 CLI := $(RELEASE)/src/cli/vextor-cli
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 SAMPLE := samples/sample.png
 FUZZ_SECONDS ?= 10
 
-.PHONY: all bootstrap build run test fuzz bench demo clean
+.PHONY: all bootstrap build run test fuzz bench demo goldens clean
 
 all: build
 
@@ -53,6 +54,14 @@ fuzz:
 	    $$corpus $$(ls -d tests/fuzz-seeds/$${name#fuzz_} 2>/dev/null) >/dev/null 2>$(FUZZBUILD)/$$name.log \
 	    || { tail -40 $(FUZZBUILD)/$$name.log; exit 1; }; \
 	done
+
+# Re-records the expected files of every case in tests/fixtures/modes, overwriting them. Look at
+# the changed previews before committing them.
+goldens: bootstrap
+	@cmake -S . -B $(GOLDENBUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVEXTOR_GUI=OFF >/dev/null
+	@cmake --build $(GOLDENBUILD) -j $(JOBS) --target vextor_core_tests
+	@VEXTOR_UPDATE_GOLDENS=1 $(GOLDENBUILD)/tests/vextor_core_tests --gtest_filter='*ModeGolden*' --gtest_brief=1
+	@git status --short tests/fixtures/modes
 
 bench: build
 	@$(RELEASE)/bench/vextor_bench --benchmark_min_time=0.2

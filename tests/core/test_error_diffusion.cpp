@@ -23,25 +23,26 @@ using testing_support::workspaceWithGreyPlane;
 
 struct Share { int dx, dy; float value; };
 
-// An error of 100 at 100 % on a plane of zeros: round(weight x 100 / D) per target, ties to even.
-struct KernelCase { int method; std::vector<Share> shares; };
+// An error of the kernel's divisor at 100 % on a plane of zeros: every target receives exactly
+// its weight, so a changed weight or divisor shows (an error of 100 would round it away).
+struct KernelCase { int method; int divisor; std::vector<Share> weights; };
 
 const std::vector<KernelCase>& kernelCases() {
     static const std::vector<KernelCase> cases = {
-        {0, {{1, 0, 50}, {0, 1, 50}}},
-        {1, {{1, 0, 38}, {0, 1, 38}, {1, 1, 25}}},  // 37.5 rounds up to the even 38
-        {2, {{1, 0, 44}, {-1, 1, 19}, {0, 1, 31}, {1, 1, 6}}},
-        {3, {{1, 0, 25}, {2, 0, 12}, {-2, 1, 6}, {-1, 1, 12}, {0, 1, 25}, {1, 1, 12}, {2, 1, 6}}},
-        {4, {{1, 0, 15}, {2, 0, 10}, {-2, 1, 6}, {-1, 1, 10}, {0, 1, 15}, {1, 1, 10}, {2, 1, 6},
-             {-2, 2, 2}, {-1, 2, 6}, {0, 2, 10}, {1, 2, 6}, {2, 2, 2}}},
-        {5, {{1, 0, 19}, {2, 0, 10}, {-2, 1, 5}, {-1, 1, 10}, {0, 1, 19}, {1, 1, 10}, {2, 1, 5},
-             {-2, 2, 2}, {-1, 2, 5}, {0, 2, 10}, {1, 2, 5}, {2, 2, 2}}},
-        {6, {{1, 0, 16}, {2, 0, 9}, {-2, 1, 6}, {-1, 1, 12}, {0, 1, 16}, {1, 1, 12}, {2, 1, 6},
-             {-1, 2, 6}, {0, 2, 9}, {1, 2, 6}}},
-        {7, {{2, 0, 16}, {-3, 1, 6}, {-1, 1, 13}, {1, 1, 15}, {3, 1, 8}, {-2, 2, 6}, {0, 2, 13}, {2, 2, 6},
-             {-3, 3, 2}, {-1, 3, 6}, {1, 3, 6}, {3, 3, 2}}},  // 2.5 rounds down to the even 2
-        {8, {{1, 0, 44}, {-2, 1, 6}, {-1, 1, 19}, {0, 1, 31}}},
-        {9, {{1, 0, 50}, {-2, 1, 25}, {-1, 1, 25}}},
+        {0, 2, {{1, 0, 1}, {0, 1, 1}}},
+        {1, 8, {{1, 0, 3}, {0, 1, 3}, {1, 1, 2}}},
+        {2, 16, {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}},
+        {3, 32, {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}},
+        {4, 48, {{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
+                 {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}},
+        {5, 42, {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
+                 {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}},
+        {6, 32, {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
+                 {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}},
+        {7, 200, {{2, 0, 32}, {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16}, {-2, 2, 12}, {0, 2, 26},
+                  {2, 2, 12}, {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}},
+        {8, 16, {{1, 0, 7}, {-2, 1, 1}, {-1, 1, 3}, {0, 1, 5}}},
+        {9, 4, {{1, 0, 2}, {-2, 1, 1}, {-1, 1, 1}}},
     };
     return cases;
 }
@@ -52,12 +53,12 @@ TEST(ErrorDiffusion, EachKernelSpreadsOneErrorToItsTargetsAndMirrors) {
         for (const ScanDirection d : {ScanDirection::LeftToRight, ScanDirection::RightToLeft}) {
             const int sign = d == ScanDirection::LeftToRight ? 1 : -1;
             auto ws = workspaceWithGreyPlane(0.0f);
-            diffuseError(*ws, x, y, c.method, 100, 100, d);
+            diffuseError(*ws, x, y, c.method, c.divisor, 100, d);
             // Every other pixel of the reachable window stays 0.
             for (int dy = 0; dy <= 3; ++dy)
                 for (int dx = -3; dx <= 3; ++dx) {
                     float want = 0.0f;
-                    for (const Share& s : c.shares)
+                    for (const Share& s : c.weights)
                         if (s.dx * sign == dx && s.dy == dy) want = s.value;
                     EXPECT_EQ(ws->planes.grey(x + dx, y + dy), want)
                         << diffusionKernels[size_t(c.method)].name << (sign > 0 ? " forward" : " mirrored") << " at "

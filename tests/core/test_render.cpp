@@ -56,9 +56,12 @@ TEST(RenderPalette, ZxColoursFollowTheBitsAndBright) {
 }
 
 TEST(RenderPalette, GreyViewLevelsRiseWithColourNumber) {
-    EXPECT_EQ(greyViewColour(1, 1), grey(24));
-    EXPECT_EQ(greyViewColour(7, 0), grey(198));
-    EXPECT_EQ(greyViewColour(7, 1), grey(250));
+    // The whole table, colours 0..7 without and with BRIGHT. The levels are given, not derived
+    // from the colour bits, so they are written out here again.
+    constexpr int kLevels[2][8] = {{0, 20, 56, 80, 117, 137, 179, 198}, {0, 24, 72, 101, 149, 178, 226, 250}};
+    for (int bright = 0; bright <= 1; ++bright)
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(greyViewColour(c, bright), grey(kLevels[bright][c])) << c << "/" << bright;
     EXPECT_EQ(cellColour(1, 1, true), grey(24));
     // The colour numbers are in order of brightness, and BRIGHT lifts every colour but black.
     for (int bright = 0; bright <= 1; ++bright) {

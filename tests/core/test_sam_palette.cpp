@@ -3,6 +3,7 @@
 // the .spl loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -215,12 +216,15 @@ TEST(SamPalette, ChoosePaletteAppliesTheChoiceAndCopiesPaletteA) {
     s.maxColourIndex = 2;               // three entries
     for (int y = 0; y <= 10; ++y)
         for (int x = 250; x < 256; ++x) ws->work.red(x, y) = 144;
-    int lastLine = -1;
-    EXPECT_TRUE(choosePalette(*ws, s, SamScreen::Mode4, Distance::Simple, [&](int line) { lastLine = line; }));
+    // The bar only moves forward and reaches the last line, whichever thread converted it.
+    std::vector<int> lines;
+    EXPECT_TRUE(choosePalette(*ws, s, SamScreen::Mode4, Distance::Simple, [&](int line) { lines.push_back(line); }));
     EXPECT_EQ(ws->screen.samPalette[0], 32);
     EXPECT_EQ(ws->screen.samPalette[1], 0);
     EXPECT_EQ(ws->screen.samPalette[3], 64);  // beyond "Max Colours:" the entry keeps its value
-    EXPECT_EQ(lastLine, 10);
+    EXPECT_TRUE(std::ranges::is_sorted(lines));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), 10);
 }
 
 TEST(SamPalette, PaletteAreaInTheWorkPictureOfEachFamily) {

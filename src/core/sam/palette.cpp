@@ -309,6 +309,7 @@ ColourFrequency nearestSamColours(Workspace& ws, const SamColourTable& table, Pi
     // Under Pythagoras a cache of answers pays; the simple search costs less than a cache miss.
     std::array<ColourCache<uint8_t>, 2> caches;
     std::array<ColourFrequency, 2> frequency{};
+    int lineTold = -1;  // only the calling thread (worker 0) touches it
     shareItems(area.y2 - area.y1 + 1, [&](int line, int worker) {
         const int y = area.y1 + line;
         ColourCache<uint8_t>& cache = caches[size_t(worker)];
@@ -329,8 +330,13 @@ ColourFrequency nearestSamColours(Workspace& ws, const SamColourTable& table, Pi
             ++found[size_t(number)];
         }
         // The caller's lines come in order, so they can tell the progress.
-        if (worker == 0 && progress) progress(y);
+        if (worker == 0 && progress) {
+            progress(y);
+            lineTold = y;
+        }
     });
+    // The helper may have taken the last lines, even all of them.
+    if (progress && lineTold != area.y2) progress(area.y2);
     for (size_t c = 0; c < 128; ++c) frequency[0][c] += frequency[1][c];
     return frequency[0];
 }
