@@ -1,0 +1,342 @@
+#include "editor_frames.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+
+namespace vextor::gui {
+
+namespace {
+
+enum class Ctl : uint8_t { Option, Check, Button };
+
+constexpr int kTitleTop = 16;  // first control below a frame's title
+constexpr int kOptionStep = 16;
+constexpr int kButtonStep = 22;
+
+// Status texts of the controls whose work comes with a later version.
+constexpr const char* kWindowLater = "Window operations arrive in a later version";
+constexpr const char* kBrushLater = "The brush arrives in a later version";
+constexpr const char* kExportLater = "Block export arrives in a later version";
+constexpr const char* kGridLater = "The zoom grid arrives in a later version";
+constexpr const char* kLightLater = "The lighttable arrives in a later version";
+
+// The brush turns by a quarter on screens whose cells are square or absent, else by a half.
+bool rotatesQuarterTurn(const ScreenKind& kind) { return kind.editor.sam || kind.cells.cellHeight == 8; }
+
+QString keyOf(const QString& frame, const QString& label) { return frame + QLatin1Char('/') + label; }
+
+}  // namespace
+
+struct EditorFrames::Item {
+    Ctl type;
+    const char* label;
+    const char* tip = nullptr;
+    bool on = false;             // checked by default
+    const char* later = nullptr; // clicking it only says this
+    bool alwaysOff = false;      // shown, never enabled
+};
+
+namespace {
+
+using Item = EditorFrames::Item;
+
+// Mode 2's window buttons, in the frame's order, with their tool tips.
+const Item kWindow2Buttons[] = {
+    {Ctl::Button, "CLR any but win", "Clears anything except window", false, kWindowLater},
+    {Ctl::Button, "CLR win", "Clears window content", false, kWindowLater},
+    {Ctl::Button, "Invert pixels", "Invert window pixels", false, kWindowLater},
+    {Ctl::Button, "Invert attribute", "Swap ink/paper in window", false, kWindowLater},
+    {Ctl::Button, "Negative attr", "Change attributes to negative", false, kWindowLater},
+    {Ctl::Button, "Apply attr", "Change attribute to selected", false, kWindowLater},
+    {Ctl::Button, "Mirror", "Mirror window content", false, kWindowLater},
+    {Ctl::Button, "Flip", "Flip window content upside down", false, kWindowLater},
+    {Ctl::Button, "Select full screen", "Select complete screen as window", false, kWindowLater},
+};
+const Item kStore2[] = {
+    {Ctl::Button, "Store in category", "Store as sprite, tile or font char", false, nullptr, true},
+    {Ctl::Button, "Autoget to category", "Automatic storage", false, nullptr, true},
+    {Ctl::Button, "Store window as file", "Export part of Screen as data", false, kExportLater},
+    {Ctl::Button, "Grab as brush", "Put Window content in Brush memory", false, kBrushLater},
+    {Ctl::Option, "Sprite", "Set actual category to sprite", true, nullptr, true},
+    {Ctl::Option, "Tile", "Set actual category to tile", false, nullptr, true},
+    {Ctl::Option, "Font character", "Set actual category to Font", false, nullptr, true},
+};
+const Item kWindow1Buttons[] = {
+    {Ctl::Button, "CLR any but win", nullptr, false, kWindowLater},
+    {Ctl::Button, "CLR win", nullptr, false, kWindowLater},
+    {Ctl::Button, "Invert win", nullptr, false, kWindowLater},
+};
+const char* const kGridOptions[] = {"No grid",       "Simple grid",   "1x1 grid",      "8x8 grid",
+                                    "8x8 fine grid", "8x2 grid",      "8x2 fine grid", "8x1 grid",
+                                    "8x1 fine grid", "2x1 grid",      "2x1 fine grid", "4x4 grid",
+                                    "8x4 grid",      "4x8 grid",      "4x2 grid",      "4x1 grid"};
+const Item kLighttable[] = {
+    {Ctl::Button, "Load new background", "Loads new background BMP image, size must be 256x192", false, kLightLater},
+    {Ctl::Button, "Save background as...", "Saves actual Background for later use", false, kLightLater},
+};
+
+// The export panel of window mode 2: tab, frame, choices (the first is the default).
+struct ExportGroup {
+    int tab;
+    const char* title;
+    QRect rect;
+    std::vector<Item> items;
+};
+const char* const kExportTabs[] = {"Export format", "Data incl.", "Order/Attr"};
+const ExportGroup kExportGroups[] = {
+    {0, "Block file save options", {2, 2, 124, 80},
+     {{Ctl::Option, "Export as CDE", nullptr, true}, {Ctl::Option, "Export as TAP"},
+      {Ctl::Option, "Export as TZX"}, {Ctl::Option, "Export as ASM"}}},
+    {0, "ASM Export", {130, 2, 124, 80},
+     {{Ctl::Option, "Generic ASM", nullptr, true}, {Ctl::Option, "TASM"}, {Ctl::Option, "The E-Z80 Way"},
+      {Ctl::Option, "Tni-ASM"}}},
+    {1, "X/Y size", {2, 2, 252, 92},
+     {{Ctl::Option, "Not include X/Y size"}, {Ctl::Option, "Include X/Y size in pix"},
+      {Ctl::Option, "Include SAM (SAM PUT format)"}, {Ctl::Option, "Include X char, Y pix sizes"},
+      {Ctl::Option, "Include X char, Y char sizes"}}},
+    {2, "Organisation", {2, 2, 160, 50},
+     {{Ctl::Option, "Progressive, attr after data", nullptr, true}, {Ctl::Option, "Progressive, attr after line"}}},
+    {2, "Attribute", {166, 2, 88, 50}, {{Ctl::Check, "Include attribute", nullptr, true}}},
+};
+constexpr int kExportStep = 15;
+
+}  // namespace
+
+EditorFrames::EditorFrames(QWidget* strip) : QObject(strip), strip_(strip) {
+    buildDrawingFrames();
+    buildToolFrames();
+    buildWindowFrames();
+    hideAll();
+}
+
+QGroupBox* EditorFrames::addFrame(Tool tool, const char* title, QRect rect, bool drawing) {
+    auto* box = new QGroupBox(QString::fromUtf8(title), strip_);
+    box->setGeometry(rect);
+    frames_.push_back({tool, box, drawing});
+    return box;
+}
+
+QAbstractButton* EditorFrames::add(QGroupBox* box, const Item& item, QRect rect) {
+    const QString label = QString::fromUtf8(item.label);
+    QAbstractButton* b = nullptr;
+    switch (item.type) {
+    case Ctl::Option: b = new QRadioButton(label, box); break;
+    case Ctl::Check: b = new QCheckBox(label, box); break;
+    case Ctl::Button: {
+        auto* push = new QPushButton(label, box);
+        push->setAutoDefault(false);  // Enter in "Save Name:" must not press a frame button
+        b = push;
+        break;
+    }
+    }
+    b->setGeometry(rect);
+    b->setFocusPolicy(Qt::NoFocus);  // keys belong to the canvas: arrows scroll, S swaps
+    if (item.tip) b->setToolTip(QString::fromUtf8(item.tip));
+    if (item.type != Ctl::Button) {
+        b->setChecked(item.on);
+        b->setProperty("defaultChecked", item.on);
+    }
+    if (item.alwaysOff) {
+        b->setEnabled(false);
+        b->setProperty("alwaysOff", true);
+    }
+    if (item.later) {
+        const QString text = QString::fromUtf8(item.later);
+        connect(b, &QAbstractButton::clicked, this, [this, text] { emit notYetAvailable(text); });
+    }
+    controls_[keyOf(box->objectName().isEmpty() ? box->title() : box->objectName(), label)] = b;
+    inFrameOrder_.push_back(b);
+    return b;
+}
+
+void EditorFrames::addItems(QGroupBox* box, const std::vector<Item>& items, int columns, int columnWidth, int step) {
+    const int rows = (int(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < int(items.size()); ++i) {
+        const int height = items[size_t(i)].type == Ctl::Button ? step - 2 : std::min(step, 18);
+        add(box, items[size_t(i)], {6 + (i / rows) * columnWidth, kTitleTop + (i % rows) * step, columnWidth - 4, height});
+    }
+}
+
+void EditorFrames::buildDrawingFrames() {
+    auto options = [](auto& table, int defaultIndex) {
+        std::vector<Item> items;
+        for (const auto& row : table) items.push_back({Ctl::Option, row.label});
+        items[size_t(defaultIndex)].on = true;
+        return items;
+    };
+    addItems(addFrame(Tool::Pixel, "Left Mouse button", {0, 0, 130, 70}, true), options(kDotOptions, 0), 1, 120,
+             kOptionStep);
+    addItems(addFrame(Tool::Pixel, "Right Mouse button", {134, 0, 130, 70}, true), options(kDotOptions, 1), 1, 120,
+             kOptionStep);
+    addItems(addFrame(Tool::Inversion, "Inversion mode", {0, 0, 150, 86}, true), options(kInversionModes, 0), 1, 140,
+             kOptionStep);
+    addItems(addFrame(Tool::Box, "Box painting mode", {0, 0, 264, 86}, true), options(kBoxPaintings, 0), 2, 126,
+             kOptionStep);
+    addItems(addFrame(Tool::Circle, "Circle painting mode", {0, 0, 264, 70}, true), options(kCirclePaintings, 0), 2,
+             126, kOptionStep);
+    addItems(addFrame(Tool::Fill, "Fill", {0, 0, 170, 42}, true), {{Ctl::Check, "Use Brush as texture"}}, 1, 160,
+             kOptionStep);
+
+    QGroupBox* line = addFrame(Tool::Line, "Line style", {0, 0, 230, 46}, true);
+    (new QLabel(QStringLiteral("Interupt:"), line))->setGeometry(8, 20, 50, 18);
+    dash_ = new QSlider(Qt::Horizontal, line);
+    dash_->setRange(0, 20);
+    dash_->setGeometry(58, 20, 122, 18);
+    dash_->setFocusPolicy(Qt::NoFocus);
+    dashValue_ = new QLineEdit(QStringLiteral("0"), line);
+    dashValue_->setReadOnly(true);
+    dashValue_->setGeometry(186, 19, 34, 20);
+    connect(dash_, &QSlider::valueChanged, this, [this](int v) { dashValue_->setText(QString::number(v)); });
+}
+
+void EditorFrames::buildToolFrames() {
+    addItems(addFrame(Tool::Brush, "Brush mode", {0, 0, 170, 60}, false),
+             {{Ctl::Check, "Snap X/Y and use attr"}, {Ctl::Check, "Full replace", nullptr, true}}, 1, 160, 18);
+    QGroupBox* brush = addFrame(Tool::Brush, "Brush options", {174, 0, 240, 46}, false);
+    add(brush, {Ctl::Button, "Change &handle", nullptr, false, kBrushLater}, {6, 16, 104, 22});
+    add(brush, {Ctl::Button, "&Rotate", nullptr, false, kBrushLater}, {114, 16, 120, 22});
+
+    QGroupBox* zoom = addFrame(Tool::Zoom, "Zoom mode", {0, 0, 250, 46}, false);
+    connect(add(zoom, {Ctl::Button, "Zoom in (pg up)"}, {6, 16, 116, 22}), &QAbstractButton::clicked, this,
+            &EditorFrames::zoomInRequested);
+    connect(add(zoom, {Ctl::Button, "Zoom out (pg down)"}, {126, 16, 118, 22}), &QAbstractButton::clicked, this,
+            &EditorFrames::zoomOutRequested);
+
+    std::vector<Item> grid;
+    for (const char* label : kGridOptions) grid.push_back({Ctl::Option, label, nullptr, false, kGridLater});
+    grid[0].on = true;
+    addItems(addFrame(Tool::Grid, "Grid mode 8x zoom", {0, 0, 330, 116}, false), grid, 3, 106, kOptionStep);
+
+    addItems(addFrame(Tool::Lighttable, "Lighttable", {0, 0, 290, 46}, false),
+             {std::begin(kLighttable), std::end(kLighttable)}, 2, 138, 24);
+
+    QGroupBox* save = addFrame(Tool::SaveOptions, "Raw save options", {0, 0, 340, 46}, false);
+    (new QLabel(QStringLiteral("Save Name:"), save))->setGeometry(8, 20, 58, 18);
+    saveName_ = new QLineEdit(save);
+    saveName_->setGeometry(68, 19, 124, 20);
+    connect(add(save, {Ctl::Button, "Save standard file"}, {198, 16, 136, 24}), &QAbstractButton::clicked, this,
+            &EditorFrames::saveRequested);
+}
+
+void EditorFrames::buildWindowFrames() {
+    addItems(addFrame(Tool::PixelWindow, "Window mode 1 (Free)", {0, 0, 124, 90}, false),
+             {std::begin(kWindow1Buttons), std::end(kWindow1Buttons)}, 1, 114, kButtonStep);
+    addItems(addFrame(Tool::PixelWindow, "Store", {128, 0, 124, 46}, false),
+             {{Ctl::Button, "Grab as brush", nullptr, false, kBrushLater}}, 1, 114, kButtonStep);
+
+    addItems(addFrame(Tool::SnapWindow, "Window mode 2 (Attr/byte bound)", {0, 0, 284, 90}, false),
+             {std::begin(kWindow2Buttons), std::end(kWindow2Buttons)}, 3, 92, kButtonStep);
+    // The two "Store" frames share a title; mode 2's controls are found as "Store 2/...".
+    QGroupBox* store = addFrame(Tool::SnapWindow, "Store", {288, 0, 236, 112}, false);
+    store->setObjectName(QStringLiteral("Store 2"));
+    addItems(store, {std::begin(kStore2), std::end(kStore2)}, 2, 118, kButtonStep);
+    buildExportPanel({528, 0, 262, 118});
+}
+
+void EditorFrames::buildExportPanel(QRect rect) {
+    export_ = new QTabWidget(strip_);
+    export_->setGeometry(rect);
+    export_->setFocusPolicy(Qt::NoFocus);
+    std::vector<QWidget*> pages;
+    for (const char* title : kExportTabs) {
+        pages.push_back(new QWidget);
+        export_->addTab(pages.back(), QString::fromUtf8(title));
+    }
+    for (const ExportGroup& g : kExportGroups) {
+        auto* box = new QGroupBox(QString::fromUtf8(g.title), pages[size_t(g.tab)]);
+        box->setGeometry(g.rect);
+        for (int i = 0; i < int(g.items.size()); ++i)
+            add(box, g.items[size_t(i)], {6, kTitleTop - 2 + i * kExportStep, g.rect.width() - 10, kExportStep});
+    }
+    frames_.push_back({Tool::SnapWindow, export_, false});
+}
+
+void EditorFrames::hideAll() {
+    for (const Frame& f : frames_) f.widget->hide();
+}
+
+void EditorFrames::showFor(Tool tool) {
+    hideAll();
+    for (const Frame& f : frames_)
+        if (f.tool == tool) f.widget->show();
+}
+
+QStringList EditorFrames::shownFrames() const {
+    QStringList titles;
+    for (const Frame& f : frames_)
+        if (!f.widget->isHidden())
+            if (auto* box = qobject_cast<QGroupBox*>(f.widget)) titles << box->title();
+    return titles;
+}
+
+void EditorFrames::configure(const ScreenKind& kind, bool keepDrawing) {
+    for (const Frame& f : frames_) {
+        if (keepDrawing && f.drawing) continue;
+        for (QAbstractButton* b : f.widget->findChildren<QAbstractButton*>()) {
+            const QVariant on = b->property("defaultChecked");
+            if (on.isValid()) b->setChecked(on.toBool());
+        }
+    }
+    if (!keepDrawing) dash_->setValue(0);
+    saveName_->setText(openedName_);
+    export_->setCurrentIndex(0);
+
+    const bool sam = kind.editor.sam;
+    for (const char* label : {"Invert attribute", "Negative attr", "Apply attr"})
+        control(keyOf(QStringLiteral("Window mode 2 (Attr/byte bound)"), QString::fromUtf8(label)))->setEnabled(!sam);
+    for (const char* label : {"Organisation/Progressive, attr after data", "Organisation/Progressive, attr after line",
+                              "Attribute/Include attribute"})
+        control(QString::fromUtf8(label))->setEnabled(!sam);
+    control(QStringLiteral("X/Y size/Include SAM (SAM PUT format)"))->setEnabled(sam);
+    control(sam ? QStringLiteral("X/Y size/Include SAM (SAM PUT format)")
+                : QStringLiteral("X/Y size/Include X char, Y char sizes"))
+        ->setChecked(true);
+    control(QStringLiteral("Brush options/&Rotate"))
+        ->setText(QStringLiteral("&Rotate") + (rotatesQuarterTurn(kind) ? QStringLiteral("90 degr.")
+                                                                         : QStringLiteral("180 degr.")));
+}
+
+QAbstractButton* EditorFrames::control(const QString& key) const {
+    auto it = controls_.find(key);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+int EditorFrames::checkedIndex(const char* frame, int count) const {
+    const QString title = QString::fromUtf8(frame);
+    int index = 0;
+    for (QAbstractButton* b : inFrameOrder_) {
+        auto* box = qobject_cast<QGroupBox*>(b->parentWidget());
+        if (!box || box->title() != title) continue;
+        if (b->isChecked()) return std::min(index, count - 1);
+        ++index;
+    }
+    return 0;
+}
+
+StrokeOptions EditorFrames::strokeOptions() const {
+    StrokeOptions o;
+    o.leftDot = kDotOptions[checkedIndex("Left Mouse button", 3)].op;
+    o.rightDot = kDotOptions[checkedIndex("Right Mouse button", 3)].op;
+    o.inversion = kInversionModes[checkedIndex("Inversion mode", 4)].mode;
+    o.box = &kBoxPaintings[checkedIndex("Box painting mode", int(std::size(kBoxPaintings)))];
+    o.circle = &kCirclePaintings[checkedIndex("Circle painting mode", int(std::size(kCirclePaintings)))];
+    o.dash = dash_->value();
+    o.fillTexture = control(QStringLiteral("Fill/Use Brush as texture"))->isChecked();
+    return o;
+}
+
+QString EditorFrames::saveName() const { return saveName_->text(); }
+
+void EditorFrames::setSaveName(const QString& name) {
+    openedName_ = name;
+    saveName_->setText(name);
+}
+
+}  // namespace vextor::gui

@@ -1,0 +1,215 @@
+#include "editor_session.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/numbers.h"
+#include "base/screen_size.h"
+#include "editor/redraw.h"
+#include "editor/shapes.h"
+
+namespace vextor::gui {
+
+EditorSession::EditorSession(Workspace& ws, EditorKeep& keep, int kind)
+    : ws_(ws), keep_(keep), overview_(kOverviewWidth, kOverviewHeight), zoomView_(kZoomViewWidth, kZoomViewHeight) {
+    start(kind);
+}
+
+// The inversion flags outlive the window: a later editor skips the cells this one inverted.
+EditorSession::~EditorSession() { keep_.cellDone = state_.cellDone; }
+
+void EditorSession::start(int kind) {
+    state_ = editorOnEntry(kind);
+    state_.cellDone = keep_.cellDone;
+    keep_.brush.width = keep_.brush.height = 2;
+    undoReset(ring_, ws_.screen, kind);
+    stroke_ = {};
+}
+
+void EditorSession::exchangeSpare() {
+    exchangeSpareScreen(ws_.screen, state_, keep_.spare, ring_);
+    keep_.brush.width = keep_.brush.height = 2;
+    stroke_ = {};
+}
+
+void EditorSession::redraw() { redrawCanvas(ws_, state_, overview_, zoomView_); }
+
+void EditorSession::redrawZoomView() { drawZoomView(ws_.screen, state_, zoomView_); }
+
+ScreenPoint EditorSession::pointIn(CanvasArea area, int px, int py, bool clampOverview) const {
+    if (area == CanvasArea::ZoomView) return zoomViewToScreen(state_, px, py);
+    if (!clampOverview) return {px, py};
+    return {clampInt(px, 0, kScreenWidth - 1), clampInt(py, 0, kScreenHeight - 1)};
+}
+
+std::optional<ScreenPoint> EditorSession::pointerOnScreen(int px, int py) const {
+    const CanvasArea area = canvasAreaAt(px, py);
+    if (area == CanvasArea::None) return std::nullopt;
+    const ScreenPoint p = pointIn(area, px, py, false);
+    // The zoom view's press area reaches past the last square it shows.
+    if (p.x < 0 || p.x >= kScreenWidth || p.y < 0 || p.y >= kScreenHeight) return std::nullopt;
+    return p;
+}
+
+unsigned EditorSession::press(int px, int py, int buttons, const StrokeOptions& options) {
+    const CanvasArea area = canvasAreaAt(px, py);
+    if (area == CanvasArea::None || buttons == 0 || stroke_.active) return kNothingChanged;
+    const Tool tool = Tool(state_.editTool);
+    const ScreenPoint p = pointIn(area, px, py, tool == Tool::Box);
+    Stroke s;
+    s.active = true;
+    s.tool = tool;
+    s.area = area;
+    s.buttons = buttons;
+    s.start = s.last = p;
+    s.options = options;
+
+    switch (tool) {
+    case Tool::Position:
+        if (area != CanvasArea::Overview) return kNothingChanged;
+        stroke_ = s;
+        return step(px, py);
+    case Tool::Pixel:
+    case Tool::AttributeChange:
+        undoPush(ring_, ws_.screen);
+        stroke_ = s;
+        return step(px, py);
+    case Tool::Inversion:
+        beginInversionStroke(ws_.screen, state_, ring_);
+        stroke_ = s;
+        return step(px, py);
+    case Tool::ContinuousLine:
+    case Tool::Box:
+    case Tool::Line:
+    case Tool::Circle:
+        // The press only takes the start point; the first move draws.
+        undoPush(ring_, ws_.screen);
+        stroke_ = s;
+        return kNothingChanged;
+    case Tool::ColourPicker:
+        pickColour(ws_.screen, state_, p.x, p.y, buttons);
+        return kPenChanged;
+    case Tool::Fill:
+        undoPush(ring_, ws_.screen);
+        floodFill(canvas(), fill_, p.x, p.y, penOf(state_), options.fillTexture);
+        s.waitForRelease = true;
+        stroke_ = s;
+        return kScreenChanged;
+    default:
+        return kNothingChanged;
+    }
+}
+
+unsigned EditorSession::move(int px, int py, int buttons) {
+    if (!stroke_.active) return kNothingChanged;
+    if (buttons == 0) return release();
+    return step(px, py);
+}
+
+unsigned EditorSession::step(int px, int py) {
+    Stroke& s = stroke_;
+    if (s.waitForRelease) return kNothingChanged;
+    const bool inside = canvasAreaAt(px, py) == s.area;
+    const Pen pen = penOf(state_);
+    switch (s.tool) {
+    case Tool::Position:
+        positionView(state_, px, py);
+        return kViewChanged;
+    case Tool::Pixel: {
+        const PlotOp op = leftBegan() ? s.options.leftDot : s.options.rightDot;
+        const ScreenPoint p = pointIn(s.area, px, py, false);
+        plotPoint(canvas(), p.x, p.y, op, pen);
+        // One click toggles a pixel once, however long the button is held.
+        s.waitForRelease = op == PlotOp::Xor;
+        return kScreenChanged;
+    }
+    case Tool::AttributeChange: {
+        const ScreenPoint p = pointIn(s.area, px, py, false);
+        plotPoint(canvas(), p.x, p.y, PlotOp::AttributeOnly, pen);
+        return kScreenChanged;
+    }
+    case Tool::Inversion: {
+        if (!inside) return kNothingChanged;
+        const ScreenPoint p = pointIn(s.area, px, py, false);
+        invertCell(ws_.screen, state_, p.x, p.y, s.options.inversion);
+        return kScreenChanged;
+    }
+    case Tool::ContinuousLine: {
+        // Leaving the area where it began ends the stroke.
+        if (!inside) {
+            s.waitForRelease = true;
+            return kNothingChanged;
+        }
+        const ScreenPoint p = pointIn(s.area, px, py, false);
+        drawLine(canvas(), s.last.x, s.last.y, p.x, p.y, leftBegan() ? PlotOp::Set : PlotOp::Reset, 0, pen);
+        s.last = p;
+        return kScreenChanged;
+    }
+    case Tool::Box:
+    case Tool::Line:
+    case Tool::Circle: {
+        const ScreenPoint end = pointIn(s.area, px, py, s.tool == Tool::Box);
+        if (end == s.last) return kNothingChanged;
+        drawPreview(s.last);  // xor twice: the old preview goes
+        drawPreview(end);
+        s.last = end;
+        return kScreenChanged;
+    }
+    default:
+        return kNothingChanged;
+    }
+}
+
+unsigned EditorSession::release() {
+    if (!stroke_.active) return kNothingChanged;
+    unsigned changed = kNothingChanged;
+    if (stroke_.tool == Tool::Box || stroke_.tool == Tool::Line || stroke_.tool == Tool::Circle) {
+        drawPreview(stroke_.last);
+        drawFinal();
+        changed = kScreenChanged;
+    }
+    stroke_ = {};
+    return changed;
+}
+
+// The rubber band is drawn with xor and keeps every cell, so drawing it again removes it.
+void EditorSession::drawPreview(ScreenPoint end) {
+    const Stroke& s = stroke_;
+    const Canvas c = canvas();
+    switch (s.tool) {
+    case Tool::Line:
+        drawLine(c, s.start.x, s.start.y, end.x, end.y, PlotOp::Xor, s.options.dash, kKeepPen);
+        break;
+    case Tool::Box:
+        drawBoxOutline(c, s.start.x, s.start.y, end.x, end.y, PlotOp::Xor, kKeepPen);
+        break;
+    case Tool::Circle:
+        drawCircleOutline(c, s.start.x, s.start.y, std::max(std::abs(end.x - s.start.x), std::abs(end.y - s.start.y)),
+                          PlotOp::Xor, kKeepPen);
+        break;
+    default:
+        break;
+    }
+}
+
+void EditorSession::drawFinal() {
+    const Stroke& s = stroke_;
+    const Canvas c = canvas();
+    const Pen pen = penOf(state_);
+    switch (s.tool) {
+    case Tool::Line:
+        drawLine(c, s.start.x, s.start.y, s.last.x, s.last.y, leftBegan() ? PlotOp::Set : PlotOp::Reset,
+                 s.options.dash, pen);
+        break;
+    case Tool::Box:
+        drawBoxPainting(c, *s.options.box, s.start.x, s.start.y, s.last.x, s.last.y, pen);
+        break;
+    case Tool::Circle:
+        drawCirclePainting(c, *s.options.circle, s.start.x, s.start.y, s.last.x, s.last.y, pen);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace vextor::gui

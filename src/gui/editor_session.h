@@ -1,0 +1,113 @@
+#pragma once
+// What the open editor works with besides its widgets: the edited screen (in place), the
+// editor state, the undo ring, the fill's storage, and the strokes of the canvas tools from
+// press to release. Every change to the screen is a core call; this only decides which one
+// a pointer event stands for.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The core names the undo ring's members freely; Qt's `slots` keyword must not rewrite them.
+#pragma push_macro("slots")
+#undef slots
+#include "editor/attribute_tools.h"
+#include "editor/brush.h"
+#include "editor/canvas.h"
+#include "editor/editor_state.h"
+#include "editor/fill.h"
+#include "editor/shape_modes.h"
+#include "editor/spare_screen.h"
+#include "editor/tools.h"
+#include "editor/undo.h"
+#include "editor/view.h"
+#pragma pop_macro("slots")
+#include "picture/image.h"
+#include "zx/workspace.h"
+
+namespace vextor::gui {
+
+// What outlives the editor window: the brush, the spare screen and the inversion flags.
+struct EditorKeep {
+    Brush brush;
+    SpareScreen spare;
+    std::array<uint8_t, 6144> cellDone{};
+};
+
+// The choices of the option frames the strokes read.
+struct StrokeOptions {
+    PlotOp leftDot = PlotOp::Set;
+    PlotOp rightDot = PlotOp::Reset;
+    InversionMode inversion = InversionMode::SwapInkPaper;
+    const ShapePainting* box = &kBoxPaintings[0];
+    const ShapePainting* circle = &kCirclePaintings[0];
+    int dash = 0;  // "Interupt:"
+    bool fillTexture = false;
+};
+
+// What a pointer event changed, so the window repaints only that.
+enum Changed : unsigned {
+    kNothingChanged = 0,
+    kScreenChanged = 1,  // re-render the overview and the zoom view
+    kViewChanged = 2,    // the zoom view shows another part
+    kPenChanged = 4,     // the colour rows
+};
+
+class EditorSession {
+public:
+    EditorSession(Workspace& ws, EditorKeep& keep, int kind);
+    ~EditorSession();
+
+    // Entry values for the kind and an undo ring holding only the current screen.
+    void start(int kind);
+    // The S key: the spare screen takes the edited one's place, and the editor starts afresh.
+    void exchangeSpare();
+
+    EditorState& state() { return state_; }
+    const EditorState& state() const { return state_; }
+    Screen& screen() { return ws_.screen; }
+    Canvas canvas() { return editorCanvas(ws_.screen, keep_.brush, state_); }
+    UndoRing& undoRing() { return ring_; }
+
+    // The overview (256 x 192) and the zoom view (448 x 384) as last drawn.
+    const RgbImage& overview() const { return overview_; }
+    const RgbImage& zoomView() const { return zoomView_; }
+    void redraw();          // both, after the screen changed
+    void redrawZoomView();  // after the view moved
+
+    // A canvas press with the current tool; moves while the stroke runs; its release.
+    unsigned press(int px, int py, int buttons, const StrokeOptions& options);
+    unsigned move(int px, int py, int buttons);
+    unsigned release();
+    bool stroking() const { return stroke_.active; }
+
+    // The screen position under a surface pixel of the overview or the zoom view.
+    std::optional<ScreenPoint> pointerOnScreen(int px, int py) const;
+
+private:
+    struct Stroke {
+        bool active = false;
+        Tool tool = Tool::Position;
+        CanvasArea area = CanvasArea::None;
+        int buttons = 0;
+        bool waitForRelease = false;  // a xor dot or a fill acts once per click
+        ScreenPoint start{0, 0}, last{0, 0};
+        StrokeOptions options;
+    };
+
+    ScreenPoint pointIn(CanvasArea area, int px, int py, bool clampOverview) const;
+    unsigned step(int px, int py);
+    void drawPreview(ScreenPoint end);
+    void drawFinal();
+    bool leftBegan() const { return (stroke_.buttons & 1) != 0; }
+
+    Workspace& ws_;
+    EditorKeep& keep_;
+    EditorState state_;
+    UndoRing ring_;
+    FillStore fill_;
+    RgbImage overview_;
+    RgbImage zoomView_;
+    Stroke stroke_;
+};
+
+}  // namespace vextor::gui

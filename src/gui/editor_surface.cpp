@@ -1,0 +1,38 @@
+#include "editor_surface.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vextor::gui {
+
+int buttonNumber(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0);
+}
+
+EditorSurface::EditorSurface(QWidget* parent) : QWidget(parent), image_(kWidth, kHeight, QImage::Format_RGB32) {
+    setFixedSize(kWidth, kHeight);
+    setMouseTracking(true);  // hover hints and pointer feedback need moves without a button
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_.fill(Qt::black);
+}
+
+void EditorSurface::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), image_, event->rect());
+}
+
+void EditorSurface::mousePressEvent(QMouseEvent* event) {
+    emit pressed(event->position().toPoint(), buttonNumber(event->buttons()));
+}
+
+void EditorSurface::mouseMoveEvent(QMouseEvent* event) {
+    emit moved(event->position().toPoint(), buttonNumber(event->buttons()));
+}
+
+void EditorSurface::mouseReleaseEvent(QMouseEvent* event) {
+    emit released(event->position().toPoint(), buttonNumber(event->buttons()));
+}
+
+void EditorSurface::leaveEvent(QEvent*) { emit left(); }
+
+}  // namespace vextor::gui
