@@ -38,6 +38,7 @@
 #include "qt_image.h"
 #include "services.h"
 #include "animation_session.h"
+#include "editor_window.h"
 #include "settings_panel.h"
 #include "supersize_view.h"
 #include "viewer_window.h"
@@ -89,7 +90,8 @@ void fitCaption(QRadioButton* button) {
 }  // namespace
 
 ConverterWindow::ConverterWindow(Services* services, QWidget* parent)
-    : QMainWindow(parent), services_(services ? services : &desktopServices()) {
+    : QMainWindow(parent), services_(services ? services : &desktopServices()),
+      editorKeep_(std::make_unique<EditorKeep>()) {
     setWindowTitle(kProgramName + QStringLiteral(", ") + kMakerNotice);
     setAcceptDrops(true);
     // Every control sits at a fixed place, so captions must fit the widths laid out for them.
@@ -325,12 +327,26 @@ void ConverterWindow::runAnimationConversion(const ChosenFile& file) {
 }
 
 // The viewer runs over the converter; "Open" comes back here to the file choice, while
-// "Quit" or closing the viewer ends the program.
+// "Quit" or closing the viewer ends the program. "Painter" closes the viewer, runs the editor
+// on its screen and builds the viewer again on the file it showed.
 void ConverterWindow::openScreenViewer(const ChosenFile& file) {
-    ViewerWindow viewer(services_, this);
-    viewer.move(pos());
-    viewer.load(file.fileName);
-    if (services_->runModal(viewer) != ViewerWindow::kBackToFileChoice) close();
+    QString current = file.fileName;
+    for (;;) {
+        ViewerWindow viewer(services_, this);
+        viewer.move(pos());
+        viewer.load(current);
+        const int result = services_->runModal(viewer);
+        if (result == ViewerWindow::kBackToFileChoice) return;
+        if (result != ViewerWindow::kOpenPainter) break;
+        current = viewer.currentFile();
+        if (!runEditor(viewer.workspace(), viewer.kind(), splitFileName(current).baseName)) break;
+    }
+    close();
+}
+
+bool ConverterWindow::runEditor(Workspace& ws, int kind, const QString& saveName) {
+    EditorWindow editor(ws, *editorKeep_, kind, saveName, services_, this);
+    return services_->runModal(editor) == EditorWindow::kReturned;
 }
 
 Reporter ConverterWindow::reporter() {
@@ -369,9 +385,18 @@ void ConverterWindow::compressedSave(int target) {
 
 void ConverterWindow::openPaletteEditor() { notAvailableYet(QStringLiteral("The palette editor")); }
 
+// The editor works on the converted screen; coming back converts the picture again, so only
+// what the editor saved survives.
 void ConverterWindow::openPainter() {
     if (animation_) return;  // no painter on an animation frame
-    notAvailableYet(QStringLiteral("The painter"));
+    hide();
+    const bool returned = runEditor(ws_, screenKindOf(mode_), currentFile_.baseName);
+    if (!returned) {
+        close();
+        return;
+    }
+    show();
+    enterConverter();
 }
 
 void ConverterWindow::notAvailableYet(const QString& feature) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <array>
+#include <memory>
 
 #include "file_choice.h"
 #include "picture/fitting.h"
@@ -24,6 +25,7 @@ class QTabWidget;
 namespace vextor::gui {
 
 class AnimationSession;
+struct EditorKeep;
 class PreviewStrip;
 class Services;
 class SettingsPanel;
@@ -106,6 +108,8 @@ private:
     void enterConverter();
     void runAnimationConversion(const ChosenFile& file);
     void openScreenViewer(const ChosenFile& file);
+    // The screen editor over `ws`; true when it was left by "Return", false when the program ends.
+    bool runEditor(Workspace& ws, int kind, const QString& saveName);
     void notAvailableYet(const QString& feature);
     // Messages of the save flow: boxes, status field 2 and the overwrite question.
     Reporter reporter();
@@ -118,6 +122,7 @@ private:
     Services* services_;
     AnimationSession* animation_ = nullptr;  // set while an animation is converted
     Workspace ws_;
+    std::unique_ptr<EditorKeep> editorKeep_;  // the editor's brush and spare screen, kept for the run
     RgbImage source_{256, 192};
     FitState fit_;
     FittedPictures fitted_;

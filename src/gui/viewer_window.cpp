@@ -191,9 +191,11 @@ QWidget* ViewerWindow::buildViewingPage() {
 
     auto* painter = new QPushButton(QStringLiteral("Painter"), page);
     painter->setGeometry(650, 30, 80, 28);
-    // The screen editor is not part of this program yet; the button stays, disabled.
-    painter->setEnabled(false);
     buttons_[painter->text()] = painter;
+    groups_[kPainter] << painter;
+    connect(painter, &QPushButton::clicked, this, [this] {
+        if (file_) done(kOpenPainter);
+    });
 
     for (QCheckBox* box : {c.grey, c.size}) connect(box, &QCheckBox::toggled, this, [this] { redraw(); });
     for (QCheckBox* box : {c.negative, c.invert, c.glory}) connect(box, &QCheckBox::toggled, this, [this] { redecode(); });
@@ -323,7 +325,6 @@ void ViewerWindow::enableForKind() {
     for (auto& [bit, widgets] : groups_)
         if (k->has(ViewerControl(bit)))
             for (QWidget* w : widgets) w->setEnabled(true);
-    // kPainter stays off: see buildViewingPage.
 }
 
 void ViewerWindow::readOptions() {
@@ -357,7 +358,7 @@ bool ViewerWindow::load(const QString& fileName) {
     ViewerControls& c = *c_;
     (options_.attributeOrder == AttributeOrder::Cells ? c.progressive : c.timex)->setChecked(true);
     loading_ = false;
-    decodeScreenFile(*file_, options_, screen_);
+    decodeScreenFile(*file_, options_, ws_.screen);
     enableForKind();
     status_->setText(QString::fromUtf8(file_->description()));
     redraw();
@@ -373,7 +374,7 @@ void ViewerWindow::chooseFromBrowser(const QString& fileName) {
 void ViewerWindow::redecode() {
     if (loading_ || !file_) return;
     readOptions();
-    decodeScreenFile(*file_, options_, screen_);
+    decodeScreenFile(*file_, options_, ws_.screen);
     redraw();
 }
 
@@ -381,8 +382,8 @@ void ViewerWindow::redraw() {
     if (!file_) return;
     const ViewerControls& c = *c_;
     RgbImage image;
-    renderViewedScreen(screen_, file_->kind(), image, c.grey->isChecked());
-    if (c.size->isChecked()) image = zoomPreview(screen_, image.width == kScreenWidth);
+    renderViewedScreen(ws_.screen, file_->kind(), image, c.grey->isChecked());
+    if (c.size->isChecked()) image = zoomPreview(ws_.screen, image.width == kScreenWidth);
     view_->setPixmap(QPixmap::fromImage(toQImage(image)));
 }
 
@@ -414,7 +415,7 @@ void ViewerWindow::saveRaw() {
     if (!file_) return;
     RawOptions raw = encodingOptions();
     raw.bwSize = BwSize::Bitmap6144;
-    saveRawWithExtension(screen_, std::filesystem::current_path(), baseName() + ".", file_->kind(), raw, reporter());
+    saveRawWithExtension(ws_.screen, std::filesystem::current_path(), baseName() + ".", file_->kind(), raw, reporter());
 }
 
 void ViewerWindow::saveTape(bool tzx) {
@@ -425,17 +426,17 @@ void ViewerWindow::saveTape(bool tzx) {
     save.raw = encodingOptions();
     save.raw.bwSize = BwSize::Full6912;
     save.tapeName = tapeName_->text().toStdString();
-    saveScreen(screen_, std::filesystem::current_path(), baseName() + (tzx ? ".tzx" : ".tap"), save, reporter());
+    saveScreen(ws_.screen, std::filesystem::current_path(), baseName() + (tzx ? ".tzx" : ".tap"), save, reporter());
 }
 
 void ViewerWindow::convToScr() {
-    const SaveResult r = saveStandardScr(screen_, std::filesystem::current_path(), baseName() + ".scr", reporter());
+    const SaveResult r = saveStandardScr(ws_.screen, std::filesystem::current_path(), baseName() + ".scr", reporter());
     if (r.saved) status_->setText(QString::fromStdString(r.message));
 }
 
 void ViewerWindow::savePictureAs(int type) {
     if (!file_) return;
-    const SaveResult r = savePicture(screen_, std::filesystem::current_path(), baseName(), PictureType(type),
+    const SaveResult r = savePicture(ws_.screen, std::filesystem::current_path(), baseName(), PictureType(type),
                                      jpegSlider_->value(), file_->screenKind->previewWidth(), reporter());
     if (r.saved) status_->setText(QString::fromStdString(r.message));
 }
@@ -443,7 +444,7 @@ void ViewerWindow::savePictureAs(int type) {
 void ViewerWindow::saveCompressed(int target) {
     // The viewer passes "Decompr. Adr:" on as typed; the save flow keeps it in range.
     const SaveResult r = saveCompressedScreen(
-        screen_, std::filesystem::current_path(),
+        ws_.screen, std::filesystem::current_path(),
         baseName() + "." + kCompressedTargets[target].extension, tapeName_->text().toStdString(),
         method_->currentIndex(), storage_->currentIndex(), leadingNumber(address_->text()), target,
         leadingNumber(remLine_->text()), reporter());

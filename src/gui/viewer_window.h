@@ -11,7 +11,7 @@
 #include "picture/image.h"
 #include "base/reporter.h"
 #include "viewer/screen_file.h"
-#include "zx/screen.h"
+#include "zx/workspace.h"
 
 class QAbstractButton;
 class QAction;
@@ -37,8 +37,10 @@ class ViewerWindow : public QDialog {
 public:
     static constexpr int kClientWidth = 794;
     static constexpr int kClientHeight = 550;
-    // "Open": back to the converter's file choice. Any other result ends the program.
+    // "Open": back to the converter's file choice; "Painter": the screen editor on this
+    // screen, after which the viewer is built again. Any other result ends the program.
     static constexpr int kBackToFileChoice = QDialog::Accepted;
+    static constexpr int kOpenPainter = 2;
 
     explicit ViewerWindow(Services* services = nullptr, QWidget* parent = nullptr);
     ~ViewerWindow() override;
@@ -47,7 +49,9 @@ public:
     bool load(const QString& fileName);
 
     int kind() const { return file_ ? file_->kind() : -1; }
-    const Screen& screen() const { return screen_; }
+    const Screen& screen() const { return ws_.screen; }
+    // The screen the editor works on when "Painter" is chosen.
+    Workspace& workspace() { return ws_; }
     const DecodeOptions& decodeOptions() const { return options_; }
     QString statusText() const;
     QImage shownImage() const;  // what the screen area shows
@@ -89,7 +93,7 @@ private:
 
     Services* services_;
     std::unique_ptr<ViewerControls> c_;
-    Screen screen_;
+    Workspace ws_;
     std::optional<ScreenFile> file_;
     DecodeOptions options_;
     QString current_;

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(!w.fileBrowser()->isHidden());
     }
 
-    // After every load only the kind's controls are enabled; "Painter" stays disabled.
+    // After every load only the kind's controls are enabled.
     void enabledControlsPerKind_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("size");
@@ -94,10 +94,10 @@ private slots:
         };
         row("kind 1", "a.scr", 6912, "SCR, 32x24 attribute",
             {"Grey scale", "Size", "Negative attr", "Invert attr", "Save as RAW", "Conv. to SCR",
-             "compression/Save as raw CDE"});
+             "compression/Save as raw CDE", "Painter"});
         row("kind 2", "b.mlt", 12288, "Multicol, 32x192 attribute",
             {"Grey scale", "Size", "Negative attr", "Invert attr", "Timex/Pentagon", "Multitech Glory (TM)",
-             "Multitech MLT scheme", "Save as RAW"});
+             "Multitech MLT scheme", "Save as RAW", "Painter"});
         row("kind 4", "c.atr", 768, "32x24 Attribute mask",
             {"Grey scale", "Size", "Negative attr", "Invert attr", "Vertical", "Save as RAW", "Conv. to SCR"});
         row("kind 7", "d.lce", 13824, "2xSCR, 2x32x24 attribute, lace",
