@@ -1,0 +1,415 @@
+// The screen editor driven offscreen: the tool panel's hit rectangles, strokes drawn with
+// synthesized mouse events against the core's own drawing, the spare screen, the raw save
+// and the hand-over from and back to the converter and the viewer.
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "editor/shapes.h"
+#include "gui/converter_window.h"
+#include "gui/editor_frames.h"
+#include "gui/editor_surface.h"
+#include "gui/editor_window.h"
+#include "gui/services.h"
+#include "gui/settings_panel.h"
+#include "gui/viewer_window.h"
+
+using namespace vextor;
+using namespace vextor::gui;
+
+namespace {
+
+class FakeServices : public Services {
+public:
+    QList<QPair<QString, QString>> messages;
+    QStringList modalTitles;
+    // Plays the user inside a modal window; returns the window's result.
+    std::function<int(QDialog&)> onModal = [](QDialog&) { return int(QDialog::Accepted); };
+    void message(QWidget*, const QString& title, const QString& text) override { messages.append({title, text}); }
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    QString openFileRequest(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    int runModal(QDialog& dialog) override {
+        modalTitles << dialog.windowTitle();
+        return onModal(dialog);
+    }
+    void openAddress(const QUrl&) override {}
+};
+
+void mouse(EditorWindow& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::MouseButton button = Qt::NoButton) {
+    QMouseEvent event(type, QPointF(p), w.surface()->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.surface(), &event);
+}
+void hover(EditorWindow& w, QPoint p) { mouse(w, QEvent::MouseMove, p, Qt::NoButton); }
+// A stroke: press at the first point, move through the rest, release at the last.
+void drag(EditorWindow& w, std::initializer_list<QPoint> points, Qt::MouseButton button = Qt::LeftButton) {
+    const QPoint first = *points.begin();
+    mouse(w, QEvent::MouseButtonPress, first, button, button);
+    QPoint last = first;
+    for (auto it = points.begin() + 1; it != points.end(); ++it) mouse(w, QEvent::MouseMove, last = *it, button);
+    mouse(w, QEvent::MouseButtonRelease, last, Qt::NoButton, button);
+}
+void click(EditorWindow& w, QPoint p, Qt::MouseButton button = Qt::LeftButton) { drag(w, {p}, button); }
+
+// Surface pixel of a tool's button centre.
+QPoint toolCentre(Tool t) {
+    const int n = int(t);
+    return {n % 2 == 0 ? 740 : 766, 30 * (n / 2) + 15};
+}
+// Surface pixel in the zoom view over screen pixel (x, y) at level 3 from the origin.
+QPoint zoomPixel(int x, int y) { return {278 + 8 * x + 3, 2 + 8 * y + 3}; }
+
+// A kind-1 screen with a few pixels set and every cell white ink on blue paper.
+void paintStart(Screen& s) {
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) s.pixel(x, y) = (x * 7 + y * 3) % 11 == 0;
+    s.ink.fill(7);
+    s.paper.fill(1);
+    s.bright.fill(0);
+}
+
+bool sameScreen(const Screen& a, const Screen& b) {
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return a.ink == b.ink && a.paper == b.paper && a.bright == b.bright;
+}
+
+// The overview on the surface shows the rendered colours the core left in `preview`.
+bool overviewShowsScreen(const EditorWindow& w, const Screen& s) {
+    const QImage& image = w.surface()->image();
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint32_t c = s.previewAt(x, y);
+            if (image.pixel(x, y) != qRgb(redOf(c), greenOf(c), blueOf(c))) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString oldCwd_;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        oldCwd_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());  // the raw save writes to the working directory
+    }
+    void cleanupTestCase() { QDir::setCurrent(oldCwd_); }
+
+    void windowOnEntry() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QStringLiteral("photo"), &services);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Screen Editor of Vextor"));
+        QCOMPARE(w.size(), QSize(794, 550));
+        QCOMPARE(w.surface()->geometry(), QRect(0, 19, 780, 389));
+        QCOMPARE(w.statusText(3), QStringLiteral("Mode :position"));
+        QCOMPARE(w.frames()->saveNameEdit()->text(), QStringLiteral("photo"));
+        QVERIFY(w.frames()->shownFrames().isEmpty());
+        for (QAction* a : w.editorActions()) QVERIFY(!a->isEnabled());
+        const QStringList menus{"&Project", "Editors", "?"};
+        QCOMPARE(w.menus()->actions().size(), 3);
+        for (int i = 0; i < 3; ++i) QCOMPARE(w.menus()->actions()[i]->text(), menus[i]);
+    }
+
+    // Hover and click use the same cells; the one-pixel borders between them hit nothing.
+    void toolPanelHitRectangles_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("position") << QPoint(740, 15) << "Select: Position";
+        QTest::newRow("pixel") << QPoint(766, 15) << "Select: Pixel";
+        QTest::newRow("left edge of column 0") << QPoint(728, 15) << "";
+        QTest::newRow("first x of column 0") << QPoint(729, 15) << "Select: Position";
+        QTest::newRow("x 752") << QPoint(752, 15) << "";
+        QTest::newRow("x 753") << QPoint(753, 15) << "";
+        QTest::newRow("first x of column 1") << QPoint(754, 15) << "Select: Pixel";
+        QTest::newRow("y 1") << QPoint(740, 1) << "";
+        QTest::newRow("y 2") << QPoint(740, 2) << "Select: Position";
+        QTest::newRow("y 29") << QPoint(740, 29) << "Select: Position";
+        QTest::newRow("y 30") << QPoint(740, 30) << "";
+        QTest::newRow("y 31") << QPoint(740, 31) << "";
+        QTest::newRow("y 32") << QPoint(740, 32) << "Select: Inversion";
+        QTest::newRow("reserved") << QPoint(766, 195) << "Reserved for future use";
+        QTest::newRow("return") << QPoint(779, 388) << "Select: Return";
+        QTest::newRow("zoom view") << QPoint(500, 200) << "";
+    }
+    void toolPanelHitRectangles() {
+        QFETCH(QPoint, at);
+        QFETCH(QString, hint);
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QString(), &services);
+        hover(w, at);
+        QCOMPARE(w.statusText(2), hint);
+        // A click selects exactly where the hint points: the borders select nothing.
+        click(w, at);
+        if (hint.isEmpty() || hint == QLatin1String("Select: Return")) return;
+        const int tool = w.session().state().editTool;
+        QCOMPARE(QString::fromUtf8(kEditorTools[size_t(tool)].hint), hint);
+    }
+
+    void selectingAModeShowsItsFrames() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QString(), &services);
+        click(w, toolCentre(Tool::Pixel));
+        QCOMPARE(w.statusText(3), QStringLiteral("Mode: Pixel"));
+        QCOMPARE(w.frames()->shownFrames(), QStringList({"Left Mouse button", "Right Mouse button"}));
+        QVERIFY(w.frames()->control("Left Mouse button/Dot set")->isChecked());
+        QVERIFY(w.frames()->control("Right Mouse button/Dot reset")->isChecked());
+        click(w, toolCentre(Tool::SnapWindow));
+        QCOMPARE(w.statusText(3), QStringLiteral("Mode: Window 2 (Snap)"));
+        QVERIFY(w.statusText(1).contains("later version"));
+        QVERIFY(w.frames()->shownFrames().contains("Window mode 2 (Attr/byte bound)"));
+        QVERIFY(!w.frames()->control("Store 2/Store in category")->isEnabled());
+        QCOMPARE(w.frames()->control("Window mode 2 (Attr/byte bound)/Mirror")->toolTip(),
+                 QStringLiteral("Mirror window content"));
+        QVERIFY(w.frames()->control("X/Y size/Include X char, Y char sizes")->isChecked());
+        QVERIFY(!w.frames()->control("X/Y size/Include SAM (SAM PUT format)")->isEnabled());
+        w.frames()->control("Window mode 2 (Attr/byte bound)/Flip")->click();
+        QVERIFY(w.statusText(1).contains("later version"));
+        QCOMPARE(w.frames()->control("Brush options/&Rotate")->text(), QStringLiteral("&Rotate90 degr."));
+    }
+
+    // On a SAM screen the ZX-only tools ignore clicks and the attribute controls are off.
+    void samScreenGreysZxTools() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 20, QString(), &services);
+        for (Tool t : {Tool::Inversion, Tool::AttributeChange}) {
+            click(w, toolCentre(t));
+            QCOMPARE(w.statusText(3), QStringLiteral("Mode :position"));
+        }
+        QVERIFY(!w.frames()->control("Window mode 2 (Attr/byte bound)/Apply attr")->isEnabled());
+        QVERIFY(w.frames()->control("X/Y size/Include SAM (SAM PUT format)")->isChecked());
+        QVERIFY(!w.frames()->control("Attribute/Include attribute")->isEnabled());
+        // The tool's button is covered with black dots.
+        const QImage& image = w.surface()->image();
+        const QPoint c = toolCentre(Tool::Inversion);
+        int black = 0;
+        for (int dx = 0; dx < 4; ++dx) black += image.pixel(c.x() + dx, c.y()) == qRgb(0, 0, 0);
+        QVERIFY(black >= 2);
+    }
+
+    // Each stroke must leave the screen exactly as the core's own shape call does: previews
+    // gone, the final shape drawn once with the pen.
+    void strokesDrawAsTheCoreSays_data() {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QList<QPoint>>("points");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<std::function<void(const Canvas&, Pen)>>("expected");
+        using Draw = std::function<void(const Canvas&, Pen)>;
+        QTest::newRow("line, overview") << int(Tool::Line) << QList<QPoint>{{10, 10}, {20, 15}, {40, 30}, {30, 20}}
+                                        << QString()
+                                        << Draw([](const Canvas& c, Pen p) { drawLine(c, 10, 10, 30, 20, PlotOp::Set, 0, p); });
+        QTest::newRow("box, zoom view") << int(Tool::Box) << QList<QPoint>{zoomPixel(2, 3), zoomPixel(12, 9), zoomPixel(10, 7)}
+                                        << QString()
+                                        << Draw([](const Canvas& c, Pen p) { drawBoxOutline(c, 2, 3, 10, 7, PlotOp::Set, p); });
+        QTest::newRow("solid xor box") << int(Tool::Box) << QList<QPoint>{{5, 5}, {9, 8}} << "Box painting mode/Solid pixel xor"
+                                       << Draw([](const Canvas& c, Pen p) { drawBoxSolid(c, 5, 5, 9, 8, PlotOp::Xor, p); });
+        QTest::newRow("circle") << int(Tool::Circle) << QList<QPoint>{{100, 100}, {104, 101}, {110, 103}} << QString()
+                                << Draw([](const Canvas& c, Pen p) { drawCircleOutline(c, 100, 100, 10, PlotOp::Set, p); });
+        // The continuous line ends where the pointer leaves the overview.
+        QTest::newRow("continuous line") << int(Tool::ContinuousLine)
+                                         << QList<QPoint>{{250, 100}, {253, 100}, {255, 101}, {300, 100}, {200, 100}}
+                                         << QString() << Draw([](const Canvas& c, Pen p) {
+                                                drawLine(c, 250, 100, 253, 100, PlotOp::Set, 0, p);
+                                                drawLine(c, 253, 100, 255, 101, PlotOp::Set, 0, p);
+                                            });
+        // A held xor dot toggles its pixel once; a plain dot plots wherever the pointer goes.
+        QTest::newRow("xor dot") << int(Tool::Pixel) << QList<QPoint>{{5, 5}, {5, 5}, {6, 5}} << "Left Mouse button/Dot xor"
+                                 << Draw([](const Canvas& c, Pen p) { plotPoint(c, 5, 5, PlotOp::Xor, p); });
+        QTest::newRow("set dots") << int(Tool::Pixel) << QList<QPoint>{{5, 5}, {9, 5}} << QString()
+                                  << Draw([](const Canvas& c, Pen p) {
+                                         plotPoint(c, 5, 5, PlotOp::Set, p);
+                                         plotPoint(c, 9, 5, PlotOp::Set, p);
+                                     });
+    }
+    void strokesDrawAsTheCoreSays() {
+        QFETCH(int, tool);
+        QFETCH(QList<QPoint>, points);
+        QFETCH(QString, option);
+        QFETCH(std::function<void(const Canvas&, Pen)>, expected);
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        Workspace reference;
+        paintStart(reference.screen);
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QString(), &services);
+        click(w, {2 * 30 + 10, 314 + 10});  // ink 2 from the "Ink" row
+        QCOMPARE(w.session().state().penInk, 2);
+        click(w, toolCentre(Tool(tool)));
+        if (!option.isEmpty()) w.frames()->control(option)->click();
+
+        const QPoint first = points.first();
+        mouse(w, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i < points.size(); ++i) mouse(w, QEvent::MouseMove, points[i], Qt::LeftButton);
+        mouse(w, QEvent::MouseButtonRelease, points.last(), Qt::NoButton, Qt::LeftButton);
+
+        EditorState state = editorOnEntry(1);
+        Brush brush;
+        expected(editorCanvas(reference.screen, brush, state), Pen{kKeepColour, 2, kKeepBright});
+        QVERIFY(sameScreen(ws.screen, reference.screen));
+        Workspace untouched;
+        paintStart(untouched.screen);
+        QVERIFY(!sameScreen(ws.screen, untouched.screen));
+        QVERIFY(overviewShowsScreen(w, ws.screen));
+    }
+
+    void undoToolRestoresTheStroke() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        Workspace before;
+        paintStart(before.screen);
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QString(), &services);
+        click(w, toolCentre(Tool::Fill));
+        click(w, {1, 1});
+        QVERIFY(!sameScreen(ws.screen, before.screen));
+        click(w, toolCentre(Tool::Undo));
+        QVERIFY(sameScreen(ws.screen, before.screen));
+    }
+
+    void keysMoveAndZoomTheView() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QString(), &services);
+        for (int i = 0; i < 30; ++i) QTest::keyClick(&w, Qt::Key_Right);
+        QCOMPARE(w.session().state().viewX, 200);  // level 3 stops at its limit
+        QTest::keyClick(&w, Qt::Key_Down);
+        QCOMPARE(w.session().state().viewY, 8);
+        QTest::keyClick(&w, Qt::Key_PageDown);
+        QCOMPARE(w.session().state().zoomLevel, 2);
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape);  // a dialog would close; the editor stays
+        QVERIFY(w.isVisible());
+    }
+
+    // S swaps with the spare screen; S again brings the first screen and kind back, with a
+    // fresh undo ring and the non-drawing frames at their defaults.
+    void spareScreenTwiceRestores() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        Workspace original;
+        paintStart(original.screen);
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QString(), &services);
+        w.frames()->control("Left Mouse button/Dot xor")->click();
+        w.frames()->control("Grid mode 8x zoom/8x8 grid")->click();
+
+        QTest::keyClick(&w, Qt::Key_S);
+        QCOMPARE(w.session().state().kind, 0);
+        QCOMPARE(w.statusText(3), QStringLiteral("Mode :position"));
+        QVERIFY(std::all_of(ws.screen.ink.begin(), ws.screen.ink.end(), [](int16_t v) { return v == 0; }));
+        QTest::keyClick(&w, Qt::Key_S);
+        QCOMPARE(w.session().state().kind, 1);
+        QVERIFY(sameScreen(ws.screen, original.screen));
+        QVERIFY(w.frames()->control("Left Mouse button/Dot xor")->isChecked());
+        QVERIFY(w.frames()->control("Grid mode 8x zoom/No grid")->isChecked());
+        click(w, toolCentre(Tool::Undo));
+        QVERIFY(sameScreen(ws.screen, original.screen));
+    }
+
+    void rawSaveWritesTheFile() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QStringLiteral("edited"), &services);
+        w.saveAction()->trigger();
+        QFile file(QDir::current().filePath("edited.scr"));
+        QVERIFY(file.exists());
+        QCOMPARE(file.size(), qint64(6912));
+        QVERIFY(w.statusText(1).contains(QDir::current().filePath("edited.scr")));
+
+        // Errors go to the status line, never to a box.
+        click(w, toolCentre(Tool::SaveOptions));
+        QCOMPARE(w.frames()->shownFrames(), QStringList{"Raw save options"});
+        w.frames()->saveNameEdit()->setText(QStringLiteral("bad:name"));
+        w.frames()->control("Raw save options/Save standard file")->click();
+        QVERIFY(w.statusText(1).contains("not valid"));
+        QVERIFY(services.messages.isEmpty());
+    }
+
+    // "Painter" hides the converter, the editor edits its screen, and "Return" shows the
+    // converter with its picture converted again.
+    void returnReconverts() {
+        FakeServices services;
+        ConverterWindow c(&services);
+        c.show();
+        c.start(QStringLiteral(VEXTOR_SAMPLES "/sample.png"));
+        const RgbImage converted = c.workspace().resultView;
+        bool edited = false;
+        services.onModal = [&](QDialog& dialog) {
+            auto* editor = qobject_cast<EditorWindow*>(&dialog);
+            if (!editor) return int(QDialog::Accepted);
+            if (!c.isHidden()) return int(QDialog::Rejected);
+            editor->clickTool(Tool::ClearScreen);
+            const Screen& s = c.workspace().screen;
+            edited = std::all_of(s.pixels.begin(), s.pixels.begin() + 256, [](uint8_t p) { return p == 0; });
+            editor->clickTool(Tool::Return);
+            return editor->result();
+        };
+        c.findChild<QAbstractButton*>("painter")->click();
+        QVERIFY(edited);
+        QVERIFY(!c.isHidden());
+        QVERIFY(c.workspace().resultView == converted);
+        QCOMPARE(services.modalTitles, QStringList{"Screen Editor of Vextor"});
+    }
+
+    // From the viewer the editor returns to a viewer built again on the same file; "Quit"
+    // in the editor ends the program.
+    void viewerHandsOverAndTakesBack() {
+        FakeServices services;
+        const QString scr = QDir::current().filePath("shown.scr");
+        {
+            QFile f(scr);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(6912, '\x38'));
+        }
+        QStringList seen;
+        services.onModal = [&](QDialog& dialog) {
+            if (auto* viewer = qobject_cast<ViewerWindow*>(&dialog)) {
+                seen << "viewer " + QFileInfo(viewer->currentFile()).fileName();
+                if (seen.size() > 1) return int(ViewerWindow::kBackToFileChoice);
+                viewer->button(QStringLiteral("Painter"))->click();
+                return viewer->result();
+            }
+            auto* editor = qobject_cast<EditorWindow*>(&dialog);
+            seen << "editor " + QString::number(editor->session().state().kind) + " " +
+                        editor->frames()->saveNameEdit()->text();
+            editor->clickTool(Tool::Return);
+            return editor->result();
+        };
+        ConverterWindow c(&services);
+        c.show();
+        c.start(scr);
+        QCOMPARE(seen, QStringList({"viewer shown.scr", "editor 1 shown", "viewer shown.scr"}));
+    }
+};
+
+QTEST_MAIN(TestEditorWindow)
+#include "test_editor_window.moc"
