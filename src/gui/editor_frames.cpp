@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+
+#include <algorithm>
 #include <QTabWidget>
 
 namespace vextor::gui {
@@ -31,6 +33,18 @@ constexpr const char* kLightLater = "The lighttable arrives in a later version";
 bool rotatesQuarterTurn(const ScreenKind& kind) { return kind.editor.sam || kind.cells.cellHeight == 8; }
 
 QString keyOf(const QString& frame, const QString& label) { return frame + QLatin1Char('/') + label; }
+
+// Controls keep the places laid out for them: a caption too long for its button is set in a
+// narrower font rather than cut off.
+void fitCaption(QAbstractButton* b) {
+    QFont font = b->font();
+    const int room = b->width() - 8;
+    const int needed = QFontMetrics(font).horizontalAdvance(b->text());
+    if (needed <= room) return;
+    const int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
+    font.setStretch(std::max(50, stretch * room / needed));
+    b->setFont(font);
+}
 
 }  // namespace
 
@@ -137,6 +151,7 @@ QAbstractButton* EditorFrames::add(QGroupBox* box, const Item& item, QRect rect)
     }
     }
     b->setGeometry(rect);
+    if (item.type == Ctl::Button) fitCaption(b);
     b->setFocusPolicy(Qt::NoFocus);  // keys belong to the canvas: arrows scroll, S swaps
     if (item.tip) b->setToolTip(QString::fromUtf8(item.tip));
     if (item.type != Ctl::Button) {
@@ -218,9 +233,9 @@ void EditorFrames::buildToolFrames() {
              {std::begin(kLighttable), std::end(kLighttable)}, 2, 138, 24);
 
     QGroupBox* save = addFrame(Tool::SaveOptions, "Raw save options", {0, 0, 340, 46}, false);
-    (new QLabel(QStringLiteral("Save Name:"), save))->setGeometry(8, 20, 58, 18);
+    (new QLabel(QStringLiteral("Save Name:"), save))->setGeometry(8, 20, 62, 18);
     saveName_ = new QLineEdit(save);
-    saveName_->setGeometry(68, 19, 124, 20);
+    saveName_->setGeometry(72, 19, 120, 20);
     connect(add(save, {Ctl::Button, "Save standard file"}, {198, 16, 136, 24}), &QAbstractButton::clicked, this,
             &EditorFrames::saveRequested);
 }
@@ -298,9 +313,10 @@ void EditorFrames::configure(const ScreenKind& kind, bool keepDrawing) {
     control(sam ? QStringLiteral("X/Y size/Include SAM (SAM PUT format)")
                 : QStringLiteral("X/Y size/Include X char, Y char sizes"))
         ->setChecked(true);
-    control(QStringLiteral("Brush options/&Rotate"))
-        ->setText(QStringLiteral("&Rotate") + (rotatesQuarterTurn(kind) ? QStringLiteral("90 degr.")
-                                                                         : QStringLiteral("180 degr.")));
+    QAbstractButton* rotate = control(QStringLiteral("Brush options/&Rotate"));
+    rotate->setText(QStringLiteral("&Rotate") + (rotatesQuarterTurn(kind) ? QStringLiteral("90 degr.")
+                                                                           : QStringLiteral("180 degr.")));
+    fitCaption(rotate);
 }
 
 QAbstractButton* EditorFrames::control(const QString& key) const {

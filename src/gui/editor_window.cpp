@@ -48,6 +48,7 @@ EditorWindow::EditorWindow(Workspace& ws, EditorKeep& keep, int kind, const QStr
     setFixedSize(kWidth, kHeight);
     QFont small = font();
     small.setPixelSize(11);
+    small.setStretch(QFont::SemiCondensed);  // as the converter: captions fit their fixed places
     setFont(small);
 
     menus_ = new QMenuBar(this);
@@ -233,6 +234,7 @@ void EditorWindow::selectMode(Tool tool) {
     e.editTool = int(tool);
     setStatus(kModeField, QString::fromUtf8(toolEntry(tool).modeText));
     frames_->showFor(tool);
+    setStatus(kReportField, QString());
     switch (tool) {
     case Tool::Brush: notYet(QStringLiteral("The brush arrives in a later version")); break;
     case Tool::PixelWindow:
