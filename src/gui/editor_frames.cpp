@@ -115,9 +115,9 @@ const ExportGroup kExportGroups[] = {
      {{Ctl::Option, "Not include X/Y size"}, {Ctl::Option, "Include X/Y size in pix"},
       {Ctl::Option, "Include SAM (SAM PUT format)"}, {Ctl::Option, "Include X char, Y pix sizes"},
       {Ctl::Option, "Include X char, Y char sizes"}}},
-    {2, "Organisation", {2, 2, 160, 50},
+    {2, "Organisation", {2, 2, 252, 48},
      {{Ctl::Option, "Progressive, attr after data", nullptr, true}, {Ctl::Option, "Progressive, attr after line"}}},
-    {2, "Attribute", {166, 2, 88, 50}, {{Ctl::Check, "Include attribute", nullptr, true}}},
+    {2, "Attribute", {2, 52, 252, 34}, {{Ctl::Check, "Include attribute", nullptr, true}}},
 };
 constexpr int kExportStep = 15;
 

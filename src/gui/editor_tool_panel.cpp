@@ -1,11 +1,11 @@
 #include "editor_tool_panel.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 
 #include "editor_colour_rows.h"
-
-#include <cmath>
 
 namespace vextor::gui {
 

@@ -380,6 +380,19 @@ private slots:
         QCOMPARE(services.modalTitles, QStringList{"Screen Editor of Vextor"});
     }
 
+    void quitEndsTheProgram() {
+        FakeServices services;
+        ConverterWindow c(&services);
+        c.show();
+        c.start(QStringLiteral(VEXTOR_SAMPLES "/sample.png"));
+        services.onModal = [](QDialog& dialog) {
+            qobject_cast<EditorWindow*>(&dialog)->quitAction()->trigger();
+            return dialog.result();
+        };
+        c.findChild<QAbstractButton*>("painter")->click();
+        QVERIFY(c.isHidden());
+    }
+
     // From the viewer the editor returns to a viewer built again on the same file; "Quit"
     // in the editor ends the program.
     void viewerHandsOverAndTakesBack() {
