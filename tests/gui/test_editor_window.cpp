@@ -165,6 +165,46 @@ private slots:
         QCOMPARE(QString::fromUtf8(kEditorTools[size_t(tool)].hint), hint);
     }
 
+    // The position under the pointer in both views, and the marks under the colour rows:
+    // white under the cell's paper when the pixel is paper, grey under its ink.
+    void pointerFeedback() {
+        FakeServices services;
+        Workspace ws;
+        ws.screen.ink.fill(2);
+        ws.screen.paper.fill(5);
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 1, QString(), &services);
+        hover(w, {10, 20});
+        QCOMPARE(w.statusText(0), QStringLiteral("x:10 / y:20"));
+        const QImage& image = w.surface()->image();
+        const int markY = 270 + 22 + 1;  // below the "Paper" boxes
+        QCOMPARE(image.pixel(5 * 30 + 10, markY), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(2 * 30 + 10, 314 + 22 + 1), QColor(Qt::gray).rgb());
+        hover(w, zoomPixel(7, 9));
+        QCOMPARE(w.statusText(0), QStringLiteral("x:7 / y:9"));
+        hover(w, {265, 100});
+        QCOMPARE(w.statusText(0), QString());
+        QVERIFY(image.pixel(5 * 30 + 10, markY) != qRgb(255, 255, 255));
+    }
+
+    // A SAM screen with its own palette: left and right clicks choose the two pixel colours,
+    // a right click on the lighttable row chooses none.
+    void samPaletteRows() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        EditorWindow w(ws, keep, 20, QString(), &services);
+        click(w, {3 * 16 + 5, 270 + 5});
+        click(w, {9 * 16 + 5, 270 + 5}, Qt::RightButton);
+        click(w, {4 * 16 + 5, 220 + 5});
+        const EditorState& e = w.session().state();
+        QCOMPARE(e.penInk, 3);
+        QCOMPARE(e.penPaper, 9);
+        QCOMPARE(e.lightColour, 4);
+        click(w, {15 * 16 + 15, 220 + 5}, Qt::RightButton);  // past the last box
+        QCOMPARE(e.lightColour, 16);
+    }
+
     void selectingAModeShowsItsFrames() {
         FakeServices services;
         Workspace ws;
