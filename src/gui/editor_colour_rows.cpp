@@ -94,11 +94,7 @@ int cellLinesForMarks(const ScreenKind& k) { return k.editor.drawCellLines ? k.e
 
 }  // namespace
 
-bool editablePalette(const ScreenKind& kind) {
-    // Kind 19 keeps fastink pairs, which are not edited; such a screen never reaches the
-    // viewer, which offers the painter for every SAM kind with a palette of its own.
-    return kind.editor.sam && kind.has(kPainter);
-}
+bool editablePalette(const ScreenKind& kind) { return kind.editor.sam && kind.editor.paletteEditable; }
 
 void drawColourRows(QImage& surface, const EditorState& e, const Screen& s, QColor background) {
     QPainter p(&surface);

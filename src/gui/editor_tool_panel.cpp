@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor_colour_rows.h"
 
 namespace vextor::gui {
 
@@ -209,7 +208,7 @@ void greyOut(QImage& image, QRect r) {
 }  // namespace
 
 bool toolAllowed(Tool tool, const ScreenKind& kind) {
-    return toolAvailable(toolEntry(tool), kind.editor.sam, editablePalette(kind));
+    return toolAvailable(toolEntry(tool), kind.editor);
 }
 
 QImage drawToolPanel(const ScreenKind& kind) {
