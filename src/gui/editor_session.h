@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <optional>
 
-// The core names the undo ring's members freely; Qt's `slots` keyword must not rewrite them.
-#pragma push_macro("slots")
-#undef slots
 #include "editor/attribute_tools.h"
 #include "editor/brush.h"
 #include "editor/canvas.h"
@@ -20,7 +17,6 @@
 #include "editor/tools.h"
 #include "editor/undo.h"
 #include "editor/view.h"
-#pragma pop_macro("slots")
 #include "picture/image.h"
 #include "zx/workspace.h"
 

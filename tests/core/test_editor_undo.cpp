@@ -92,7 +92,7 @@ TEST(UndoSnapshot, BytesAreLinearBitmapThenAttributesOrPackedSamPixels) {
     s->bright[1] = 1;
     UndoRing ring;
     undoReset(ring, *s, 1);
-    const std::vector<uint8_t>& zx = ring.slots[7];
+    const std::vector<uint8_t>& zx = ring.steps[7];
     ASSERT_EQ(zx.size(), 6912u);
     EXPECT_EQ(zx[32], 0x80);
     EXPECT_EQ(zx[1], 0x01);
@@ -104,7 +104,7 @@ TEST(UndoSnapshot, BytesAreLinearBitmapThenAttributesOrPackedSamPixels) {
     sam->pixel(1, 0) = 3;
     sam->pixel(255, 191) = 15;
     undoReset(ring, *sam, 20);
-    const std::vector<uint8_t>& packed = ring.slots[7];
+    const std::vector<uint8_t>& packed = ring.steps[7];
     ASSERT_EQ(packed.size(), 24576u);
     EXPECT_EQ(packed[0], 16 * 10 + 3);
     EXPECT_EQ(packed[128 * 191 + 127], 15);

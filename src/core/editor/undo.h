@@ -15,7 +15,7 @@ constexpr int kUndoSlots = 8;
 
 // Slot 0 is the oldest step, slot 7 the newest. Kept by the editor for as long as it is open.
 struct UndoRing {
-    std::array<std::vector<uint8_t>, kUndoSlots> slots;
+    std::array<std::vector<uint8_t>, kUndoSlots> steps;
     PieceList snapshot;  // the edited kind's layout; empty: undo does nothing
 
     int snapshotLength() const { return snapshot.size(); }
