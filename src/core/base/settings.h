@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "base/numbers.h"
+
 namespace vextor {
 
 // Conversion area in character cells (columns 0..31, rows 0..23), inclusive.
@@ -19,6 +21,20 @@ struct PixelArea {
 };
 
 enum class PaletteChoice { Optimised, Spectrum, Custom };
+
+// The inclusive range of a slider of the panel; normaliseSettings clamps its field to the same.
+struct IntRange {
+    int lo, hi;
+    constexpr int clamp(int v) const { return clampInt(v, lo, hi); }
+};
+inline constexpr IntRange kAdjustRange{0, 255};
+inline constexpr IntRange kAreaColumnRange{0, 31};  // "X Pos 1", "X Pos 2"
+inline constexpr IntRange kAreaRowRange{0, 23};     // "Y Pos 1", "Y Pos 2"
+inline constexpr IntRange kRainbowXRange{0, 16};    // the 16 columns of the window stay on the screen
+inline constexpr IntRange kPaletteBaseRange{25, 36};
+inline constexpr IntRange kMaxColoursRange{3, 16};  // "Max Colours:"; maxColourIndex is one less
+inline constexpr IntRange kErrorPercentRange{0, 100};
+inline constexpr IntRange kJpegQualityRange{0, 10};
 
 constexpr std::array<int, 10> kAdjustStart{127, 127, 127, 100, 127, 100, 100, 100, 80, 100};
 
@@ -61,6 +77,10 @@ struct Settings {
 // What the "Options" tab hands to the savers: the save request, the raw and tape writers and
 // the compressed-screen buttons. Indices are the positions in the tab's lists.
 enum class SaveFormat { Raw, Tap, Tzx, Bmp, Png, Jpg };  // "Save format"
+inline constexpr const char* kSaveFormatLabels[] = {"Standard raw (SCR,MLT,...)", "Tape .TAP", "Tape .TZX",
+                                                    "PC image BMP", "PC image PNG", "PC image JPG"};
+// "Save B/W SCR", in the order of BwSize.
+inline constexpr const char* kBwSizeLabels[] = {"6912 Bytes", "6144 Bytes"};
 
 struct ChunkOptions {  // "Chunk encoding"
     bool highLow = false;       // "H/L Byte encoding"

@@ -21,7 +21,7 @@ int mean3(const AdjustState& st, int first) {
 
 void setRow(AdjustState& st, int row, int value) {
     if (!validRow(row)) return;
-    value = std::clamp(value, 0, 255);
+    value = kAdjustRange.clamp(value);
     at(st, row) = value;
     if (row == 4) fill(st, 1, 3, value);
     if (row == 8) fill(st, 5, 7, value);

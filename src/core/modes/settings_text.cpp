@@ -29,9 +29,9 @@ int decompressAddressOf(std::string_view text) {
 
 namespace {
 
-void clampPair(int& a, int& b, int lo, int hi) {
-    a = std::clamp(a, lo, hi);
-    b = std::clamp(b, lo, hi);
+void clampPair(int& a, int& b, IntRange r) {
+    a = r.clamp(a);
+    b = r.clamp(b);
 }
 
 void order(int& a, int& b) {
@@ -41,26 +41,26 @@ void order(int& a, int& b) {
 }  // namespace
 
 void normaliseSettings(Settings& s) {
-    for (int& v : s.adjust) v = std::clamp(v, 0, 255);
+    for (int& v : s.adjust) v = kAdjustRange.clamp(v);
 
-    clampPair(s.area.x1, s.area.x2, 0, 31);
-    clampPair(s.area.y1, s.area.y2, 0, 23);
+    clampPair(s.area.x1, s.area.x2, kAreaColumnRange);
+    clampPair(s.area.y1, s.area.y2, kAreaRowRange);
     order(s.area.x1, s.area.x2);
     order(s.area.y1, s.area.y2);
 
-    clampPair(s.paletteArea.x1, s.paletteArea.x2, 0, 255);
-    clampPair(s.paletteArea.y1, s.paletteArea.y2, 0, 191);
+    clampPair(s.paletteArea.x1, s.paletteArea.x2, {0, 255});
+    clampPair(s.paletteArea.y1, s.paletteArea.y2, {0, 191});
     order(s.paletteArea.x1, s.paletteArea.x2);
     order(s.paletteArea.y1, s.paletteArea.y2);
 
     s.brightMethod = std::clamp(s.brightMethod, 0, 3);
-    s.rainbowX = std::clamp(s.rainbowX, 0, 16);
+    s.rainbowX = kRainbowXRange.clamp(s.rainbowX);
     // The ColourDraw window walks lines yTop..yBottom of the screen; a typed 999 must not
     // take it past line 191. Their order is the render's business.
-    clampPair(s.rainbowYTop, s.rainbowYBottom, 0, 191);
-    s.paletteBase = std::clamp(s.paletteBase, 25, 36);
-    s.maxColourIndex = std::clamp(s.maxColourIndex, 2, 15);
-    s.errorPercent = std::clamp(s.errorPercent, 0, 100);
+    clampPair(s.rainbowYTop, s.rainbowYBottom, {0, 191});
+    s.paletteBase = kPaletteBaseRange.clamp(s.paletteBase);
+    s.maxColourIndex = std::clamp(s.maxColourIndex, kMaxColoursRange.lo - 1, kMaxColoursRange.hi - 1);
+    s.errorPercent = kErrorPercentRange.clamp(s.errorPercent);
 
     for (int& v : s.levelTable) v = std::clamp(v, 0, 4);
     for (int& v : s.range) v = std::clamp(v, 0, 4);
@@ -74,7 +74,7 @@ void normaliseSaveOptions(SaveOptions& o) {
     o.bwSize = std::clamp(o.bwSize, 0, 1);
     o.encoding = std::clamp(o.encoding, 0, 3);
     if (o.tapeName.size() > 9) o.tapeName.resize(9);
-    o.jpegQuality = std::clamp(o.jpegQuality, 0, 10);
+    o.jpegQuality = kJpegQualityRange.clamp(o.jpegQuality);
     o.compressionMethod = std::clamp(o.compressionMethod, 0, 4);
     o.attributeStorage = std::clamp(o.attributeStorage, 0, 2);
     o.decompressAddress = std::clamp(o.decompressAddress, 0, kMaxDecompressAddress);
