@@ -3,6 +3,7 @@
 // the per-mode configuration and the readers the converter takes its settings from.
 #include <QObject>
 #include <QString>
+#include <memory>
 
 #include "modes/adjust_rows.h"
 #include "base/settings.h"
@@ -10,6 +11,8 @@
 class QWidget;
 
 namespace vextor::gui {
+
+struct PanelControls;
 
 class SettingsPanel : public QObject {
     Q_OBJECT
@@ -53,14 +56,16 @@ signals:
     void painterRequested();        // "Painter"
 
 private:
-    struct Controls;
-    Controls* c_;
+    std::unique_ptr<PanelControls> c_;
 
+    // One of each per tab, beside the tab's table of controls.
     void buildConversionTab(QWidget* page);
     void buildOptionsTab(QWidget* page);
     void buildProcessingTab(QWidget* page);
+    void connectConversionTab();
     void connectRows();
-    void connectControls();
+    void connectOptionsTab();
+    void connectProcessingTab();
 };
 
 }  // namespace vextor::gui
