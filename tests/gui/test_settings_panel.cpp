@@ -10,9 +10,31 @@
 #include <QSlider>
 #include <QTest>
 
+#include "formats/compression.h"
+#include "formats/screen_kinds.h"
 #include "gui/settings_panel.h"
+#include "zx/attributes.h"
+#include "zx/diffusion_kernels.h"
+#include "zx/ordered_dither.h"
 
+using vextor::SaveOptions;
+using vextor::Settings;
 using vextor::gui::SettingsPanel;
+
+namespace {
+
+template <class Table, class Name>
+QStringList namesIn(const Table& table, Name name) {
+    QStringList out;
+    for (const auto& entry : table) out << QString::fromUtf8(name(entry));
+    return out;
+}
+const char* itself(const char* name) { return name; }
+
+// What the converter reads back from the panel, for tables of controls and the field each feeds.
+using Reader = int (*)(const Settings&, const SaveOptions&);
+
+}  // namespace
 
 class TestSettingsPanel : public QObject {
     Q_OBJECT
@@ -377,6 +399,82 @@ private slots:
         QCOMPARE(o.compressionMethod, 0);
         QCOMPARE(o.attributeStorage, 0);
         QCOMPARE(o.format, vextor::SaveFormat::Png);  // not one of the reset controls
+    }
+
+    void listsShowTheCoreTablesAndEveryEntryReachesTheSettings() {
+        struct Case {
+            QWidget* page;
+            const char* name;
+            QStringList items;
+            Reader read;
+        };
+        const Case lists[] = {
+            {conv_, "diffusionMethod", namesIn(vextor::diffusionKernels, [](const auto& k) { return k.name; }),
+             [](const Settings& s, const SaveOptions&) { return s.diffusionMethod; }},
+            {conv_, "levelTable2", namesIn(vextor::levelTables, [](const auto& t) { return t.label; }),
+             [](const Settings& s, const SaveOptions&) { return s.levelTable[1]; }},
+            {conv_, "range3", namesIn(vextor::rangeLabels, itself),
+             [](const Settings& s, const SaveOptions&) { return s.range[2]; }},
+            {conv_, "pixelComputing", namesIn(vextor::pixelComputingLabels, itself),
+             [](const Settings& s, const SaveOptions&) { return s.pixelComputing; }},
+            {conv_, "clusteringMethod", namesIn(vextor::clusteringLabels, itself),
+             [](const Settings& s, const SaveOptions&) { return s.clustering; }},
+            {conv_, "brightMethod", namesIn(vextor::brightMethodLabels, itself),
+             [](const Settings& s, const SaveOptions&) { return s.brightMethod; }},
+            {opts_, "saveFormat", namesIn(vextor::kSaveFormatLabels, itself),
+             [](const Settings&, const SaveOptions& o) { return int(o.format); }},
+            {opts_, "bwSize", namesIn(vextor::kBwSizeLabels, itself),
+             [](const Settings&, const SaveOptions& o) { return o.bwSize; }},
+            {opts_, "encoding", namesIn(vextor::kEncodings, [](const auto& e) { return e.label; }),
+             [](const Settings&, const SaveOptions& o) { return o.encoding; }},
+            {opts_, "compressionMethod", namesIn(vextor::kCompressionMethodLabels, itself),
+             [](const Settings&, const SaveOptions& o) { return o.compressionMethod; }},
+            {opts_, "attributeStorage", namesIn(vextor::kAttributeStorageLabels, itself),
+             [](const Settings&, const SaveOptions& o) { return o.attributeStorage; }},
+        };
+        for (const Case& l : lists) {
+            auto* box = find<QComboBox>(l.page, l.name);
+            QStringList shown;
+            for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+            QCOMPARE(shown, l.items);
+            // The last entry must survive the normalisation, or the list and the core disagree.
+            box->setCurrentIndex(box->count() - 1);
+            QCOMPARE(l.read(panel_->readSettings(), panel_->saveOptions()), box->count() - 1);
+        }
+    }
+
+    void slidersSpanTheRangesTheCoreAccepts() {
+        struct Case {
+            QWidget* page;
+            const char* name;
+            vextor::IntRange range;
+            Reader read;
+        };
+        const Case sliders[] = {
+            {conv_, "adjustSlider1", vextor::kAdjustRange,
+             [](const Settings& s, const SaveOptions&) { return s.adjustValue(1); }},
+            {conv_, "errorPercent", vextor::kErrorPercentRange,
+             [](const Settings& s, const SaveOptions&) { return s.errorPercent; }},
+            {opts_, "rainbowX", vextor::kRainbowXRange,
+             [](const Settings& s, const SaveOptions&) { return s.rainbowX; }},
+            {opts_, "area1", vextor::kAreaColumnRange, [](const Settings& s, const SaveOptions&) { return s.area.x2; }},
+            {opts_, "area3", vextor::kAreaRowRange, [](const Settings& s, const SaveOptions&) { return s.area.y2; }},
+            {opts_, "jpegQuality", vextor::kJpegQualityRange,
+             [](const Settings&, const SaveOptions& o) { return o.jpegQuality; }},
+            {proc_, "paletteBase", vextor::kPaletteBaseRange,
+             [](const Settings& s, const SaveOptions&) { return s.paletteBase; }},
+            {proc_, "maxColours", vextor::kMaxColoursRange,
+             [](const Settings& s, const SaveOptions&) { return s.maxColourIndex + 1; }},
+        };
+        for (const Case& c : sliders) {
+            auto* slider = find<QSlider>(c.page, c.name);
+            QCOMPARE(slider->minimum(), c.range.lo);
+            QCOMPARE(slider->maximum(), c.range.hi);
+            for (int v : {c.range.lo, c.range.hi}) {
+                slider->setValue(v);
+                QCOMPARE(c.read(panel_->readSettings(), panel_->saveOptions()), v);
+            }
+        }
     }
 
     void baseNameFillsTheNameBoxes() {
