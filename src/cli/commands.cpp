@@ -16,6 +16,9 @@ constexpr Command kCommands[] = {
     {"animate", "INPUT.avi",
      "convert every frame of an uncompressed 256x192 AVI into numbered\nscreen files or one tape", runAnimate,
      animateOptionNames},
+    {"export", "SCREENFILE",
+     "write the part of a screen inside --window as graphic data (raw\ncode, tape or assembler source), as the editor's block export does",
+     runExport, exportOptionNames},
 };
 
 }  // namespace
