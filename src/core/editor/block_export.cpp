@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/version.h"
 #include "formats/tape.h"
 
 namespace vextor {
 
 namespace {
 
-constexpr char kVersion[] = "2.11a";
 constexpr char kTapeBlockName[] = "GFX";
 constexpr int kTapeStart = 32768;
 
@@ -121,7 +121,7 @@ std::string blockAsmText(const std::vector<int>& values, AsmDialect dialect, con
     const AsmDialectEntry& d = asmDialectEntry(dialect);
     std::string text;
     const auto line = [&text](const std::string& s) { text += s + "\r\n"; };
-    line(std::string("; GFX Block ASM file created with Vextor ") + kVersion);
+    line(std::string("; GFX Block ASM file created with Vextor ") + kProgramVersion);
     line(std::string("; Target Cross-assembler: ") + d.targetName);
     line("; Creation date: " + twoDigits(when.day) + ", " + twoDigits(when.month) + ", " + padded(when.year, 4));
     line("; Creation time: " + twoDigits(when.hour) + ":" + twoDigits(when.minute) + ":" + twoDigits(when.second));
