@@ -8,9 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-
-#include <algorithm>
 #include <QTabWidget>
+#include <algorithm>
+
+#include "editor/brush.h"
 
 namespace vextor::gui {
 
@@ -30,7 +31,7 @@ constexpr const char* kGridLater = "The zoom grid arrives in a later version";
 constexpr const char* kLightLater = "The lighttable arrives in a later version";
 
 // The brush turns by a quarter on screens whose cells are square or absent, else by a half.
-bool rotatesQuarterTurn(const ScreenKind& kind) { return kind.editor.sam || kind.cells.cellHeight == 8; }
+bool rotatesQuarterTurn(const ScreenKind& kind) { return brushTurn(kind) == BrushTurn::Quarter; }
 
 QString keyOf(const QString& frame, const QString& label) { return frame + QLatin1Char('/') + label; }
 

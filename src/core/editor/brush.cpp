@@ -12,9 +12,7 @@ constexpr uint32_t kPreviewSet = packRgb(90, 90, 90);
 bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
 // Only the ZX kinds the editor draws keep attribute cells in the brush.
-int brushCellHeight(const ScreenKind& kind) {
-    return kind.editor.rendered && !kind.editor.sam ? kind.cells.cellHeight : 0;
-}
+int brushCellHeight(const ScreenKind& kind) { return kind.editor.windowCellLines; }
 
 // Where the brush's top-left pixel lands for a pointer at (x, y).
 struct Offset {
@@ -146,7 +144,7 @@ void nextHandle(Brush& brush) { brush.handle = BrushHandle((int(brush.handle) + 
 BrushTurn brushTurn(const ScreenKind& kind) {
     if (!kind.editor.rendered) return BrushTurn::None;
     // Cells of eight lines are square, so a quarter turn keeps them whole; SAM kinds have none.
-    return kind.editor.sam || kind.cells.cellHeight == 8 ? BrushTurn::Quarter : BrushTurn::Half;
+    return kind.editor.sam || kind.editor.windowCellLines == 8 ? BrushTurn::Quarter : BrushTurn::Half;
 }
 
 void rotateBrush(Brush& brush, const ScreenKind& kind) {

@@ -81,9 +81,7 @@ const WindowOpEntry& windowOpEntry(WindowOp op) {
 
 }  // namespace
 
-int windowCellHeight(const ScreenKind& kind) {
-    return kind.editor.rendered && !kind.editor.sam ? kind.cells.cellHeight : 0;
-}
+int windowCellHeight(const ScreenKind& kind) { return kind.editor.windowCellLines; }
 
 std::optional<CellRange> windowCells(const ScreenKind& kind, const EditorWindow& w) {
     const int lines = windowCellHeight(kind);

@@ -100,16 +100,16 @@ constexpr AttributeFill kLaceFill{768, true, 0, 7, 1};
 constexpr unsigned kStandardViewer = kFourToggles | kResaving | kConvToScr | kCompression | kChunkEncoding | kPainter;
 constexpr unsigned kChunkViewer = kFourToggles | kChunkDecoding | kChunkEncoding | kResaving | kConvToScr;
 
-constexpr EditorFacts kNotEdited{false, false, false, 0, {}};
-constexpr EditorFacts kSamNotEdited{false, true, false, 0, {}};
-constexpr EditorFacts kEdited8{true, false, false, 8, {{P::PixelsLinear, P::Attributes768}, 2}};
-constexpr EditorFacts kEdited1{true, false, false, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
-constexpr EditorFacts kEditedMask{true, false, false, 0, {{P::PixelsLinear, P::Attributes6144}, 2}};
-constexpr EditorFacts kEditedFliMask{true, false, false, 0, {{P::PixelsLinear, P::Attributes3072}, 2}};
-constexpr EditorFacts kEdited2{true, false, false, 2, {{P::PixelsLinear, P::Attributes3072}, 2}};
+constexpr EditorFacts kNotEdited{false, false, false, 0, 0, {}};
+constexpr EditorFacts kSamNotEdited{false, true, false, 0, 0, {}};
+constexpr EditorFacts kEdited8{true, false, false, 8, 8, {{P::PixelsLinear, P::Attributes768}, 2}};
+constexpr EditorFacts kEdited1{true, false, false, 1, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
+constexpr EditorFacts kEditedMask{true, false, false, 0, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
+constexpr EditorFacts kEditedFliMask{true, false, false, 0, 2, {{P::PixelsLinear, P::Attributes3072}, 2}};
+constexpr EditorFacts kEdited2{true, false, false, 2, 2, {{P::PixelsLinear, P::Attributes3072}, 2}};
 // Kind 19 holds fastink greys: its colour rows are the ZX ones and its palette is fixed.
-constexpr EditorFacts kEditedSamGreys{true, true, false, 0, {{P::Sam4Image}, 1}};
-constexpr EditorFacts kEditedSam4{true, true, true, 0, {{P::Sam4Image}, 1}};
+constexpr EditorFacts kEditedSamGreys{true, true, false, 0, 0, {{P::Sam4Image}, 1}};
+constexpr EditorFacts kEditedSam4{true, true, true, 0, 0, {{P::Sam4Image}, 1}};
 
 using R = Render;
 using B = Background;

@@ -150,6 +150,7 @@ struct EditorFacts {
     bool sam;            // pixels are palette indices; the ZX-only tools do not apply
     bool paletteEditable;  // the Palette tool opens the palette editor on it
     int drawCellLines;   // lines per attribute cell for the drawing tools; 0: they change pixels only
+    int windowCellLines;  // lines per cell for window operations, the brush and block export; 0: none
     PieceList snapshot;  // one undo step; empty: undo does nothing
 };
 
