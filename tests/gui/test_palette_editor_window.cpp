@@ -15,6 +15,8 @@
 #include <functional>
 
 #include "editor/tools.h"
+#include "gui/preview_strip.h"
+#include "gui/converter_window.h"
 #include "gui/editor_surface.h"
 #include "gui/editor_window.h"
 #include "gui/palette_editor_window.h"
@@ -276,6 +278,29 @@ private slots:
         QCOMPARE(services.modalTitles, QStringList{"SAM Coupé Palette editor"});
         QCOMPARE(ws.screen.samPalette[0], 7);
         QCOMPARE(ws.screen.paletteRgb[0], samToRgb(7, 36));
+    }
+
+    // The settings panel's button opens it with the panel's base and the mode's kind; the
+    // result is drawn again with the edited palette.
+    void paletteButtonRedrawsTheResult() {
+        FakeServices services;
+        int entries = 0;
+        services.onModal = [&entries](QDialog& d) {
+            auto& palette = dynamic_cast<PaletteEditorWindow&>(d);
+            entries = palette.entryCount();
+            QTest::keyClicks(withTip<QLineEdit>(palette, "Input SAM Palette number directly"), "127");
+            return int(QDialog::Accepted);
+        };
+        ConverterWindow w(&services);
+        w.start(QString());  // a cancelled request: the black start picture
+        withTip<QSlider>(w, "Base number for SAM<>PC palette calculation")->setValue(25);
+        w.setMode(303);
+        QCOMPARE(w.workspace().resultView.at(10, 10), 0u);
+        w.findChild<QPushButton*>("paletteButton")->click();
+        QCOMPARE(services.modalTitles.last(), QStringLiteral("SAM Coupé Palette editor"));
+        QCOMPARE(entries, 16);
+        QCOMPARE(w.workspace().resultView.at(10, 10), packRgb(175, 175, 175));
+        QCOMPARE(QColor(w.previewStrip()->surface().pixel(256 + 10, 10)), QColor(175, 175, 175));
     }
 };
 
