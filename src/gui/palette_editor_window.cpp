@@ -159,8 +159,8 @@ void PaletteEditorWindow::buildControls() {
     std::array<QPushButton*, 6> buttons{};
     for (int i = 0; i < 6; ++i) {
         const Action& a = actions[i];
-        buttons[size_t(i)] = place(new QPushButton(QString::fromLatin1(a.text), controls), 76 + 118 * (i % 3),
-                                   16 + 22 * (i / 3), 114, 22, QString::fromLatin1(a.tip));
+        buttons[size_t(i)] = place(new QPushButton(QString::fromLatin1(a.text), controls), 62 + 123 * (i % 3),
+                                   16 + 22 * (i / 3), 121, 22, QString::fromLatin1(a.tip));
         if (a.run) connect(buttons[size_t(i)], &QPushButton::clicked, this, a.run);
     }
     // The palette operations redraw the swatches and the current entry after running.
