@@ -39,6 +39,7 @@
 #include "services.h"
 #include "animation_session.h"
 #include "editor_window.h"
+#include "palette_editor_window.h"
 #include "settings_panel.h"
 #include "supersize_view.h"
 #include "viewer_window.h"
@@ -383,7 +384,17 @@ void ConverterWindow::compressedSave(int target) {
     }
 }
 
-void ConverterWindow::openPaletteEditor() { notAvailableYet(QStringLiteral("The palette editor")); }
+// The edited palette is drawn at once; "Custom Palette" keeps it for the next conversion.
+void ConverterWindow::openPaletteEditor() {
+    const ModeEntry& entry = *findMode(mode_);
+    const Settings settings = panel_->readSettings();
+    // The animation preview draws its SAM frames at base 36.
+    const int base = animation_ ? 36 : settings.paletteBase;
+    PaletteEditorWindow palette(ws_.screen, base, entry.screenKind, ws_.random, services_, this);
+    services_->runModal(palette);
+    renderMode(ws_, settings, entry);
+    showResult();
+}
 
 // The editor works on the converted screen; coming back converts the picture again, so only
 // what the editor saved survives.
@@ -397,10 +408,6 @@ void ConverterWindow::openPainter() {
     }
     show();
     enterConverter();
-}
-
-void ConverterWindow::notAvailableYet(const QString& feature) {
-    services_->message(this, kProgramName, feature + QStringLiteral(" is not available yet."));
 }
 
 void ConverterWindow::setMode(int mode) {

@@ -110,7 +110,6 @@ private:
     void openScreenViewer(const ChosenFile& file);
     // The screen editor over `ws`; true when it was left by "Return", false when the program ends.
     bool runEditor(Workspace& ws, int kind, const QString& saveName);
-    void notAvailableYet(const QString& feature);
     // Messages of the save flow: boxes, status field 2 and the overwrite question.
     Reporter reporter();
 

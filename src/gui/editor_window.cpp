@@ -15,6 +15,7 @@
 #include "editor_surface.h"
 #include "editor_tool_panel.h"
 #include "formats/save_flow.h"
+#include "palette_editor_window.h"
 #include "qt_image.h"
 #include "services.h"
 
@@ -262,7 +263,10 @@ void EditorWindow::clickTool(Tool tool) {
         break;
     case Tool::Palette:
         if (e.sam()) {
-            notYet(QStringLiteral("The palette editor arrives in a later version"));
+            // The tool is offered only on kinds whose palette is edited; their colours are drawn at base 36.
+            PaletteEditorWindow palette(session_->screen(), 36, e.kind, ws_.random, services_, this);
+            services_->runModal(palette);
+            apply(kScreenChanged | kPenChanged);
             return;
         }
         e.greyView = !e.greyView;
