@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "formats/save_flow.h"
+#include "formats/screen_kinds.h"
 #include "modes/settings_text.h"
 #include "picture/decode.h"
 #include "qt_image.h"
@@ -25,6 +26,17 @@
 #include "services.h"
 
 namespace vextor::gui {
+
+namespace {
+
+// Entries of palette A offered for a screen kind: the kind's row says (16 for mode 4 and
+// laced screens, 4 for mode 3, only entry 0 for the rest).
+int paletteEntriesOf(int kind) {
+    const ScreenKind* k = findScreenKind(kind);
+    return k ? k->editor.paletteEntries : 1;
+}
+
+}  // namespace
 
 namespace {
 
@@ -71,7 +83,7 @@ private:
 PaletteEditorWindow::PaletteEditorWindow(Screen& screen, int base, int kind, RandomSource& random,
                                          Services* services, QWidget* parent)
     : QDialog(parent), screen_(screen), random_(random), services_(services ? services : &desktopServices()),
-      base_(clampBase(base)), count_(paletteEntriesEdited(kind)) {
+      base_(clampBase(base)), count_(paletteEntriesOf(kind)) {
     setWindowTitle(QStringLiteral("SAM Coupé Palette editor"));
     setFixedSize(kWidth, kHeight);
     buildPaletteRow();

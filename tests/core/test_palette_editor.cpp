@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "formats/screen_kinds.h"
 #include "sam/palette.h"
 #include "sam/palette_editor.h"
 #include "sam/palette_file.h"
@@ -35,7 +36,7 @@ void expectPlainEntries(const Screen& s, int count, int base) {
 
 TEST(PaletteEditor, EditedEntriesFollowTheScreenKind) {
     const std::array<std::pair<int, int>, 8> cases{{{20, 16}, {22, 16}, {21, 4}, {19, 1}, {0, 1}, {1, 1}, {2, 1}, {14, 1}}};
-    for (auto [kind, entries] : cases) EXPECT_EQ(paletteEntriesEdited(kind), entries) << "kind " << kind;
+    for (auto [kind, entries] : cases) EXPECT_EQ(findScreenKind(kind)->editor.paletteEntries, entries) << "kind " << kind;
 }
 
 TEST(PaletteEditor, SetEntryColourSetsBothPalettesAndTellsAChange) {
@@ -82,7 +83,7 @@ TEST(PaletteEditor, SortsKeepEqualKeysInOrderAndTouchOnlyTheEditedEntries) {
 TEST(PaletteEditor, RevertOnAModeThreePaletteReversesEntriesZeroToThreeOnly) {
     Screen s;
     setPaletteA(s, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-    revertPalette(s, paletteEntriesEdited(21), 36);
+    revertPalette(s, findScreenKind(21)->editor.paletteEntries, 36);
     EXPECT_EQ(paletteA(s), (std::vector<int>{4, 3, 2, 1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     expectPlainEntries(s, 4, 36);
     EXPECT_EQ(s.samPalette[16 + 4], 0);  // palette B past the edited entries was not touched

@@ -100,16 +100,17 @@ constexpr AttributeFill kLaceFill{768, true, 0, 7, 1};
 constexpr unsigned kStandardViewer = kFourToggles | kResaving | kConvToScr | kCompression | kChunkEncoding | kPainter;
 constexpr unsigned kChunkViewer = kFourToggles | kChunkDecoding | kChunkEncoding | kResaving | kConvToScr;
 
-constexpr EditorFacts kNotEdited{false, false, false, 0, 0, {}};
-constexpr EditorFacts kSamNotEdited{false, true, false, 0, 0, {}};
-constexpr EditorFacts kEdited8{true, false, false, 8, 8, {{P::PixelsLinear, P::Attributes768}, 2}};
-constexpr EditorFacts kEdited1{true, false, false, 1, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
-constexpr EditorFacts kEditedMask{true, false, false, 0, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
-constexpr EditorFacts kEditedFliMask{true, false, false, 0, 2, {{P::PixelsLinear, P::Attributes3072}, 2}};
-constexpr EditorFacts kEdited2{true, false, false, 2, 2, {{P::PixelsLinear, P::Attributes3072}, 2}};
+constexpr EditorFacts kNotEdited{false, false, false, 0, 0, 1, {}};
+constexpr EditorFacts kSam3NotEdited{false, true, false, 0, 0, 4, {}};
+constexpr EditorFacts kSamLaceNotEdited{false, true, false, 0, 0, 16, {}};
+constexpr EditorFacts kEdited8{true, false, false, 8, 8, 1, {{P::PixelsLinear, P::Attributes768}, 2}};
+constexpr EditorFacts kEdited1{true, false, false, 1, 1, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
+constexpr EditorFacts kEditedMask{true, false, false, 0, 1, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
+constexpr EditorFacts kEditedFliMask{true, false, false, 0, 2, 1, {{P::PixelsLinear, P::Attributes3072}, 2}};
+constexpr EditorFacts kEdited2{true, false, false, 2, 2, 1, {{P::PixelsLinear, P::Attributes3072}, 2}};
 // Kind 19 holds fastink greys: its colour rows are the ZX ones and its palette is fixed.
-constexpr EditorFacts kEditedSamGreys{true, true, false, 0, 0, {{P::Sam4Image}, 1}};
-constexpr EditorFacts kEditedSam4{true, true, true, 0, 0, {{P::Sam4Image}, 1}};
+constexpr EditorFacts kEditedSamGreys{true, true, false, 0, 0, 1, {{P::Sam4Image}, 1}};
+constexpr EditorFacts kEditedSam4{true, true, true, 0, 0, 16, {{P::Sam4Image}, 1}};
 
 using R = Render;
 using B = Background;
@@ -155,9 +156,9 @@ const ScreenKind kKinds[] = {
     {20, "ss4", "Sam Coupe mode 4", kReadsNothing, R::Palette256, kNoCells, kKindSam4, {}, 20,
      kSize | kResaving | kPainter, kSs4, kNoFill, B::None, C::FastinkMeans, kEditedSam4},
     {21, "ss3", "Sam Coupe mode 3", kReadsNothing, R::Palette512, kNoCells, kKind21, {}, 21,
-     kSize | kResaving, kSs3, kNoFill, B::None, C::PaletteBase36, kSamNotEdited},
+     kSize | kResaving, kSs3, kNoFill, B::None, C::PaletteBase36, kSam3NotEdited},
     {22, "sl4", "Sam mode 4 Laced", kReadsNothing, R::PaletteLace, kNoCells, kKind22, {}, 22,
-     kSize | kResaving | kPainter, kSl4, kNoFill, B::None, C::PaletteBase36, kSamNotEdited},
+     kSize | kResaving | kPainter, kSl4, kNoFill, B::None, C::PaletteBase36, kSamLaceNotEdited},
 };
 
 }  // namespace

@@ -151,6 +151,7 @@ struct EditorFacts {
     bool paletteEditable;  // the Palette tool opens the palette editor on it
     int drawCellLines;   // lines per attribute cell for the drawing tools; 0: they change pixels only
     int windowCellLines;  // lines per cell for window operations, the brush and block export; 0: none
+    int paletteEntries;   // entries of palette A the palette editor offers
     PieceList snapshot;  // one undo step; empty: undo does nothing
 };
 

@@ -12,13 +12,6 @@ namespace vextor {
 
 class RandomSource;
 
-// Entries of palette A the editor offers for a screen kind: mode 4 and laced screens use 16,
-// mode 3 four; every other kind only entry 0.
-constexpr int paletteEntriesEdited(int kind) {
-    if (kind == 20 || kind == 22) return 16;
-    return kind == 21 ? 4 : 1;
-}
-
 // A typed colour number, clamped to the 128 SAM colours.
 constexpr int clampSamColour(int value) { return value < 0 ? 0 : (value > 127 ? 127 : value); }
 
