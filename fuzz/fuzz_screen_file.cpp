@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data + 1, size - 1);
     const auto file = vextor::recogniseScreenBytes(bytes, entry.extension);
     if (!file) return 0;
-    if (file->bytes.size() != file->row->readSize) __builtin_trap();
+    if (file->bytes.size() != size_t(file->layout().pieces.size())) __builtin_trap();
     vextor::DecodeOptions o = vextor::optionsOnLoading(*file, {});
     // The option bits come from the file itself so that the fuzzer can reach them.
     const uint8_t bits = bytes.empty() ? 0 : bytes[bytes.size() / 2];
