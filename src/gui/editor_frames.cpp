@@ -246,7 +246,8 @@ void EditorFrames::buildWindowFrames() {
     addItems(store, {std::begin(kStore2), std::end(kStore2)}, 2, 118, kButtonStep);
     buildExportPanel({528, 0, 262, 118});
 
-    const QString free = QStringLiteral("Window mode 1 (Free)"), snap = QStringLiteral("Window mode 2 (Attr/byte bound)");
+    const QString free = QStringLiteral("Window mode 1 (Free)");
+    const QString snap = QStringLiteral("Window mode 2 (Attr/byte bound)");
     for (const WindowOpEntry& row : kWindowOps) {
         const WindowOp op = row.op;
         auto request = [this, op] { emit windowOpRequested(op); };

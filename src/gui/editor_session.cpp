@@ -128,7 +128,8 @@ unsigned EditorSession::press(int px, int py, int buttons, const StrokeOptions& 
         return step(px, py);
     case Tool::PixelWindow:
     case Tool::SnapWindow:
-        selection_ = beginWindowSelection(state_.row(), tool == Tool::PixelWindow ? WindowMode::Free : WindowMode::Snap, p);
+        selection_ =
+            beginWindowSelection(state_.row(), tool == Tool::PixelWindow ? WindowMode::Free : WindowMode::Snap, p);
         stroke_ = s;
         return step(px, py);
     case Tool::Fill:

@@ -181,7 +181,8 @@ void EditorWindow::paintZoomView() {
 }
 
 void EditorWindow::paintGridBackground() {
-    QPainter(&surface_->image()).drawImage(kGridBackgroundLeft, kGridBackgroundTop, toQImage(session_->gridBackground()));
+    QPainter(&surface_->image())
+        .drawImage(kGridBackgroundLeft, kGridBackgroundTop, toQImage(session_->gridBackground()));
     surface_->update();
 }
 

@@ -1,6 +1,8 @@
 // The screen editor driven offscreen: the tool panel's hit rectangles, strokes drawn with
-// synthesized mouse events against the core's own drawing, the spare screen, the raw save
-// and the hand-over from and back to the converter and the viewer.
+// synthesized mouse events against the core's own drawing, the window, brush, grid,
+// lighttable and block export frames, the spare screen, the raw save and the hand-over from
+// and back to the converter and the viewer. The core has an EditorWindow record too, so the
+// window class is named with its namespace.
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
@@ -57,7 +59,8 @@ public:
     void openAddress(const QUrl&) override {}
 };
 
-void mouse(gui::EditorWindow& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::MouseButton button = Qt::NoButton) {
+void mouse(gui::EditorWindow& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
+           Qt::MouseButton button = Qt::NoButton) {
     QMouseEvent event(type, QPointF(p), w.surface()->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(w.surface(), &event);
 }
