@@ -11,7 +11,9 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "editor/block_export.h"
 #include "editor/brush.h"
+#include "editor/grid.h"
 
 namespace vextor::gui {
 
@@ -22,16 +24,6 @@ enum class Ctl : uint8_t { Option, Check, Button };
 constexpr int kTitleTop = 16;  // first control below a frame's title
 constexpr int kOptionStep = 16;
 constexpr int kButtonStep = 22;
-
-// Status texts of the controls whose work comes with a later version.
-constexpr const char* kWindowLater = "Window operations arrive in a later version";
-constexpr const char* kBrushLater = "The brush arrives in a later version";
-constexpr const char* kExportLater = "Block export arrives in a later version";
-constexpr const char* kGridLater = "The zoom grid arrives in a later version";
-constexpr const char* kLightLater = "The lighttable arrives in a later version";
-
-// The brush turns by a quarter on screens whose cells are square or absent, else by a half.
-bool rotatesQuarterTurn(const ScreenKind& kind) { return brushTurn(kind) == BrushTurn::Quarter; }
 
 QString keyOf(const QString& frame, const QString& label) { return frame + QLatin1Char('/') + label; }
 
@@ -54,7 +46,6 @@ struct EditorFrames::Item {
     const char* label;
     const char* tip = nullptr;
     bool on = false;             // checked by default
-    const char* later = nullptr; // clicking it only says this
     bool alwaysOff = false;      // shown, never enabled
 };
 
@@ -64,62 +55,58 @@ using Item = EditorFrames::Item;
 
 // Mode 2's window buttons, in the frame's order, with their tool tips.
 const Item kWindow2Buttons[] = {
-    {Ctl::Button, "CLR any but win", "Clears anything except window", false, kWindowLater},
-    {Ctl::Button, "CLR win", "Clears window content", false, kWindowLater},
-    {Ctl::Button, "Invert pixels", "Invert window pixels", false, kWindowLater},
-    {Ctl::Button, "Invert attribute", "Swap ink/paper in window", false, kWindowLater},
-    {Ctl::Button, "Negative attr", "Change attributes to negative", false, kWindowLater},
-    {Ctl::Button, "Apply attr", "Change attribute to selected", false, kWindowLater},
-    {Ctl::Button, "Mirror", "Mirror window content", false, kWindowLater},
-    {Ctl::Button, "Flip", "Flip window content upside down", false, kWindowLater},
-    {Ctl::Button, "Select full screen", "Select complete screen as window", false, kWindowLater},
+    {Ctl::Button, "CLR any but win", "Clears anything except window"},
+    {Ctl::Button, "CLR win", "Clears window content"},
+    {Ctl::Button, "Invert pixels", "Invert window pixels"},
+    {Ctl::Button, "Invert attribute", "Swap ink/paper in window"},
+    {Ctl::Button, "Negative attr", "Change attributes to negative"},
+    {Ctl::Button, "Apply attr", "Change attribute to selected"},
+    {Ctl::Button, "Mirror", "Mirror window content"},
+    {Ctl::Button, "Flip", "Flip window content upside down"},
+    {Ctl::Button, "Select full screen", "Select complete screen as window"},
 };
 const Item kStore2[] = {
-    {Ctl::Button, "Store in category", "Store as sprite, tile or font char", false, nullptr, true},
-    {Ctl::Button, "Autoget to category", "Automatic storage", false, nullptr, true},
-    {Ctl::Button, "Store window as file", "Export part of Screen as data", false, kExportLater},
-    {Ctl::Button, "Grab as brush", "Put Window content in Brush memory", false, kBrushLater},
-    {Ctl::Option, "Sprite", "Set actual category to sprite", true, nullptr, true},
-    {Ctl::Option, "Tile", "Set actual category to tile", false, nullptr, true},
-    {Ctl::Option, "Font character", "Set actual category to Font", false, nullptr, true},
+    {Ctl::Button, "Store in category", "Store as sprite, tile or font char", false, true},
+    {Ctl::Button, "Autoget to category", "Automatic storage", false, true},
+    {Ctl::Button, "Store window as file", "Export part of Screen as data"},
+    {Ctl::Button, "Grab as brush", "Put Window content in Brush memory"},
+    {Ctl::Option, "Sprite", "Set actual category to sprite", true, true},
+    {Ctl::Option, "Tile", "Set actual category to tile", false, true},
+    {Ctl::Option, "Font character", "Set actual category to Font", false, true},
 };
 const Item kWindow1Buttons[] = {
-    {Ctl::Button, "CLR any but win", nullptr, false, kWindowLater},
-    {Ctl::Button, "CLR win", nullptr, false, kWindowLater},
-    {Ctl::Button, "Invert win", nullptr, false, kWindowLater},
+    {Ctl::Button, "CLR any but win"},
+    {Ctl::Button, "CLR win"},
+    {Ctl::Button, "Invert win"},
 };
-const char* const kGridOptions[] = {"No grid",       "Simple grid",   "1x1 grid",      "8x8 grid",
-                                    "8x8 fine grid", "8x2 grid",      "8x2 fine grid", "8x1 grid",
-                                    "8x1 fine grid", "2x1 grid",      "2x1 fine grid", "4x4 grid",
-                                    "8x4 grid",      "4x8 grid",      "4x2 grid",      "4x1 grid"};
 const Item kLighttable[] = {
-    {Ctl::Button, "Load new background", "Loads new background BMP image, size must be 256x192", false, kLightLater},
-    {Ctl::Button, "Save background as...", "Saves actual Background for later use", false, kLightLater},
+    {Ctl::Button, "Load new background", "Loads new background BMP image, size must be 256x192"},
+    {Ctl::Button, "Save background as...", "Saves actual Background for later use"},
 };
 
-// The export panel of window mode 2: tab, frame, choices (the first is the default).
+// The export panel of window mode 2: tab, frame, choices from the core's tables.
 struct ExportGroup {
     int tab;
     const char* title;
     QRect rect;
     std::vector<Item> items;
 };
+template <typename Table>
+std::vector<Item> optionsOf(const Table& table) {
+    std::vector<Item> items;
+    for (const auto& row : table) items.push_back({Ctl::Option, row.label});
+    return items;
+}
 const char* const kExportTabs[] = {"Export format", "Data incl.", "Order/Attr"};
-const ExportGroup kExportGroups[] = {
-    {0, "Block file save options", {2, 2, 124, 80},
-     {{Ctl::Option, "Export as CDE", nullptr, true}, {Ctl::Option, "Export as TAP"},
-      {Ctl::Option, "Export as TZX"}, {Ctl::Option, "Export as ASM"}}},
-    {0, "ASM Export", {130, 2, 124, 80},
-     {{Ctl::Option, "Generic ASM", nullptr, true}, {Ctl::Option, "TASM"}, {Ctl::Option, "The E-Z80 Way"},
-      {Ctl::Option, "Tni-ASM"}}},
-    {1, "X/Y size", {2, 2, 252, 92},
-     {{Ctl::Option, "Not include X/Y size"}, {Ctl::Option, "Include X/Y size in pix"},
-      {Ctl::Option, "Include SAM (SAM PUT format)"}, {Ctl::Option, "Include X char, Y pix sizes"},
-      {Ctl::Option, "Include X char, Y char sizes"}}},
-    {2, "Organisation", {2, 2, 252, 48},
-     {{Ctl::Option, "Progressive, attr after data", nullptr, true}, {Ctl::Option, "Progressive, attr after line"}}},
-    {2, "Attribute", {2, 52, 252, 34}, {{Ctl::Check, "Include attribute", nullptr, true}}},
-};
+std::vector<ExportGroup> exportGroups() {
+    return {
+        {0, "Block file save options", {2, 2, 124, 80}, optionsOf(kBlockFormats)},
+        {0, "ASM Export", {130, 2, 124, 80}, optionsOf(kAsmDialects)},
+        {1, "X/Y size", {2, 2, 252, 92}, optionsOf(kSizeHeaders)},
+        {2, "Organisation", {2, 2, 252, 48}, optionsOf(kOrganisations)},
+        {2, "Attribute", {2, 52, 252, 34}, {{Ctl::Check, "Include attribute"}}},
+    };
+}
 constexpr int kExportStep = 15;
 
 }  // namespace
@@ -162,10 +149,6 @@ QAbstractButton* EditorFrames::add(QGroupBox* box, const Item& item, QRect rect)
     if (item.alwaysOff) {
         b->setEnabled(false);
         b->setProperty("alwaysOff", true);
-    }
-    if (item.later) {
-        const QString text = QString::fromUtf8(item.later);
-        connect(b, &QAbstractButton::clicked, this, [this, text] { emit notYetAvailable(text); });
     }
     controls_[keyOf(box->objectName().isEmpty() ? box->title() : box->objectName(), label)] = b;
     inFrameOrder_.push_back(b);
@@ -216,8 +199,10 @@ void EditorFrames::buildToolFrames() {
     addItems(addFrame(Tool::Brush, "Brush mode", {0, 0, 170, 60}, false),
              {{Ctl::Check, "Snap X/Y and use attr"}, {Ctl::Check, "Full replace", nullptr, true}}, 1, 160, 18);
     QGroupBox* brush = addFrame(Tool::Brush, "Brush options", {174, 0, 240, 46}, false);
-    add(brush, {Ctl::Button, "Change &handle", nullptr, false, kBrushLater}, {6, 16, 104, 22});
-    add(brush, {Ctl::Button, "&Rotate", nullptr, false, kBrushLater}, {114, 16, 120, 22});
+    connect(add(brush, {Ctl::Button, "Change &handle"}, {6, 16, 104, 22}), &QAbstractButton::clicked, this,
+            &EditorFrames::handleRequested);
+    connect(add(brush, {Ctl::Button, "&Rotate"}, {114, 16, 120, 22}), &QAbstractButton::clicked, this,
+            &EditorFrames::rotateRequested);
 
     QGroupBox* zoom = addFrame(Tool::Zoom, "Zoom mode", {0, 0, 250, 46}, false);
     connect(add(zoom, {Ctl::Button, "Zoom in (pg up)"}, {6, 16, 116, 22}), &QAbstractButton::clicked, this,
@@ -225,13 +210,19 @@ void EditorFrames::buildToolFrames() {
     connect(add(zoom, {Ctl::Button, "Zoom out (pg down)"}, {126, 16, 118, 22}), &QAbstractButton::clicked, this,
             &EditorFrames::zoomOutRequested);
 
-    std::vector<Item> grid;
-    for (const char* label : kGridOptions) grid.push_back({Ctl::Option, label, nullptr, false, kGridLater});
-    grid[0].on = true;
+    std::vector<Item> grid = optionsOf(kGridOptions);
+    grid[kNoGrid].on = true;
     addItems(addFrame(Tool::Grid, "Grid mode 8x zoom", {0, 0, 330, 116}, false), grid, 3, 106, kOptionStep);
+    for (int i = 0; i < int(kGridOptions.size()); ++i)
+        connect(control(keyOf(QStringLiteral("Grid mode 8x zoom"), QString::fromUtf8(kGridOptions[size_t(i)].label))),
+                &QAbstractButton::clicked, this, [this, i] { emit gridChosen(i); });
 
     addItems(addFrame(Tool::Lighttable, "Lighttable", {0, 0, 290, 46}, false),
              {std::begin(kLighttable), std::end(kLighttable)}, 2, 138, 24);
+    connect(control(QStringLiteral("Lighttable/Load new background")), &QAbstractButton::clicked, this,
+            &EditorFrames::loadBackgroundRequested);
+    connect(control(QStringLiteral("Lighttable/Save background as...")), &QAbstractButton::clicked, this,
+            &EditorFrames::saveBackgroundRequested);
 
     QGroupBox* save = addFrame(Tool::SaveOptions, "Raw save options", {0, 0, 340, 46}, false);
     (new QLabel(QStringLiteral("Save Name:"), save))->setGeometry(8, 20, 62, 18);
@@ -245,7 +236,7 @@ void EditorFrames::buildWindowFrames() {
     addItems(addFrame(Tool::PixelWindow, "Window mode 1 (Free)", {0, 0, 124, 90}, false),
              {std::begin(kWindow1Buttons), std::end(kWindow1Buttons)}, 1, 114, kButtonStep);
     addItems(addFrame(Tool::PixelWindow, "Store", {128, 0, 124, 46}, false),
-             {{Ctl::Button, "Grab as brush", nullptr, false, kBrushLater}}, 1, 114, kButtonStep);
+             {{Ctl::Button, "Grab as brush"}}, 1, 114, kButtonStep);
 
     addItems(addFrame(Tool::SnapWindow, "Window mode 2 (Attr/byte bound)", {0, 0, 284, 90}, false),
              {std::begin(kWindow2Buttons), std::end(kWindow2Buttons)}, 3, 92, kButtonStep);
@@ -254,6 +245,22 @@ void EditorFrames::buildWindowFrames() {
     store->setObjectName(QStringLiteral("Store 2"));
     addItems(store, {std::begin(kStore2), std::end(kStore2)}, 2, 118, kButtonStep);
     buildExportPanel({528, 0, 262, 118});
+
+    const QString free = QStringLiteral("Window mode 1 (Free)");
+    const QString snap = QStringLiteral("Window mode 2 (Attr/byte bound)");
+    for (const WindowOpEntry& row : kWindowOps) {
+        const WindowOp op = row.op;
+        auto request = [this, op] { emit windowOpRequested(op); };
+        connect(control(keyOf(snap, QString::fromUtf8(row.label))), &QAbstractButton::clicked, this, request);
+        if (row.freeLabel)
+            connect(control(keyOf(free, QString::fromUtf8(row.freeLabel))), &QAbstractButton::clicked, this, request);
+    }
+    connect(control(QStringLiteral("Store/Grab as brush")), &QAbstractButton::clicked, this,
+            [this] { emit grabRequested(GrabMode::Mono); });
+    connect(control(QStringLiteral("Store 2/Grab as brush")), &QAbstractButton::clicked, this,
+            [this] { emit grabRequested(GrabMode::WithAttributes); });
+    connect(control(QStringLiteral("Store 2/Store window as file")), &QAbstractButton::clicked, this,
+            &EditorFrames::exportRequested);
 }
 
 void EditorFrames::buildExportPanel(QRect rect) {
@@ -265,7 +272,7 @@ void EditorFrames::buildExportPanel(QRect rect) {
         pages.push_back(new QWidget);
         export_->addTab(pages.back(), QString::fromUtf8(title));
     }
-    for (const ExportGroup& g : kExportGroups) {
+    for (const ExportGroup& g : exportGroups()) {
         auto* box = new QGroupBox(QString::fromUtf8(g.title), pages[size_t(g.tab)]);
         box->setGeometry(g.rect);
         for (int i = 0; i < int(g.items.size()); ++i)
@@ -310,13 +317,21 @@ void EditorFrames::configure(const ScreenKind& kind, bool keepDrawing) {
     for (const char* label : {"Organisation/Progressive, attr after data", "Organisation/Progressive, attr after line",
                               "Attribute/Include attribute"})
         control(QString::fromUtf8(label))->setEnabled(!sam);
-    control(QStringLiteral("X/Y size/Include SAM (SAM PUT format)"))->setEnabled(sam);
-    control(sam ? QStringLiteral("X/Y size/Include SAM (SAM PUT format)")
-                : QStringLiteral("X/Y size/Include X char, Y char sizes"))
-        ->setChecked(true);
+    control(QStringLiteral("Store 2/Store window as file"))->setEnabled(exportsBlocks(kind));
+    for (const SizeHeaderEntry& row : kSizeHeaders)
+        if (row.samOnly) control(keyOf(QStringLiteral("X/Y size"), QString::fromUtf8(row.label)))->setEnabled(sam);
+    const BlockExportSettings d = blockExportDefaults(kind);
+    auto check = [this](const char* frame, const char* label) {
+        control(keyOf(QString::fromUtf8(frame), QString::fromUtf8(label)))->setChecked(true);
+    };
+    check("Block file save options", blockFormatEntry(d.format).label);
+    check("ASM Export", asmDialectEntry(d.dialect).label);
+    check("X/Y size", sizeHeaderEntry(d.sizeHeader).label);
+    check("Organisation", organisationEntry(d.organisation).label);
+    control(QStringLiteral("Attribute/Include attribute"))->setChecked(d.attributes);
     QAbstractButton* rotate = control(QStringLiteral("Brush options/&Rotate"));
-    rotate->setText(QStringLiteral("&Rotate") + (rotatesQuarterTurn(kind) ? QStringLiteral("90 degr.")
-                                                                           : QStringLiteral("180 degr.")));
+    rotate->setText(QStringLiteral("&Rotate") + (brushTurn(kind) == BrushTurn::Quarter ? QStringLiteral("90 degr.")
+                                                                                      : QStringLiteral("180 degr.")));
     fitCaption(rotate);
 }
 
@@ -346,7 +361,19 @@ StrokeOptions EditorFrames::strokeOptions() const {
     o.circle = &kCirclePaintings[checkedIndex("Circle painting mode", int(std::size(kCirclePaintings)))];
     o.dash = dash_->value();
     o.fillTexture = control(QStringLiteral("Fill/Use Brush as texture"))->isChecked();
+    o.brushSnap = control(QStringLiteral("Brush mode/Snap X/Y and use attr"))->isChecked();
+    o.stamp.fullReplace = control(QStringLiteral("Brush mode/Full replace"))->isChecked();
     return o;
+}
+
+BlockExportSettings EditorFrames::blockExportSettings() const {
+    BlockExportSettings b;
+    b.format = kBlockFormats[checkedIndex("Block file save options", int(std::size(kBlockFormats)))].format;
+    b.dialect = kAsmDialects[checkedIndex("ASM Export", int(std::size(kAsmDialects)))].dialect;
+    b.sizeHeader = kSizeHeaders[checkedIndex("X/Y size", int(std::size(kSizeHeaders)))].header;
+    b.organisation = kOrganisations[checkedIndex("Organisation", int(std::size(kOrganisations)))].organisation;
+    b.attributes = control(QStringLiteral("Attribute/Include attribute"))->isChecked();
+    return b;
 }
 
 QString EditorFrames::saveName() const { return saveName_->text(); }

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "editor/block_export.h"
 #include "editor_session.h"
 
 class QAbstractButton;
@@ -35,7 +36,10 @@ public:
     void configure(const ScreenKind& kind, bool keepDrawing);
 
     StrokeOptions strokeOptions() const;
+    BlockExportSettings blockExportSettings() const;
     QString saveName() const;
+    // The name the editor opened with, which the background save proposes.
+    QString openedName() const { return openedName_; }
     void setSaveName(const QString& name);
 
     // A control by "frame title/label", e.g. "Right Mouse button/Dot xor".
@@ -51,8 +55,14 @@ signals:
     void zoomInRequested();
     void zoomOutRequested();
     void saveRequested();
-    // A control whose work arrives with a later version; the text says which.
-    void notYetAvailable(const QString& what);
+    void windowOpRequested(vextor::WindowOp op);
+    void grabRequested(vextor::GrabMode mode);
+    void exportRequested();
+    void gridChosen(int option);
+    void handleRequested();
+    void rotateRequested();
+    void loadBackgroundRequested();
+    void saveBackgroundRequested();
 
 private:
     struct Frame {

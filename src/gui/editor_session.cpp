@@ -10,6 +10,11 @@
 
 namespace vextor::gui {
 
+namespace {
+// The overview's preview area reaches a little past the screen's edge.
+constexpr int kBrushPreviewWidth = 264, kBrushPreviewHeight = 201;
+}  // namespace
+
 EditorSession::EditorSession(Workspace& ws, EditorKeep& keep, int kind)
     : ws_(ws), keep_(keep), overview_(kOverviewWidth, kOverviewHeight), zoomView_(kZoomViewWidth, kZoomViewHeight) {
     start(kind);
@@ -21,20 +26,48 @@ EditorSession::~EditorSession() { keep_.cellDone = state_.cellDone; }
 void EditorSession::start(int kind) {
     state_ = editorOnEntry(kind);
     state_.cellDone = keep_.cellDone;
-    keep_.brush.width = keep_.brush.height = 2;
+    resetBrushSize(keep_.brush);
     undoReset(ring_, ws_.screen, kind);
     stroke_ = {};
+    selection_.reset();
+    gridOption_ = kNoGrid;
 }
 
 void EditorSession::exchangeSpare() {
     exchangeSpareScreen(ws_.screen, state_, keep_.spare, ring_);
-    keep_.brush.width = keep_.brush.height = 2;
+    resetBrushSize(keep_.brush);
     stroke_ = {};
+    selection_.reset();
+    gridOption_ = kNoGrid;
 }
 
 void EditorSession::redraw() { redrawCanvas(ws_, state_, overview_, zoomView_); }
 
 void EditorSession::redrawZoomView() { drawZoomView(ws_.screen, state_, zoomView_); }
+
+void EditorSession::windowOp(WindowOp op) { runWindowOp(op, canvas(), state_, keep_.window, ring_); }
+
+std::string EditorSession::grab(GrabMode mode) {
+    const vextor::EditorWindow& w = keep_.window;
+    return grabBrush(keep_.brush, ws_.screen, state_.row(), mode, w.x1, w.y1, w.x2, w.y2);
+}
+
+bool EditorSession::previewBrushAt(int px, int py, const StrokeOptions& options) {
+    if (Tool(state_.editTool) != Tool::Brush || stroke_.active) return false;
+    ScreenPoint p{px, py};
+    if (canvasAreaAt(px, py) == CanvasArea::ZoomView)
+        p = zoomViewToScreen(state_, px, py);
+    else if (px < 0 || py < 0 || px >= kBrushPreviewWidth || py >= kBrushPreviewHeight)
+        return false;
+    if (options.brushSnap) p = {cellSnapX(state_.row(), p.x), cellSnapY(state_.row(), p.y)};
+    previewBrush(keep_.brush, ws_, state_, p.x, p.y, overview_);
+    return true;
+}
+
+void EditorSession::selectGrid(int option) {
+    gridOption_ = option;
+    vextor::selectGrid(state_, option, ws_.screen, gridBackground_, zoomView_);
+}
 
 ScreenPoint EditorSession::pointIn(CanvasArea area, int px, int py, bool clampOverview) const {
     if (area == CanvasArea::ZoomView) return zoomViewToScreen(state_, px, py);
@@ -89,6 +122,16 @@ unsigned EditorSession::press(int px, int py, int buttons, const StrokeOptions& 
     case Tool::ColourPicker:
         pickColour(ws_.screen, state_, p.x, p.y, buttons);
         return kPenChanged;
+    case Tool::Brush:
+        undoPush(ring_, ws_.screen);
+        stroke_ = s;
+        return step(px, py);
+    case Tool::PixelWindow:
+    case Tool::SnapWindow:
+        selection_ =
+            beginWindowSelection(state_.row(), tool == Tool::PixelWindow ? WindowMode::Free : WindowMode::Snap, p);
+        stroke_ = s;
+        return step(px, py);
     case Tool::Fill:
         undoPush(ring_, ws_.screen);
         floodFill(canvas(), fill_, p.x, p.y, penOf(state_), options.fillTexture);
@@ -145,6 +188,20 @@ unsigned EditorSession::step(int px, int py) {
         s.last = p;
         return kScreenChanged;
     }
+    case Tool::Brush: {
+        ScreenPoint p = pointIn(s.area, px, py, false);
+        if (s.options.brushSnap) p = {cellSnapX(state_.row(), p.x), cellSnapY(state_.row(), p.y)};
+        StampOptions stamp = s.options.stamp;
+        stamp.left = leftBegan();
+        stamp.useAttributes = s.options.brushSnap;
+        stampBrush(keep_.brush, ws_.screen, state_.row(), p.x, p.y, stamp);
+        return kScreenChanged;
+    }
+    case Tool::PixelWindow:
+    case Tool::SnapWindow:
+        return moveWindowSelection(canvas(), state_.row(), *selection_, s.area, pointIn(s.area, px, py, false))
+                   ? kScreenChanged
+                   : kNothingChanged;
     case Tool::Box:
     case Tool::Line:
     case Tool::Circle: {
@@ -167,6 +224,11 @@ unsigned EditorSession::release() {
         drawPreview(stroke_.last);
         drawFinal();
         changed = kScreenChanged;
+    }
+    if (selection_) {
+        endWindowSelection(canvas(), *selection_, keep_.window);
+        selection_.reset();
+        changed = kScreenChanged | kWindowChanged;
     }
     stroke_ = {};
     return changed;

@@ -6,25 +6,29 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "editor/attribute_tools.h"
 #include "editor/brush.h"
 #include "editor/canvas.h"
 #include "editor/editor_state.h"
 #include "editor/fill.h"
+#include "editor/grid.h"
 #include "editor/shape_modes.h"
 #include "editor/spare_screen.h"
 #include "editor/tools.h"
 #include "editor/undo.h"
 #include "editor/view.h"
+#include "editor/window_ops.h"
 #include "picture/image.h"
 #include "zx/workspace.h"
 
 namespace vextor::gui {
 
-// What outlives the editor window: the brush, the spare screen and the inversion flags.
+// What outlives the editor window: the brush, the window, the spare screen and the inversion flags.
 struct EditorKeep {
     Brush brush;
+    vextor::EditorWindow window;
     SpareScreen spare;
     std::array<uint8_t, 6144> cellDone{};
 };
@@ -38,6 +42,8 @@ struct StrokeOptions {
     const ShapePainting* circle = &kCirclePaintings[0];
     int dash = 0;  // "Interupt:"
     bool fillTexture = false;
+    StampOptions stamp;  // "Brush mode"; `left` is set by the stroke
+    bool brushSnap = false;  // "Snap X/Y and use attr"
 };
 
 // What a pointer event changed, so the window repaints only that.
@@ -46,6 +52,7 @@ enum Changed : unsigned {
     kScreenChanged = 1,  // re-render the overview and the zoom view
     kViewChanged = 2,    // the zoom view shows another part
     kPenChanged = 4,     // the colour rows
+    kWindowChanged = 8,  // the window's status text
 };
 
 class EditorSession {
@@ -63,6 +70,18 @@ public:
     Screen& screen() { return ws_.screen; }
     Canvas canvas() { return editorCanvas(ws_.screen, keep_.brush, state_); }
     UndoRing& undoRing() { return ring_; }
+    Brush& brush() { return keep_.brush; }
+    const vextor::EditorWindow& window() const { return keep_.window; }
+    // A window button; the canvas is redrawn afterwards.
+    void windowOp(WindowOp op);
+    // "Grab as brush" of the mode 1 or mode 2 frame; returns the status text.
+    std::string grab(GrabMode mode);
+    // The overview with the brush drawn over it at a surface pixel, while the Brush tool is
+    // chosen; false when the pointer is not where a preview is shown.
+    bool previewBrushAt(int px, int py, const StrokeOptions& options);
+    void selectGrid(int option);  // also after every zoom change: the background follows the level
+    int gridOption() const { return gridOption_; }
+    const RgbImage& gridBackground() const { return gridBackground_; }
 
     // The overview (256 x 192) and the zoom view (448 x 384) as last drawn.
     const RgbImage& overview() const { return overview_; }
@@ -104,6 +123,9 @@ private:
     RgbImage overview_;
     RgbImage zoomView_;
     Stroke stroke_;
+    std::optional<WindowSelection> selection_;
+    int gridOption_ = kNoGrid;
+    RgbImage gridBackground_;
 };
 
 }  // namespace vextor::gui

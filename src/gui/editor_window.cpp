@@ -14,6 +14,8 @@
 #include "editor_frames.h"
 #include "editor_surface.h"
 #include "editor_tool_panel.h"
+#include "editor/block_export.h"
+#include "editor/lighttable.h"
 #include "formats/save_flow.h"
 #include "palette_editor_window.h"
 #include "qt_image.h"
@@ -28,13 +30,18 @@ constexpr int kStatusHeight = 22;
 constexpr int kStatusWidths[EditorWindow::kStatusFields] = {95, 200, 200, 200, 100};
 constexpr int kPositionField = 0, kReportField = 1, kHintField = 2, kModeField = 3;
 
-// The black behind the zoom view's squares (the grid draws here later).
-constexpr QRect kZoomBackground{277, 1, 449, 385};
-
 QColor backgroundOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
 QString positionText(ScreenPoint p) {
     return QStringLiteral("x:%1 / y:%2").arg(p.x).arg(p.y);
+}
+
+// "Name|*.a;*.b" as a Qt name filter, "Name (*.a *.b)".
+QString qtFilter(std::string_view filter) {
+    const QString text = QString::fromUtf8(filter.data(), qsizetype(filter.size()));
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    return text.left(bar) + QStringLiteral(" (") + text.mid(bar + 1).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+           QLatin1Char(')');
 }
 
 }  // namespace
@@ -68,20 +75,27 @@ EditorWindow::EditorWindow(Workspace& ws, EditorKeep& keep, int kind, const QStr
     frames_ = new EditorFrames(strip);
     frames_->setSaveName(saveName);
     connect(frames_, &EditorFrames::zoomInRequested, this, [this] {
-        if (zoomIn(session_->state())) paintZoomView();
+        if (zoomIn(session_->state())) zoomChanged();
     });
     connect(frames_, &EditorFrames::zoomOutRequested, this, [this] {
-        if (zoomOut(session_->state())) paintZoomView();
+        if (zoomOut(session_->state())) zoomChanged();
     });
     connect(frames_, &EditorFrames::saveRequested, this, &EditorWindow::rawSave);
-    connect(frames_, &EditorFrames::notYetAvailable, this, &EditorWindow::notYet);
+    connect(frames_, &EditorFrames::windowOpRequested, this, &EditorWindow::windowOp);
+    connect(frames_, &EditorFrames::grabRequested, this, [this](GrabMode mode) {
+        setStatus(kReportField, QString::fromStdString(session_->grab(mode)));
+    });
+    connect(frames_, &EditorFrames::handleRequested, this, [this] { nextHandle(session_->brush()); });
+    connect(frames_, &EditorFrames::rotateRequested, this, &EditorWindow::rotate);
+    connect(frames_, &EditorFrames::gridChosen, this, &EditorWindow::selectGrid);
+    connect(frames_, &EditorFrames::exportRequested, this, &EditorWindow::exportWindow);
+    connect(frames_, &EditorFrames::loadBackgroundRequested, this, &EditorWindow::loadBackground);
+    connect(frames_, &EditorFrames::saveBackgroundRequested, this, &EditorWindow::saveBackground);
 
     buildStatusBar();
     move(0, 0);
 
-    QImage& image = surface_->image();
-    image.fill(backgroundOf(this));
-    QPainter(&image).fillRect(kZoomBackground, Qt::black);
+    surface_->image().fill(backgroundOf(this));
     enterKind(false);
 }
 
@@ -136,6 +150,8 @@ void EditorWindow::enterKind(bool keepDrawingFrames) {
     QPainter(&surface_->image()).drawImage(kToolPanelX, 0, drawToolPanel(kind));
     paintColourRows();
     session_->state().zoomLevel = 3;
+    session_->selectGrid(kNoGrid);
+    paintGridBackground();
     session_->redraw();
     paintCanvas();
 }
@@ -164,6 +180,12 @@ void EditorWindow::paintZoomView() {
     surface_->update();
 }
 
+void EditorWindow::paintGridBackground() {
+    QPainter(&surface_->image())
+        .drawImage(kGridBackgroundLeft, kGridBackgroundTop, toQImage(session_->gridBackground()));
+    surface_->update();
+}
+
 void EditorWindow::paintColourRows() {
     drawColourRows(surface_->image(), session_->state(), session_->screen(), backgroundOf(this));
     surface_->update();
@@ -182,6 +204,8 @@ void EditorWindow::apply(unsigned changed) {
         paintZoomView();
     }
     if (changed & kPenChanged) paintColourRows();
+    if (changed & kWindowChanged)
+        setStatus(kReportField, QString::fromStdString(windowStatusText(session_->window())));
 }
 
 // ---- pointer ----------------------------------------------------------------------------
@@ -224,11 +248,22 @@ void EditorWindow::hover(QPoint p) {
     const std::optional<ScreenPoint> at = session_->pointerOnScreen(p.x(), p.y());
     setStatus(kPositionField, at ? positionText(*at) : QString());
     paintMarks(at);
+    showBrushPreview(p);
+}
+
+void EditorWindow::showBrushPreview(QPoint p) {
+    if (session_->previewBrushAt(p.x(), p.y(), frames_->strokeOptions())) {
+        previewShown_ = true;
+        paintCanvas();
+    } else if (previewShown_) {
+        // Elsewhere the canvas is drawn again, which takes the preview away.
+        previewShown_ = false;
+        session_->redraw();
+        paintCanvas();
+    }
 }
 
 // ---- tools and keys ---------------------------------------------------------------------
-
-void EditorWindow::notYet(const QString& what) { setStatus(kReportField, what); }
 
 void EditorWindow::selectMode(Tool tool) {
     EditorState& e = session_->state();
@@ -236,14 +271,6 @@ void EditorWindow::selectMode(Tool tool) {
     setStatus(kModeField, QString::fromUtf8(toolEntry(tool).modeText));
     frames_->showFor(tool);
     setStatus(kReportField, QString());
-    switch (tool) {
-    case Tool::Brush: notYet(QStringLiteral("The brush arrives in a later version")); break;
-    case Tool::PixelWindow:
-    case Tool::SnapWindow: notYet(QStringLiteral("Windows arrive in a later version")); break;
-    case Tool::Grid: notYet(QStringLiteral("The zoom grid arrives in a later version")); break;
-    case Tool::Lighttable: notYet(QStringLiteral("The lighttable arrives in a later version")); break;
-    default: break;
-    }
 }
 
 void EditorWindow::clickTool(Tool tool) {
@@ -304,14 +331,16 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
         if (moveView(e, ViewMove::Left)) paintZoomView();
         break;
     case Qt::Key_H:
+        nextHandle(session_->brush());
+        break;
     case Qt::Key_R:
-        notYet(QStringLiteral("The brush arrives in a later version"));
+        rotate();
         break;
     case Qt::Key_PageUp:
-        if (zoomIn(e)) paintZoomView();
+        if (zoomIn(e)) zoomChanged();
         break;
     case Qt::Key_PageDown:
-        if (zoomOut(e)) paintZoomView();
+        if (zoomOut(e)) zoomChanged();
         break;
     case Qt::Key_S:
         if (!event->isAutoRepeat()) exchangeSpare();
@@ -341,6 +370,74 @@ void EditorWindow::rawSave() {
     raw.bwSize = BwSize::Bitmap6144;
     const std::string base = frames_->saveName().toStdString() + ".";
     saveRawWithExtension(ws_.screen, std::filesystem::current_path(), base, session_->state().kind, raw, r);
+}
+
+
+// ---- window, brush, grid, lighttable, block export ------------------------------------
+
+void EditorWindow::windowOp(WindowOp op) {
+    session_->windowOp(op);
+    apply(kScreenChanged | (op == WindowOp::SelectFullScreen ? kWindowChanged : kNothingChanged));
+}
+
+void EditorWindow::rotate() { rotateBrush(session_->brush(), session_->state().row()); }
+
+void EditorWindow::selectGrid(int option) {
+    session_->selectGrid(option);
+    paintGridBackground();
+    paintCanvas();
+}
+
+// The background under the squares follows the zoom level: black below 8x.
+void EditorWindow::zoomChanged() {
+    session_->selectGrid(session_->gridOption());
+    paintGridBackground();
+    paintCanvas();
+}
+
+Reporter EditorWindow::boxReporter() {
+    Reporter r;
+    r.error = [this](const std::string& text) {
+        services_->message(this, QStringLiteral("Error"), QString::fromStdString(text));
+    };
+    r.status = [this](const std::string& text) { setStatus(kReportField, QString::fromStdString(text)); };
+    r.confirm = [this](const std::string& question) {
+        return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));
+    };
+    return r;
+}
+
+void EditorWindow::loadBackground() {
+    const QString filter = qtFilter(kLoadBackgroundFilter);
+    const QString file =
+        services_->openFileRequest(this, QStringLiteral("Select file to load"), QString(), filter, filter);
+    if (file.isEmpty()) return;
+    if (!vextor::loadBackground(ws_.work, file.toStdString(), boxReporter())) apply(kScreenChanged);
+}
+
+void EditorWindow::saveBackground() {
+    const QString filter = qtFilter(kSaveBackgroundFilter);
+    const QString proposal = QString::fromStdString(backgroundSaveProposal(frames_->openedName().toStdString()));
+    const QString answer =
+        services_->saveFileRequest(this, QStringLiteral("Save background image"), proposal, filter, filter);
+    if (answer.isEmpty()) return;
+    const std::filesystem::path path = answer.toStdString();
+    const SaveResult result =
+        vextor::saveBackground(ws_.work, path.parent_path(), path.filename().string(), boxReporter());
+    if (result.saved) services_->message(this, QStringLiteral("Done"), QString::fromStdString(result.message));
+}
+
+void EditorWindow::exportWindow() {
+    const BlockExportSettings settings = frames_->blockExportSettings();
+    const QString filter = qtFilter(blockFormatEntry(settings.format).filter);
+    const QString answer = services_->saveFileRequest(this, QString::fromUtf8(kBlockRequesterTitle.data()),
+                                                      QString::fromUtf8(kBlockProposedName.data()), filter, filter);
+    const std::optional<std::string> name = blockFileName(answer.toStdString(), settings.format);
+    if (!name) return;
+    const std::filesystem::path path = *name;
+    const SaveResult result = exportBlock(session_->screen(), session_->state().row(), session_->window(), settings,
+                                          path.parent_path(), path.filename().string(), boxReporter(), localDateTime());
+    if (result.saved) services_->message(this, QStringLiteral("Done"), QString::fromStdString(result.message));
 }
 
 }  // namespace vextor::gui

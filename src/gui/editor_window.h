@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "base/reporter.h"
 #include "editor_session.h"
 
 class QAction;
@@ -65,11 +66,22 @@ private:
     void hover(QPoint p);
     void apply(unsigned changed);
     void selectMode(Tool tool);
-    void notYet(const QString& what);
+    void showBrushPreview(QPoint p);
+
+    void windowOp(WindowOp op);
+    void rotate();
+    void selectGrid(int option);
+    void zoomChanged();
+    void loadBackground();
+    void saveBackground();
+    void exportWindow();
+    // Errors in a box titled "Error", the overwrite question in "File exist!".
+    Reporter boxReporter();
 
     void paintCanvas();
     void paintZoomView();
     void paintColourRows();
+    void paintGridBackground();
     void paintMarks(std::optional<ScreenPoint> p);
 
     Services* services_;
@@ -83,6 +95,7 @@ private:
     QAction* quitAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     std::array<QAction*, 3> editorActions_{};
+    bool previewShown_ = false;
 };
 
 }  // namespace vextor::gui

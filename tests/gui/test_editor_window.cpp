@@ -1,6 +1,8 @@
 // The screen editor driven offscreen: the tool panel's hit rectangles, strokes drawn with
-// synthesized mouse events against the core's own drawing, the spare screen, the raw save
-// and the hand-over from and back to the converter and the viewer.
+// synthesized mouse events against the core's own drawing, the window, brush, grid,
+// lighttable and block export frames, the spare screen, the raw save and the hand-over from
+// and back to the converter and the viewer. The core has an EditorWindow record too, so the
+// window class is named with its namespace.
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
@@ -14,6 +16,8 @@
 #include <QTest>
 #include <functional>
 
+#include "editor/block_export.h"
+#include "editor/brush.h"
 #include "editor/shapes.h"
 #include "gui/converter_window.h"
 #include "gui/editor_frames.h"
@@ -35,9 +39,18 @@ public:
     // Plays the user inside a modal window; returns the window's result.
     std::function<int(QDialog&)> onModal = [](QDialog&) { return int(QDialog::Accepted); };
     void message(QWidget*, const QString& title, const QString& text) override { messages.append({title, text}); }
+    QString openAnswer, saveAnswer;  // what the requesters return
+    QStringList requests;             // "title|filter|proposed"
     bool question(QWidget*, const QString&, const QString&) override { return false; }
-    QString openFileRequest(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-        return {};
+    QString openFileRequest(QWidget*, const QString& title, const QString&, const QString& filters,
+                            const QString&) override {
+        requests << title + '|' + filters;
+        return openAnswer;
+    }
+    QString saveFileRequest(QWidget*, const QString& title, const QString& proposed, const QString& filters,
+                            const QString&) override {
+        requests << title + '|' + filters + '|' + proposed;
+        return saveAnswer;
     }
     int runModal(QDialog& dialog) override {
         modalTitles << dialog.windowTitle();
@@ -46,20 +59,21 @@ public:
     void openAddress(const QUrl&) override {}
 };
 
-void mouse(EditorWindow& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::MouseButton button = Qt::NoButton) {
+void mouse(gui::EditorWindow& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
+           Qt::MouseButton button = Qt::NoButton) {
     QMouseEvent event(type, QPointF(p), w.surface()->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(w.surface(), &event);
 }
-void hover(EditorWindow& w, QPoint p) { mouse(w, QEvent::MouseMove, p, Qt::NoButton); }
+void hover(gui::EditorWindow& w, QPoint p) { mouse(w, QEvent::MouseMove, p, Qt::NoButton); }
 // A stroke: press at the first point, move through the rest, release at the last.
-void drag(EditorWindow& w, std::initializer_list<QPoint> points, Qt::MouseButton button = Qt::LeftButton) {
+void drag(gui::EditorWindow& w, std::initializer_list<QPoint> points, Qt::MouseButton button = Qt::LeftButton) {
     const QPoint first = *points.begin();
     mouse(w, QEvent::MouseButtonPress, first, button, button);
     QPoint last = first;
     for (auto it = points.begin() + 1; it != points.end(); ++it) mouse(w, QEvent::MouseMove, last = *it, button);
     mouse(w, QEvent::MouseButtonRelease, last, Qt::NoButton, button);
 }
-void click(EditorWindow& w, QPoint p, Qt::MouseButton button = Qt::LeftButton) { drag(w, {p}, button); }
+void click(gui::EditorWindow& w, QPoint p, Qt::MouseButton button = Qt::LeftButton) { drag(w, {p}, button); }
 
 // Surface pixel of a tool's button centre.
 QPoint toolCentre(Tool t) {
@@ -86,7 +100,7 @@ bool sameScreen(const Screen& a, const Screen& b) {
 }
 
 // The overview on the surface shows the rendered colours the core left in `preview`.
-bool overviewShowsScreen(const EditorWindow& w, const Screen& s) {
+bool overviewShowsScreen(const gui::EditorWindow& w, const Screen& s) {
     const QImage& image = w.surface()->image();
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x) {
@@ -115,7 +129,7 @@ private slots:
         FakeServices services;
         Workspace ws;
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QStringLiteral("photo"), &services);
+        gui::EditorWindow w(ws, keep, 1, QStringLiteral("photo"), &services);
         QCOMPARE(w.windowTitle(), QStringLiteral("Screen Editor of Vextor"));
         QCOMPARE(w.size(), QSize(794, 550));
         QCOMPARE(w.surface()->geometry(), QRect(0, 19, 780, 389));
@@ -155,7 +169,7 @@ private slots:
         FakeServices services;
         Workspace ws;
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QString(), &services);
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
         hover(w, at);
         QCOMPARE(w.statusText(2), hint);
         // A click selects exactly where the hint points: the borders select nothing.
@@ -173,7 +187,7 @@ private slots:
         ws.screen.ink.fill(2);
         ws.screen.paper.fill(5);
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QString(), &services);
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
         hover(w, {10, 20});
         QCOMPARE(w.statusText(0), QStringLiteral("x:10 / y:20"));
         const QImage& image = w.surface()->image();
@@ -193,7 +207,7 @@ private slots:
         FakeServices services;
         Workspace ws;
         EditorKeep keep;
-        EditorWindow w(ws, keep, 20, QString(), &services);
+        gui::EditorWindow w(ws, keep, 20, QString(), &services);
         click(w, {3 * 16 + 5, 270 + 5});
         click(w, {9 * 16 + 5, 270 + 5}, Qt::RightButton);
         click(w, {4 * 16 + 5, 220 + 5});
@@ -209,7 +223,7 @@ private slots:
         FakeServices services;
         Workspace ws;
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QString(), &services);
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
         click(w, toolCentre(Tool::Pixel));
         QCOMPARE(w.statusText(3), QStringLiteral("Mode: Pixel"));
         QCOMPARE(w.frames()->shownFrames(), QStringList({"Left Mouse button", "Right Mouse button"}));
@@ -217,15 +231,12 @@ private slots:
         QVERIFY(w.frames()->control("Right Mouse button/Dot reset")->isChecked());
         click(w, toolCentre(Tool::SnapWindow));
         QCOMPARE(w.statusText(3), QStringLiteral("Mode: Window 2 (Snap)"));
-        QVERIFY(w.statusText(1).contains("later version"));
         QVERIFY(w.frames()->shownFrames().contains("Window mode 2 (Attr/byte bound)"));
         QVERIFY(!w.frames()->control("Store 2/Store in category")->isEnabled());
         QCOMPARE(w.frames()->control("Window mode 2 (Attr/byte bound)/Mirror")->toolTip(),
                  QStringLiteral("Mirror window content"));
         QVERIFY(w.frames()->control("X/Y size/Include X char, Y char sizes")->isChecked());
         QVERIFY(!w.frames()->control("X/Y size/Include SAM (SAM PUT format)")->isEnabled());
-        w.frames()->control("Window mode 2 (Attr/byte bound)/Flip")->click();
-        QVERIFY(w.statusText(1).contains("later version"));
         QCOMPARE(w.frames()->control("Brush options/&Rotate")->text(), QStringLiteral("&Rotate90 degr."));
     }
 
@@ -234,7 +245,7 @@ private slots:
         FakeServices services;
         Workspace ws;
         EditorKeep keep;
-        EditorWindow w(ws, keep, 20, QString(), &services);
+        gui::EditorWindow w(ws, keep, 20, QString(), &services);
         for (Tool t : {Tool::Inversion, Tool::AttributeChange}) {
             click(w, toolCentre(t));
             QCOMPARE(w.statusText(3), QStringLiteral("Mode :position"));
@@ -295,7 +306,7 @@ private slots:
         Workspace reference;
         paintStart(reference.screen);
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QString(), &services);
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
         click(w, {2 * 30 + 10, 314 + 10});  // ink 2 from the "Ink" row
         QCOMPARE(w.session().state().penInk, 2);
         click(w, toolCentre(Tool(tool)));
@@ -323,7 +334,7 @@ private slots:
         Workspace before;
         paintStart(before.screen);
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QString(), &services);
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
         click(w, toolCentre(Tool::Fill));
         click(w, {1, 1});
         QVERIFY(!sameScreen(ws.screen, before.screen));
@@ -335,7 +346,7 @@ private slots:
         FakeServices services;
         Workspace ws;
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QString(), &services);
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
         for (int i = 0; i < 30; ++i) QTest::keyClick(&w, Qt::Key_Right);
         QCOMPARE(w.session().state().viewX, 200);  // level 3 stops at its limit
         QTest::keyClick(&w, Qt::Key_Down);
@@ -356,7 +367,7 @@ private slots:
         Workspace original;
         paintStart(original.screen);
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QString(), &services);
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
         w.frames()->control("Left Mouse button/Dot xor")->click();
         w.frames()->control("Grid mode 8x zoom/8x8 grid")->click();
 
@@ -378,7 +389,7 @@ private slots:
         Workspace ws;
         paintStart(ws.screen);
         EditorKeep keep;
-        EditorWindow w(ws, keep, 1, QStringLiteral("edited"), &services);
+        gui::EditorWindow w(ws, keep, 1, QStringLiteral("edited"), &services);
         w.saveAction()->trigger();
         QFile file(QDir::current().filePath("edited.scr"));
         QVERIFY(file.exists());
@@ -394,6 +405,153 @@ private slots:
         QVERIFY(services.messages.isEmpty());
     }
 
+    // A drag of either window tool leaves the screen as it was and names the window; "CLR win"
+    // clears it and the Undo tool brings it back.
+    void windowSelectedByMouseClearsAndUndoes() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        const Screen before = ws.screen;
+
+        click(w, toolCentre(Tool::SnapWindow));
+        drag(w, {{9, 9}, {15, 14}, {26, 26}});
+        QCOMPARE(w.statusText(1), QStringLiteral("Window: 8,8 - 23,23 : (16,16)"));
+        QVERIFY(sameScreen(ws.screen, before));
+
+        click(w, toolCentre(Tool::PixelWindow));
+        drag(w, {{20, 15}, {14, 12}, {10, 10}});
+        QCOMPARE(w.statusText(1), QStringLiteral("Window: 10,10 - 19,14 : (10,5)"));
+        QCOMPARE(keep.window, (vextor::EditorWindow{10, 10, 19, 14}));
+        QVERIFY(sameScreen(ws.screen, before));
+
+        w.frames()->control("Window mode 1 (Free)/CLR win")->click();
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const bool inside = x >= 10 && x <= 19 && y >= 10 && y <= 14;
+                QCOMPARE(int(ws.screen.pixel(x, y)), inside ? 0 : int(before.pixel(x, y)));
+            }
+        QVERIFY(overviewShowsScreen(w, ws.screen));
+        click(w, toolCentre(Tool::Undo));
+        QVERIFY(sameScreen(ws.screen, before));
+
+        // The window outlives the editor.
+        gui::EditorWindow again(ws, keep, 1, QString(), &services);
+        QCOMPARE(keep.window, (vextor::EditorWindow{10, 10, 19, 14}));
+    }
+
+    // A mode 2 grab and a left stamp give what the core's grab and stamp give; H and R
+    // turn the brush in the keep.
+    void grabAsBrushThenStamp() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        for (int i = 0; i < 32; ++i) ws.screen.ink[size_t(i)] = uint8_t(i % 8);
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        const Screen before = ws.screen;
+        Screen expected = ws.screen;
+        const ScreenKind& kind = *findScreenKind(1);
+
+        click(w, toolCentre(Tool::SnapWindow));
+        drag(w, {{0, 0}, {16, 8}});
+        w.frames()->control("Store 2/Grab as brush")->click();
+        QCOMPARE(w.statusText(1), QStringLiteral("Brush stored: (16,8)"));
+
+        Brush brush;
+        grabBrush(brush, expected, kind, GrabMode::WithAttributes, 0, 0, 15, 7);
+        click(w, toolCentre(Tool::Brush));
+        w.frames()->control("Brush mode/Snap X/Y and use attr")->click();
+        click(w, {101, 50});
+        stampBrush(brush, expected, kind, 96, 48, {true, true, true});
+        QVERIFY(!sameScreen(expected, before));
+        QVERIFY(sameScreen(ws.screen, expected));
+
+        QTest::keyClick(&w, Qt::Key_H);
+        QCOMPARE(keep.brush.handle, BrushHandle::TopRight);
+        w.frames()->control("Brush options/Change &handle")->click();
+        QCOMPARE(keep.brush.handle, BrushHandle::BottomRight);
+        w.frames()->control("Brush options/&Rotate")->click();
+        QCOMPARE(keep.brush.width, 8);
+        QCOMPARE(keep.brush.height, 16);
+        QTest::keyClick(&w, Qt::Key_R);
+        QCOMPARE(keep.brush.width, 16);
+    }
+
+    // The grid sets the square size and paints its background, black again below 8x.
+    void gridOptionChangesBlockSize() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        const QImage& image = w.surface()->image();
+        click(w, toolCentre(Tool::Grid));
+        QCOMPARE(w.session().state().blockSize, 8);
+        w.frames()->control("Grid mode 8x zoom/8x8 grid")->click();
+        QCOMPARE(w.session().state().blockSize, 7);
+        QCOMPARE(image.pixel(277, 1), qRgb(140, 140, 140));
+        w.frames()->control("Grid mode 8x zoom/1x1 grid")->click();
+        QCOMPARE(image.pixel(277 + 8, 1 + 8), qRgb(140, 140, 140));
+        QTest::keyClick(&w, Qt::Key_PageDown);
+        QCOMPARE(image.pixel(277, 1), qRgb(0, 0, 0));
+        QTest::keyClick(&w, Qt::Key_PageUp);
+        QCOMPARE(image.pixel(277, 1), qRgb(140, 140, 140));
+        w.frames()->control("Grid mode 8x zoom/No grid")->click();
+        QCOMPARE(w.session().state().blockSize, 8);
+    }
+
+    // "Store window as file" asks with the format's filter, writes the core's bytes and
+    // says "File saved"; a cancelled requester writes nothing.
+    void exportWritesTheFile() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        click(w, toolCentre(Tool::SnapWindow));
+        drag(w, {{8, 8}, {24, 16}});
+        w.frames()->control("Store 2/Store window as file")->click();
+        QVERIFY(services.messages.isEmpty());
+
+        services.saveAnswer = QDir::current().filePath("sprite");
+        w.frames()->control("Store 2/Store window as file")->click();
+        QCOMPARE(services.requests.last(), QStringLiteral("Save Block graphic file|RAW files (*.cde)|GFX_block"));
+        QCOMPARE(services.messages, (QList<QPair<QString, QString>>{{"Done", "File saved"}}));
+        QFile file(QDir::current().filePath("sprite.CDE"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const BlockExportSettings settings = blockExportDefaults(*findScreenKind(1));
+        const auto expected = blockFileBytes(stageBlock(ws.screen, *findScreenKind(1), keep.window, settings), settings,
+                                             keep.window, localDateTime());
+        QVERIFY(expected);
+        QCOMPARE(bytes, QByteArray(reinterpret_cast<const char*>(expected->data()), qsizetype(expected->size())));
+    }
+
+    // The lighttable's load reports a file it cannot read in an error box.
+    void lighttableLoadReportsErrors() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QStringLiteral("photo"), &services);
+        QFile junk(QDir::current().filePath("junk.png"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a picture");
+        junk.close();
+        services.openAnswer = junk.fileName();
+        click(w, toolCentre(Tool::Lighttable));
+        w.frames()->control("Lighttable/Load new background")->click();
+        QCOMPARE(services.requests.last(),
+                 QStringLiteral("Select file to load|All bitmaps (*.bmp *.png *.jpg *.jpeg *.gif)"));
+        QCOMPARE(services.messages, (QList<QPair<QString, QString>>{{"Error", "Cannot load this file"}}));
+
+        services.saveAnswer = QDir::current().filePath("photo-bg.png");
+        w.frames()->control("Lighttable/Save background as...")->click();
+        QCOMPARE(services.requests.last(), QStringLiteral("Save background image|Bitmaps (*.png)|photo-bg.png"));
+        QVERIFY(QFileInfo::exists(services.saveAnswer));
+        QCOMPARE(services.messages.last(), (QPair<QString, QString>{"Done", "Background saved succesfuly"}));
+    }
+
     // "Painter" hides the converter, the editor edits its screen, and "Return" shows the
     // converter with its picture converted again.
     void returnReconverts() {
@@ -404,7 +562,7 @@ private slots:
         const RgbImage converted = c.workspace().resultView;
         bool edited = false;
         services.onModal = [&](QDialog& dialog) {
-            auto* editor = qobject_cast<EditorWindow*>(&dialog);
+            auto* editor = qobject_cast<gui::EditorWindow*>(&dialog);
             if (!editor) return int(QDialog::Accepted);
             if (!c.isHidden()) return int(QDialog::Rejected);
             editor->clickTool(Tool::ClearScreen);
@@ -426,7 +584,7 @@ private slots:
         c.show();
         c.start(QStringLiteral(VEXTOR_SAMPLES "/sample.png"));
         services.onModal = [](QDialog& dialog) {
-            qobject_cast<EditorWindow*>(&dialog)->quitAction()->trigger();
+            qobject_cast<gui::EditorWindow*>(&dialog)->quitAction()->trigger();
             return dialog.result();
         };
         c.findChild<QAbstractButton*>("painter")->click();
@@ -451,7 +609,7 @@ private slots:
                 viewer->button(QStringLiteral("Painter"))->click();
                 return viewer->result();
             }
-            auto* editor = qobject_cast<EditorWindow*>(&dialog);
+            auto* editor = qobject_cast<gui::EditorWindow*>(&dialog);
             seen << "editor " + QString::number(editor->session().state().kind) + " " +
                         editor->frames()->saveNameEdit()->text();
             editor->clickTool(Tool::Return);

@@ -270,7 +270,7 @@ private slots:
         };
         Workspace ws;
         EditorKeep keep;
-        EditorWindow w(ws, keep, 20, QString(), &services);
+        gui::EditorWindow w(ws, keep, 20, QString(), &services);
         const int n = int(Tool::Palette);
         const QPoint centre{n % 2 == 0 ? 740 : 766, 30 * (n / 2) + 15};
         mouse(w.surface(), QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
