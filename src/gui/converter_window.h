@@ -121,7 +121,7 @@ private:
     Services* services_;
     AnimationSession* animation_ = nullptr;  // set while an animation is converted
     Workspace ws_;
-    std::unique_ptr<EditorKeep> editorKeep_;  // the editor's brush and spare screen, kept for the run
+    std::unique_ptr<EditorKeep> editorKeep_;  // the editor's brush, spare screen and window, kept for the run
     RgbImage source_{256, 192};
     FitState fit_;
     FittedPictures fitted_;
