@@ -9,11 +9,10 @@
 #include "editor/fill.h"
 #include "editor/shape_modes.h"
 #include "editor/shapes.h"
+#include "pixel_picture.h"
 
 namespace vextor {
 namespace {
-
-using Picture = std::vector<std::string>;  // '#' pixel 1, '.' pixel 0
 
 // An edited screen of one kind with its brush; screens are large, so they live on the heap.
 struct Easel {
@@ -24,20 +23,8 @@ struct Easel {
     Canvas canvas() { return editorCanvas(*screen, *brush, state); }
 
     // The w x h part of the screen at (x0, y0) as text.
-    Picture picture(int x0, int y0, int w, int h) const {
-        Picture p;
-        for (int y = y0; y < y0 + h; ++y) {
-            std::string line;
-            for (int x = x0; x < x0 + w; ++x) line += screen->pixel(x, y) == 1 ? '#' : '.';
-            p.push_back(line);
-        }
-        return p;
-    }
-    void draw(const Picture& p, int x0, int y0) {
-        for (size_t y = 0; y < p.size(); ++y)
-            for (size_t x = 0; x < p[y].size(); ++x)
-                screen->pixel(x0 + int(x), y0 + int(y)) = p[y][x] == '#' ? 1 : 0;
-    }
+    Picture picture(int x0, int y0, int w, int h) const { return pictureOf(*screen, x0, y0, w, h); }
+    void draw(const Picture& p, int x0, int y0) { drawPicture(*screen, p, x0, y0); }
     int countPixels(int value) const {
         int n = 0;
         for (int y = 0; y < kPixelsLines; ++y)

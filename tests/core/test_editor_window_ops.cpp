@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "editor/window_ops.h"
+#include "pixel_picture.h"
 
 namespace vextor {
 namespace {
-
-using Picture = std::vector<std::string>;  // '#' pixel 1, '.' pixel 0
 
 struct Easel {
     explicit Easel(int kind) : state(editorOnEntry(kind)) { undoReset(ring, *screen, kind); }
@@ -32,19 +31,8 @@ struct Easel {
         endWindowSelection(canvas(), s, window);
     }
 
-    Picture picture(int x0, int y0, int w, int h) const {
-        Picture p;
-        for (int y = y0; y < y0 + h; ++y) {
-            std::string line;
-            for (int x = x0; x < x0 + w; ++x) line += screen->pixel(x, y) == 1 ? '#' : '.';
-            p.push_back(line);
-        }
-        return p;
-    }
-    void draw(const Picture& p, int x0, int y0) {
-        for (size_t y = 0; y < p.size(); ++y)
-            for (size_t x = 0; x < p[y].size(); ++x) screen->pixel(x0 + int(x), y0 + int(y)) = p[y][x] == '#';
-    }
+    Picture picture(int x0, int y0, int w, int h) const { return pictureOf(*screen, x0, y0, w, h); }
+    void draw(const Picture& p, int x0, int y0) { drawPicture(*screen, p, x0, y0); }
     void fillPixels(uint8_t v) {
         for (int y = 0; y < kScreenHeight; ++y)
             for (int x = 0; x < kScreenWidth; ++x) screen->pixel(x, y) = v;
