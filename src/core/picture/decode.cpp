@@ -1,7 +1,10 @@
 // Choosing a decoder for a picture file, and reading the file.
 #include "picture/decode.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace vextor {
@@ -34,6 +37,22 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
     }
     if (std::ferror(file.get())) return std::nullopt;
     return bytes;
+}
+
+PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const DecodeOptions&) {
+    PictureLoad load;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return load.error = std::strerror(EISDIR), load;
+    errno = 0;
+    const auto bytes = readWholeFile(path);
+    if (!bytes) return load.error = std::strerror(errno ? errno : EIO), load;
+    if (bytes->empty()) return load.error = "the file is empty", load;
+    load.picture = decodePicture(*bytes, extension);
+    if (!load.picture || load.picture->empty()) {
+        load.picture.reset();
+        load.error = "not a picture this program reads, or damaged";
+    }
+    return load;
 }
 
 }  // namespace vextor

@@ -35,4 +35,25 @@ std::optional<RgbImage> decodePicture(std::span<const uint8_t> bytes, std::strin
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
 
+// How a picture file may be decoded.
+struct DecodeOptions {
+    // The decoded picture's memory (4 bytes a pixel) may not exceed this; checked from the
+    // header before anything is allocated.
+    int64_t memoryBudget = int64_t(256) * 1024 * 1024;
+    // When both are set, a decoder may deliver a picture scaled down (JPEG's DCT scaling) as
+    // long as it stays at least this large: for "Automatic resize", which shrinks it anyway.
+    int minWidth = 0, minHeight = 0;
+};
+
+// A picture file read and decoded, or why not.
+struct PictureLoad {
+    std::optional<RgbImage> picture;
+    std::string error;    // when no picture: the reason, e.g. "No such file or directory"
+    std::string warning;  // with a picture: what was wrong but recovered, e.g. data ended early
+};
+
+// Reads `path` and decodes it by `extension` (as decodePicture), naming the reason of a
+// failure: the operating system's for a file that cannot be read, the decoder's otherwise.
+PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const DecodeOptions& options = {});
+
 }  // namespace vextor
