@@ -1,0 +1,25 @@
+#pragma once
+// CIELAB colours and the colour differences measured in them. sRGB is turned into Lab (D50) as
+// Little CMS's built-in sRGB and Lab profiles turn it: tables made through it once, then plain
+// arithmetic per pixel, since a transform call per pixel is far too slow for whole screens.
+#include <cstdint>
+
+namespace vextor {
+
+struct Lab {
+    double L = 0, a = 0, b = 0;
+};
+
+// An sRGB colour (0x00BBGGRR) in CIELAB.
+Lab labOf(uint32_t rgb);
+// A linear-light sRGB colour (each channel 0..1) in CIELAB: for colours mixed as light mixes.
+Lab labOfLinear(double r, double g, double b);
+// The linear-light value of an 8-bit sRGB channel level.
+double linearOfLevel(int level);
+
+// CIEDE2000 with kL = kC = kH = 1.
+double deltaE2000(const Lab& x, const Lab& y);
+// CIE76: the straight distance in Lab.
+double deltaE76(const Lab& x, const Lab& y);
+
+}  // namespace vextor

@@ -1,0 +1,54 @@
+#pragma once
+// How close a screen looks to its picture: CIEDE2000 colour differences between the fitted
+// picture and the rendered result, pixel by pixel over the conversion area.
+#include <string>
+#include <vector>
+
+#include "base/settings.h"
+#include "picture/image.h"
+#include "picture/lab.h"
+
+namespace vextor {
+
+struct QualityFigure {
+    double mean = 0;  // mean CIEDE2000
+    double p95 = 0;   // 95th percentile
+};
+
+// A pixel rectangle of the 256x192 picture.
+struct PixelRect {
+    int x = 0, y = 0, width = 256, height = 192;
+};
+// The pixels of the conversion area (its cells are 8x8).
+PixelRect pixelRectOf(const Area& cells);
+
+// A result as the eye takes it, at the picture's size: a result twice as wide (512-pixel
+// modes) has each pair of neighbours mixed; two-screen and laced renders are mixed already.
+RgbImage perceivedView(const RgbImage& result, int width, int height);
+
+// The picture's side of the measure, kept to measure many results of the same picture
+// (every mode of a gallery, every offset tried) without converting it to Lab again.
+class QualityReference {
+public:
+    enum class Blur { No, Yes };
+    // With Blur::Yes the blurred picture is kept too, for blurredMean.
+    QualityReference(const RgbImage& picture, PixelRect area, Blur blur = Blur::No);
+
+    QualityFigure measure(const RgbImage& result) const;
+    // The mean after a 1-pixel Gaussian blur of both in linear light: how a dithered screen
+    // is seen from a normal distance. Needs a reference made with Blur::Yes.
+    double blurredMean(const RgbImage& result) const;
+
+private:
+    int width_, height_;
+    PixelRect area_;
+    std::vector<Lab> lab_;         // the area's pixels, row by row
+    std::vector<Lab> blurredLab_;  // the same after the blur, with Blur::Yes
+};
+
+QualityFigure measureQuality(const RgbImage& picture, const RgbImage& result, PixelRect area = {});
+
+// The short form for a status bar: "ΔE 7.4".
+std::string qualityText(const QualityFigure& figure);
+
+}  // namespace vextor

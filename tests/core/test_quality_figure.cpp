@@ -1,0 +1,152 @@
+// The colour difference and the quality figure built on it.
+#include <lcms2.h>
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "picture/lab.h"
+#include "quality/quality_figure.h"
+
+namespace vextor {
+namespace {
+
+struct DeltaCase {
+    Lab x, y;
+    double expected;
+};
+
+// The published CIEDE2000 test pairs (Sharma, Wu and Dalal, 2005).
+const DeltaCase kSharmaPairs[] = {
+    {{50.0000, 2.6772, -79.7751}, {50.0000, 0.0000, -82.7485}, 2.0425},
+    {{50.0000, 3.1571, -77.2803}, {50.0000, 0.0000, -82.7485}, 2.8615},
+    {{50.0000, 2.8361, -74.0200}, {50.0000, 0.0000, -82.7485}, 3.4412},
+    {{50.0000, -1.3802, -84.2814}, {50.0000, 0.0000, -82.7485}, 1.0000},
+    {{50.0000, -1.1848, -84.8006}, {50.0000, 0.0000, -82.7485}, 1.0000},
+    {{50.0000, -0.9009, -85.5211}, {50.0000, 0.0000, -82.7485}, 1.0000},
+    {{50.0000, 0.0000, 0.0000}, {50.0000, -1.0000, 2.0000}, 2.3669},
+    {{50.0000, -1.0000, 2.0000}, {50.0000, 0.0000, 0.0000}, 2.3669},
+    {{50.0000, 2.4900, -0.0010}, {50.0000, -2.4900, 0.0009}, 7.1792},
+    {{50.0000, 2.4900, -0.0010}, {50.0000, -2.4900, 0.0010}, 7.1792},
+    {{50.0000, 2.4900, -0.0010}, {50.0000, -2.4900, 0.0011}, 7.2195},
+    {{50.0000, 2.4900, -0.0010}, {50.0000, -2.4900, 0.0012}, 7.2195},
+    {{50.0000, -0.0010, 2.4900}, {50.0000, 0.0009, -2.4900}, 4.8045},
+    {{50.0000, -0.0010, 2.4900}, {50.0000, 0.0010, -2.4900}, 4.8045},
+    {{50.0000, -0.0010, 2.4900}, {50.0000, 0.0011, -2.4900}, 4.7461},
+    {{50.0000, 2.5000, 0.0000}, {50.0000, 0.0000, -2.5000}, 4.3065},
+    {{50.0000, 2.5000, 0.0000}, {73.0000, 25.0000, -18.0000}, 27.1492},
+    {{50.0000, 2.5000, 0.0000}, {61.0000, -5.0000, 29.0000}, 22.8977},
+    {{50.0000, 2.5000, 0.0000}, {56.0000, -27.0000, -3.0000}, 31.9030},
+    {{50.0000, 2.5000, 0.0000}, {58.0000, 24.0000, 15.0000}, 19.4535},
+    {{50.0000, 2.5000, 0.0000}, {50.0000, 3.1736, 0.5854}, 1.0000},
+    {{50.0000, 2.5000, 0.0000}, {50.0000, 3.2972, 0.0000}, 1.0000},
+    {{50.0000, 2.5000, 0.0000}, {50.0000, 1.8634, 0.5757}, 1.0000},
+    {{50.0000, 2.5000, 0.0000}, {50.0000, 3.2592, 0.3350}, 1.0000},
+    {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+    {{63.0109, -31.0961, -5.8663}, {62.8187, -29.7946, -4.0864}, 1.2630},
+    {{61.2901, 3.7196, -5.3901}, {61.4292, 2.2480, -4.9620}, 1.8731},
+    {{35.0831, -44.1164, 3.7933}, {35.0232, -40.0716, 1.5901}, 1.8645},
+    {{22.7233, 20.0904, -46.6940}, {23.0331, 14.9730, -42.5619}, 2.0373},
+    {{36.4612, 47.8580, 18.3852}, {36.2715, 50.5065, 21.2231}, 1.4146},
+    {{90.8027, -2.0831, 1.4410}, {91.1528, -1.6435, 0.0447}, 1.4441},
+    {{90.9257, -0.5406, -0.9208}, {88.6381, -0.8985, -0.7239}, 1.5381},
+    {{6.7747, -0.2908, -2.4247}, {5.8714, -0.0985, -2.2286}, 0.6377},
+    {{2.0776, 0.0795, -1.1350}, {0.9033, -0.0636, -0.5514}, 0.9082},
+};
+
+cmsCIELab cmsLab(const Lab& c) { return {c.L, c.a, c.b}; }
+
+TEST(ColourDifference, MatchesThePublishedPairsAndLittleCms) {
+    for (const DeltaCase& c : kSharmaPairs) {
+        const double ours = deltaE2000(c.x, c.y);
+        EXPECT_NEAR(ours, c.expected, 5e-5) << c.x.L << "," << c.x.a << "," << c.x.b;
+        EXPECT_NEAR(deltaE2000(c.y, c.x), ours, 1e-12);  // symmetric
+        const cmsCIELab a = cmsLab(c.x), b = cmsLab(c.y);
+        EXPECT_NEAR(ours, cmsCIE2000DeltaE(&a, &b, 1, 1, 1), 1e-4);
+    }
+    EXPECT_NEAR(deltaE76({50, 0, 0}, {53, 4, 0}), 5.0, 1e-12);
+}
+
+// The table-built conversion gives what a Little CMS transform of the same colour gives.
+TEST(ColourDifference, LabConversionAgreesWithTheTransform) {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile(), lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(srgb, TYPE_RGB_8, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        const uint32_t rgb = random() & 0xFFFFFF;
+        const uint8_t in[3] = {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16)};
+        cmsCIELab expected;
+        cmsDoTransform(t, in, &expected, 1);
+        const Lab ours = labOf(rgb);
+        ASSERT_NEAR(ours.L, expected.L, 1e-3) << std::hex << rgb;
+        ASSERT_NEAR(ours.a, expected.a, 1e-3) << std::hex << rgb;
+        ASSERT_NEAR(ours.b, expected.b, 1e-3) << std::hex << rgb;
+    }
+    cmsDeleteTransform(t);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(srgb);
+    EXPECT_NEAR(labOf(0xFFFFFF).L, 100.0, 1e-3);
+    EXPECT_NEAR(labOf(0).L, 0.0, 1e-9);
+}
+
+RgbImage gradient(int w, int h) {
+    RgbImage image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.set(x, y, packRgb(x & 0xFF, y & 0xFF, (x * y) & 0xFF));
+    return image;
+}
+
+RgbImage shiftedLevels(const RgbImage& image, int by) {
+    RgbImage out = image;
+    for (uint32_t& c : out.pixels)
+        c = packRgb(std::min(255, redOf(c) + by), std::min(255, greenOf(c) + by), std::min(255, blueOf(c) + by));
+    return out;
+}
+
+TEST(QualityFigure, IsZeroForTheSamePictureAndGrowsWithTheDistortion) {
+    const RgbImage picture = gradient(256, 192);
+    const QualityReference reference(picture, {}, QualityReference::Blur::Yes);
+    const QualityFigure same = reference.measure(picture);
+    EXPECT_EQ(same.mean, 0.0);
+    EXPECT_EQ(same.p95, 0.0);
+    EXPECT_NEAR(reference.blurredMean(picture), 0.0, 1e-9);
+    double last = 0;
+    for (int by : {4, 16, 48}) {
+        const QualityFigure f = reference.measure(shiftedLevels(picture, by));
+        EXPECT_GT(f.mean, last) << by;
+        EXPECT_GE(f.p95, f.mean * 0.5) << by;
+        last = f.mean;
+    }
+}
+
+// Only the conversion area counts; the 95th percentile reports a few bad pixels that the
+// mean hides.
+TEST(QualityFigure, MeasuresTheAreaAndItsWorstPixels) {
+    const RgbImage picture = gradient(256, 192);
+    RgbImage result = picture;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 128; x < 256; ++x) result.set(x, y, 0xFFFFFF - picture.at(x, y));
+    EXPECT_EQ(measureQuality(picture, result, pixelRectOf(Area{0, 15, 0, 23})).mean, 0.0);
+    EXPECT_GT(measureQuality(picture, result, pixelRectOf(Area{16, 31, 0, 23})).mean, 10.0);
+
+    RgbImage speckled = picture;
+    for (int i = 0; i < 256 * 192; i += 10) speckled.pixels[size_t(i)] = 0xFFFFFF - picture.pixels[size_t(i)];
+    const QualityFigure f = measureQuality(picture, speckled);
+    EXPECT_GT(f.p95, 2.0 * f.mean);
+}
+
+// A 512-wide result is seen as pairs mixed in light: black and white pairs look mid grey.
+TEST(QualityFigure, MixesWideResultsAsLight) {
+    RgbImage wide(512, 192);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 512; x += 2) wide.set(x, y, 0xFFFFFF);
+    const RgbImage seen = perceivedView(wide, 256, 192);
+    ASSERT_EQ(seen.width, 256);
+    const int level = redOf(seen.at(10, 10));
+    EXPECT_NEAR(linearOfLevel(level), 0.5, 0.01);
+    EXPECT_EQ(qualityText({7.44, 9.0}), "\xCE\x94""E 7.4");
+}
+
+}  // namespace
+}  // namespace vextor
