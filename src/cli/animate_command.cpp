@@ -125,8 +125,7 @@ int runAnimate(int argc, char** argv) {
     Args args(argc, argv, 2);
     Job job;
     if (auto stop = readArguments(args, "animate", "INPUT animation", job.input, kIntro, optionsOf(job))) return *stop;
-    storeRows(job.conversion.rows, job.conversion.settings);
-    normaliseSettings(job.conversion.settings);
+    job.conversion.settings = settingsForMode(job.conversion, job.mode);
 
     namespace fs = std::filesystem;
     const std::string outExt = extensionOf(job.output);

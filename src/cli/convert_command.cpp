@@ -200,8 +200,7 @@ int runConvert(int argc, char** argv) {
     Job job;
     if (auto stop = readArguments(args, "convert", "INPUT picture", job.input, kIntro, optionsOf(job))) return *stop;
     Settings& settings = job.conversion.settings;
-    storeRows(job.conversion.rows, settings);
-    normaliseSettings(settings);
+    settings = settingsForMode(job.conversion, job.mode);
 
     const std::string ext = extensionOf(job.input);
     auto bytes = readWholeFile(job.input);

@@ -75,7 +75,7 @@ bool applyAdjust(Conversion& t, OptionValues& in) {
     auto n = eq == std::string::npos ? std::nullopt : parseInt(v->substr(eq + 1));
     if (!k || !n || *k < 1 || *k > 10 || *n < 0 || *n > 255)
         return in.error = "--adjust expects K=V with K 1..10 and V 0..255, got '" + *v + "'", false;
-    setRow(t.rows, *k, *n);
+    t.rowMoves.push_back({*k, *n});  // made once the mode's start rows are known
     return true;
 }
 
@@ -132,7 +132,8 @@ bool applyPaletteArea(Conversion& t, OptionValues& in) {
 constexpr Option<Conversion> kSettingsRows[] = {
     {"--adjust", "K=V",
      "adjustment row K (1..10) to V (0..255); repeatable, in order:\n"
-     "like the sliders, row 4 also sets rows 1..3 and row 8 rows 5..7",
+     "like the sliders, row 4 also sets rows 1..3 and row 8 rows 5..7;\n"
+     "rows start as the converter shows them on choosing the mode",
      applyAdjust},
     {"--area", "X1,X2,Y1,Y2", "conversion area in character cells (0..31, 0..23)", applyArea},
     {"--rgb-components", "LIST", "any of r, g, b (grey conversion), default rgb", applyRgbComponents},
@@ -192,6 +193,13 @@ constexpr Option<SaveOptions> kRawRows[] = {
 
 const std::span<const Option<ConversionSettings>> kSettingsOptions{kSettingsRows};
 const std::span<const Option<SaveOptions>> kRawOptions{kRawRows};
+
+Settings settingsForMode(const ConversionSettings& conversion, int mode) {
+    Settings settings = conversion.settings;
+    storeRows(rowsAfterChoosing(mode, conversion.rows, conversion.rowMoves), settings);
+    normaliseSettings(settings);
+    return settings;
+}
 
 bool readMode(OptionValues& in, int& mode) {
     if (!in.intValue(0, 32767, mode)) return false;

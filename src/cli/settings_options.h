@@ -5,22 +5,29 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/names.h"
 #include "cli/options.h"
 #include "formats/screen_kinds.h"
 #include "modes/adjust_rows.h"
+#include "modes/settings_text.h"
 #include "base/settings.h"
 
 namespace vextor::cli {
 
-// What the settings options fill: the settings, the slider rows --adjust goes through (as in the
-// window) and whether --palette was given.
+// What the settings options fill: the settings, the level-table and range lists, the slider
+// moves of --adjust in order, and whether --palette was given.
 struct ConversionSettings {
     Settings settings;
     AdjustState rows;
+    std::vector<RowMove> rowMoves;
     bool paletteChosen = false;
 };
+
+// The settings a conversion in `mode` uses: the rows the converter shows on choosing the mode,
+// then the --adjust moves in order, then the other options; normalised as the panel's are.
+Settings settingsForMode(const ConversionSettings& conversion, int mode);
 
 extern const std::span<const Option<ConversionSettings>> kSettingsOptions;
 extern const std::span<const Option<SaveOptions>> kRawOptions;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli_run.h"
+#include "base/settings.h"
 #include "picture/decode.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +55,18 @@ TEST_F(CliTest, SettingsReachTheConversion) {
     EXPECT_NE(dark.out.find("Paper pixels number: 0\n"), std::string::npos) << dark.out;
     EXPECT_NE(light.out.find("Ink pixels number: 0\n"), std::string::npos) << light.out;
     EXPECT_NE(light.out.find("Brightness value: 255"), std::string::npos);
+}
+
+// "MAXDIF" starts at the palette base plus one, as in the window, and --adjust wins wherever
+// it stands.
+TEST_F(CliTest, ModesStartFromTheRowsTheWindowShows) {
+    const std::string base = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --yes ";
+    const std::string start = std::to_string(vextor::Settings{}.paletteBase + 1);
+    ASSERT_EQ(runCli(base + "--mode 304 --preview " + path("a.png")).exitCode, 0);
+    ASSERT_EQ(runCli(base + "--adjust 5=" + start + " --mode 304 --preview " + path("b.png")).exitCode, 0);
+    ASSERT_EQ(runCli(base + "--adjust 5=127 --mode 304 --preview " + path("c.png")).exitCode, 0);
+    EXPECT_EQ(vextor::readWholeFile(path("a.png")), vextor::readWholeFile(path("b.png")));
+    EXPECT_NE(vextor::readWholeFile(path("a.png")), vextor::readWholeFile(path("c.png")));
 }
 
 TEST_F(CliTest, SeedMakesTheRandomDitherRepeatable) {

@@ -134,6 +134,25 @@ TEST(ConfigureRows, PaletteToleranceRowStartsAtPaletteBasePlusOne) {
     EXPECT_EQ(st.value(5), 30);
 }
 
+// A conversion started from the command line takes the rows the window shows on choosing the
+// mode, then the slider moves given, in order, whatever their place around --mode.
+TEST(RowsAfterChoosing, StartsFromTheModesRowsThenMakesTheMoves) {
+    EXPECT_EQ(rowsAfterChoosing(304, {}, {}).value(5), Settings{}.paletteBase + 1);  // "MAXDIF"
+    EXPECT_EQ(rowsAfterChoosing(0, {}, {}).values, kAdjustStart);
+    const AdjustState all = rowsAfterChoosing(14, {}, {});
+    ASSERT_EQ(all.rows[3].label, "ALL");
+    EXPECT_EQ(all.value(4), 127);  // the mean of rows 1..3, not the start value 100
+
+    const RowMove moves[] = {{5, 50}, {4, 10}, {2, 99}};
+    AdjustState lists;
+    lists.levelTable = {1, 2, 3};
+    const AdjustState moved = rowsAfterChoosing(304, lists, moves);
+    EXPECT_EQ(moved.value(5), 50);
+    EXPECT_EQ((std::array{moved.value(1), moved.value(2), moved.value(3), moved.value(4)}),
+              (std::array{10, 99, 10, 10}));
+    EXPECT_EQ(moved.levelTable, lists.levelTable);
+}
+
 TEST(StoreRows, CarriesValuesAndChoicesIntoTheSettings) {
     AdjustState st = withValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     st.levelTable = {1, 2, 3};

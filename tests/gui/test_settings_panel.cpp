@@ -13,6 +13,8 @@
 #include "formats/compression.h"
 #include "formats/screen_kinds.h"
 #include "gui/settings_panel.h"
+#include "modes/adjust_rows.h"
+#include "modes/mode_table.h"
 #include "zx/attributes.h"
 #include "zx/diffusion_kernels.h"
 #include "zx/ordered_dither.h"
@@ -227,6 +229,17 @@ private slots:
         find<QSlider>(proc_, "paletteBase")->setValue(27);
         QTest::mouseClick(find<QPushButton>(conv_, "reset5"), Qt::LeftButton);
         QCOMPARE(rowSlider(5)->value(), 28);
+    }
+
+    // The command line starts a mode from the same rows: a fresh panel configured for any mode
+    // reads back what the core says that mode starts with.
+    void everyModeStartsWithTheRowsTheCommandLineUses() {
+        for (const vextor::ModeEntry& mode : vextor::modeTable()) {
+            cleanup();
+            init();
+            panel_->configurePanel(mode.number);
+            QCOMPARE(panel_->readSettings().adjust, vextor::rowsAfterChoosing(mode.number, {}, {}).values);
+        }
     }
 
     void decompressAddressIsClampedAndWrittenBack_data() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "modes/mode_table.h"
+
 namespace vextor {
 
 namespace {
@@ -69,6 +71,15 @@ void storeRows(const AdjustState& st, Settings& s) {
     s.adjust = st.values;
     s.levelTable = st.levelTable;
     s.range = st.range;
+}
+
+AdjustState rowsAfterChoosing(int mode, const AdjustState& lists, std::span<const RowMove> moves) {
+    AdjustState st;
+    st.levelTable = lists.levelTable;
+    st.range = lists.range;
+    configureRows(st, panelConfig(mode), Settings{}.paletteBase);
+    for (const RowMove& move : moves) setRow(st, move.row, move.value);
+    return st;
 }
 
 }  // namespace vextor

@@ -3,6 +3,7 @@
 // panel, the command line and the tests share one behaviour. The GUI only mirrors the state
 // into its sliders, value boxes and lists after every operation.
 #include <array>
+#include <span>
 #include <string>
 
 #include "modes/panel.h"
@@ -52,5 +53,14 @@ RowToolTips rowToolTips(const AdjustState& st, int row);
 
 // Puts the row values and the level-table/range choices into a settings record.
 void storeRows(const AdjustState& st, Settings& s);
+
+// A slider move: row 1..10 set to a value, as setRow does it.
+struct RowMove {
+    int row, value;
+};
+
+// The rows a fresh converter shows once `mode` is chosen (configureRows at the start palette
+// base), then `moves` made in order; level tables and ranges are kept from `lists`.
+AdjustState rowsAfterChoosing(int mode, const AdjustState& lists, std::span<const RowMove> moves);
 
 }  // namespace vextor

@@ -39,7 +39,7 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
     return bytes;
 }
 
-PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const DecodeOptions&) {
+PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions&) {
     PictureLoad load;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return load.error = std::strerror(EISDIR), load;

@@ -36,7 +36,7 @@ std::optional<RgbImage> decodePicture(std::span<const uint8_t> bytes, std::strin
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
 
 // How a picture file may be decoded.
-struct DecodeOptions {
+struct PictureDecodeOptions {
     // The decoded picture's memory (4 bytes a pixel) may not exceed this; checked from the
     // header before anything is allocated.
     int64_t memoryBudget = int64_t(256) * 1024 * 1024;
@@ -54,6 +54,6 @@ struct PictureLoad {
 
 // Reads `path` and decodes it by `extension` (as decodePicture), naming the reason of a
 // failure: the operating system's for a file that cannot be read, the decoder's otherwise.
-PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const DecodeOptions& options = {});
+PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options = {});
 
 }  // namespace vextor
