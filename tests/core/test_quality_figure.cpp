@@ -1,7 +1,13 @@
 // The colour difference and the quality figure built on it.
 #include <lcms2.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
 #include <random>
+#include <thread>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +71,100 @@ TEST(ColourDifference, MatchesThePublishedPairsAndLittleCms) {
         EXPECT_NEAR(ours, cmsCIE2000DeltaE(&a, &b, 1, 1, 1), 1e-4);
     }
     EXPECT_NEAR(deltaE76({50, 0, 0}, {53, 4, 0}), 5.0, 1e-12);
+}
+
+// Colours as the batch form takes them: planes of floats, each with its chroma.
+struct ColourPlanes {
+    std::vector<float> L, a, b, chroma;
+    void add(const Lab& c) {
+        L.push_back(float(c.L));
+        a.push_back(float(c.a));
+        b.push_back(float(c.b));
+        chroma.push_back(float(std::hypot(c.a, c.b)));
+    }
+    LabPlanes planes() const { return {L.data(), a.data(), b.data(), chroma.data()}; }
+};
+
+std::vector<float> batchDifferences(const std::vector<std::pair<Lab, Lab>>& pairs) {
+    ColourPlanes xs, ys;
+    for (const auto& [x, y] : pairs) {
+        xs.add(x);
+        ys.add(y);
+    }
+    std::vector<float> out(pairs.size());
+    deltaE2000Batch(xs.planes(), ys.planes(), out.data(), out.size());
+    return out;
+}
+
+Lab inFloats(const Lab& c) { return {float(c.L), float(c.a), float(c.b)}; }
+
+// Both orders of every pair; an odd count, so that the short tail is measured like the rest.
+TEST(ColourDifference, BatchFormMatchesThePublishedPairs) {
+    std::vector<std::pair<Lab, Lab>> pairs;
+    std::vector<double> expected;
+    for (const DeltaCase& c : kSharmaPairs) {
+        pairs.insert(pairs.end(), {{c.x, c.y}, {c.y, c.x}});
+        expected.insert(expected.end(), {c.expected, c.expected});
+    }
+    pairs.pop_back();
+    const std::vector<float> out = batchDifferences(pairs);
+    for (size_t i = 0; i < pairs.size(); ++i) EXPECT_NEAR(out[i], expected[i], 1e-3) << i;
+}
+
+Lab atHue(double L, double chroma, double hue) { return {L, chroma * std::cos(hue), chroma * std::sin(hue)}; }
+
+// Random pairs of every kind that takes its own path through the formula: far apart, close,
+// hues nearly opposite (the mean hue's wrap), a mean hue near 0 degrees, no chroma at all.
+TEST(ColourDifference, BatchFormAgreesWithTheScalarFormOnRandomPairs) {
+    using Random = std::mt19937;
+    auto uniform = [](Random& r, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(r); };
+    auto anyLab = [&](Random& r) { return Lab{uniform(r, 0, 100), uniform(r, -128, 128), uniform(r, -128, 128)}; };
+    constexpr double kPi = std::numbers::pi;
+    struct Kind {
+        const char* name;
+        std::function<std::pair<Lab, Lab>(Random&)> pairOf;
+    };
+    const Kind kinds[] = {
+        {"any", [&](Random& r) { return std::pair{anyLab(r), anyLab(r)}; }},
+        {"close",
+         [&](Random& r) {
+             const Lab x = anyLab(r);
+             const double step = std::pow(10.0, uniform(r, -3, 0.5));
+             return std::pair{x, Lab{x.L + step * uniform(r, -1, 1), x.a + step * uniform(r, -1, 1),
+                                     x.b + step * uniform(r, -1, 1)}};
+         }},
+        {"opposite hues",
+         [&](Random& r) {
+             const double hue = uniform(r, 0, 2 * kPi);
+             const double off = std::pow(10.0, uniform(r, -4, -1)) * (r() & 1 ? 1 : -1);
+             return std::pair{atHue(uniform(r, 0, 100), uniform(r, 0, 130), hue),
+                              atHue(uniform(r, 0, 100), uniform(r, 0, 130), hue + kPi + off)};
+         }},
+        {"mean hue near 0",
+         [&](Random& r) {
+             return std::pair{atHue(uniform(r, 0, 100), uniform(r, 0, 130), uniform(r, -0.3, 0.3)),
+                              atHue(uniform(r, 0, 100), uniform(r, 0, 130), uniform(r, -0.3, 0.3))};
+         }},
+        {"no chroma",
+         [&](Random& r) {
+             Lab x = anyLab(r), y = anyLab(r);
+             x.a = x.b = 0;
+             if (r() & 1) y.a = y.b = 0;
+             return r() & 1 ? std::pair{x, y} : std::pair{y, x};
+         }},
+    };
+    Random random(2000);
+    for (const Kind& kind : kinds) {
+        std::vector<std::pair<Lab, Lab>> pairs(200000);
+        for (auto& [x, y] : pairs) std::tie(x, y) = kind.pairOf(random);
+        const std::vector<float> out = batchDifferences(pairs);
+        double largest = 0;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const double scalar = deltaE2000(inFloats(pairs[i].first), inFloats(pairs[i].second));
+            largest = std::max(largest, std::fabs(double(out[i]) - scalar));
+        }
+        EXPECT_LT(largest, 1e-3) << kind.name;
+    }
 }
 
 // The table-built conversion gives what a Little CMS transform of the same colour gives.
@@ -134,6 +234,39 @@ TEST(QualityFigure, MeasuresTheAreaAndItsWorstPixels) {
     for (int i = 0; i < 256 * 192; i += 10) speckled.pixels[size_t(i)] = 0xFFFFFF - picture.pixels[size_t(i)];
     const QualityFigure f = measureQuality(picture, speckled);
     EXPECT_GT(f.p95, 2.0 * f.mean);
+}
+
+// The figures are those of the pixel-by-pixel differences, the percentile counted by rank; and
+// measures from several threads at once on one reference agree.
+TEST(QualityFigure, MatchesThePixelByPixelDifferences) {
+    const RgbImage picture = gradient(256, 192);
+    const PixelRect area{24, 16, 200, 150};
+    const QualityReference reference(picture, area);
+    std::mt19937 random(5);
+    std::vector<RgbImage> results = {shiftedLevels(picture, 9), shiftedLevels(picture, 60)};
+    RgbImage noisy = picture;
+    for (uint32_t& c : noisy.pixels) c ^= random() & 0x3F3F3F;
+    results.push_back(noisy);
+    for (const RgbImage& result : results) {
+        std::vector<double> differences;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                differences.push_back(deltaE2000(labOf(picture.at(x, y)), labOf(result.at(x, y))));
+        std::sort(differences.begin(), differences.end());
+        double sum = 0;
+        for (double d : differences) sum += d;
+        const size_t rank = size_t(std::ceil(0.95 * double(differences.size()))) - 1;
+        QualityFigure figures[2];
+        std::thread other([&] { figures[1] = reference.measure(result); });
+        figures[0] = reference.measure(result);
+        other.join();
+        for (const QualityFigure& f : figures) {
+            EXPECT_NEAR(f.mean, sum / double(differences.size()), 1e-4);
+            EXPECT_NEAR(f.p95, differences[rank], 1e-3);
+        }
+        EXPECT_EQ(figures[0].p95, figures[1].p95);
+        EXPECT_EQ(figures[0].mean, figures[1].mean);
+    }
 }
 
 // A 512-wide result is seen as pairs mixed in light: black and white pairs look mid grey.

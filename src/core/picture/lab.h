@@ -2,6 +2,7 @@
 // CIELAB colours and the colour differences measured in them. sRGB is turned into Lab (D50) as
 // Little CMS's built-in sRGB and Lab profiles turn it: tables made through it once, then plain
 // arithmetic per pixel, since a transform call per pixel is far too slow for whole screens.
+#include <cstddef>
 #include <cstdint>
 
 namespace vextor {
@@ -19,6 +20,17 @@ double linearOfLevel(int level);
 
 // CIEDE2000 with kL = kC = kH = 1.
 double deltaE2000(const Lab& x, const Lab& y);
+// Many colours as planes of floats, for batch work; each keeps its chroma (the hypot of a and b),
+// worked out once for a side that meets many colours.
+struct LabPlanes {
+    const float* L;
+    const float* a;
+    const float* b;
+    const float* chroma;
+};
+// CIEDE2000 of n pairs, x[i] against y[i], in single precision: within 1e-3 of deltaE2000 but for
+// hues exactly opposite, where the formula's mean hue jumps by half a turn.
+void deltaE2000Batch(const LabPlanes& x, const LabPlanes& y, float* out, size_t n);
 // CIE76: the straight distance in Lab.
 double deltaE76(const Lab& x, const Lab& y);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -10,24 +11,82 @@ namespace vextor {
 
 namespace {
 
-// Results hold few colours (a palette and its mixes): their Lab values are kept by colour.
+// Colours as planes of L, a, b and chroma, one plane after another in one buffer.
+class LabPlaneBuffer {
+public:
+    explicit LabPlaneBuffer(size_t count) : count_(count), values_(4 * count) {}
+    void set(size_t i, const Lab& lab) {
+        values_[i] = float(lab.L);
+        values_[count_ + i] = float(lab.a);
+        values_[2 * count_ + i] = float(lab.b);
+        values_[3 * count_ + i] = float(std::hypot(lab.a, lab.b));
+    }
+    std::vector<float> release() { return std::move(values_); }
+
+private:
+    size_t count_;
+    std::vector<float> values_;
+};
+
+LabPlanes planesFrom(const std::vector<float>& buffer, size_t from) {
+    const size_t count = buffer.size() / 4;
+    const float* p = buffer.data() + from;
+    return {p, p + count, p + 2 * count, p + 3 * count};
+}
+
+// Results hold few colours (a palette and its mixes): their Lab values are kept by colour,
+// ready for the batch difference.
 class LabCache {
 public:
-    const Lab& operator()(uint32_t rgb) {
-        Slot& slot = slots_[(rgb * 2654435761u) >> (32 - kBits)];
-        if (!slot.filled || slot.rgb != rgb) slot = {rgb, true, labOf(rgb)};
-        return slot.lab;
+    struct Entry {
+        uint32_t rgb = kNone;
+        float L = 0, a = 0, b = 0, chroma = 0;
+    };
+
+    LabCache() : slots_(size_t(1) << kBits) {}
+    const Entry& operator()(uint32_t rgb) {
+        rgb &= 0xFFFFFF;
+        Entry& slot = slots_[(rgb * 2654435761u) >> (32 - kBits)];
+        if (slot.rgb != rgb) {
+            const Lab lab = labOf(rgb);
+            slot = {rgb, float(lab.L), float(lab.a), float(lab.b), float(std::hypot(lab.a, lab.b))};
+        }
+        return slot;
     }
 
 private:
     static constexpr int kBits = 12;
-    struct Slot {
-        uint32_t rgb = 0;
-        bool filled = false;
-        Lab lab;
-    };
-    std::array<Slot, size_t(1) << kBits> slots_{};
+    static constexpr uint32_t kNone = ~0u;  // no 24-bit colour
+    std::vector<Entry> slots_;
 };
+
+// The mean and the 95th percentile of differences. Floats of one sign order as their bits do, so
+// a count by the top bits finds the bucket that holds the percentile, and only that bucket is
+// searched: the exact value, without sorting the rest.
+QualityFigure figureOf(const std::vector<float>& differences) {
+    constexpr int kDropBits = 19;
+    constexpr size_t kBuckets = size_t(1) << (31 - kDropBits);
+    const size_t n = differences.size();
+    // Two sums and two counts, taking turns, so that neighbours never wait on each other.
+    std::vector<uint32_t> counts(2 * kBuckets);
+    double sums[2] = {0, 0};
+    auto bucketOf = [](float d) { return size_t(std::bit_cast<uint32_t>(d) >> kDropBits); };
+    for (size_t i = 0; i < n; ++i) {
+        sums[i & 1] += double(differences[i]);
+        ++counts[(i & 1) * kBuckets + bucketOf(differences[i])];
+    }
+    const size_t rank = std::min(n - 1, size_t(std::ceil(0.95 * double(n))) - 1);
+    size_t bucket = 0, below = 0;
+    while (below + counts[bucket] + counts[kBuckets + bucket] <= rank) {
+        below += counts[bucket] + counts[kBuckets + bucket];
+        ++bucket;
+    }
+    std::vector<float> inBucket;
+    for (float d : differences)
+        if (bucketOf(d) == bucket) inBucket.push_back(d);
+    std::nth_element(inBucket.begin(), inBucket.begin() + std::ptrdiff_t(rank - below), inBucket.end());
+    return {(sums[0] + sums[1]) / double(n), inBucket[rank - below]};
+}
 
 PixelRect clipped(PixelRect r, int width, int height) {
     const int x0 = std::clamp(r.x, 0, width), y0 = std::clamp(r.y, 0, height);
@@ -36,8 +95,8 @@ PixelRect clipped(PixelRect r, int width, int height) {
 }
 
 // Linear-light planes of an image's area, blurred by a Gaussian of sigma 1 (radius 3),
-// edges extended; then each pixel in Lab.
-std::vector<Lab> blurredLabOf(const RgbImage& image, PixelRect area) {
+// edges extended; then each pixel in Lab, as planes.
+std::vector<float> blurredLabOf(const RgbImage& image, PixelRect area) {
     constexpr std::array<double, 4> kTaps = {1.0, 0.60653066, 0.13533528, 0.011108997};
     double sum = kTaps[0];
     for (size_t i = 1; i < kTaps.size(); ++i) sum += 2.0 * kTaps[i];
@@ -69,9 +128,9 @@ std::vector<Lab> blurredLabOf(const RgbImage& image, PixelRect area) {
         pass(plane[size_t(c)], tmp[size_t(c)], true);
         pass(tmp[size_t(c)], plane[size_t(c)], false);
     }
-    std::vector<Lab> lab(size_t(w) * size_t(h));
-    for (size_t i = 0; i < lab.size(); ++i) lab[i] = labOfLinear(plane[0][i], plane[1][i], plane[2][i]);
-    return lab;
+    LabPlaneBuffer lab(size_t(w) * size_t(h));
+    for (size_t i = 0; i < plane[0].size(); ++i) lab.set(i, labOfLinear(plane[0][i], plane[1][i], plane[2][i]));
+    return lab.release();
 }
 
 }  // namespace
@@ -115,44 +174,57 @@ RgbImage perceivedView(const RgbImage& result, int width, int height) {
 QualityReference::QualityReference(const RgbImage& picture, PixelRect area, Blur blur)
     : width_(picture.width), height_(picture.height), area_(clipped(area, picture.width, picture.height)) {
     if (blur == Blur::Yes && area_.width > 0 && area_.height > 0) blurredLab_ = blurredLabOf(picture, area_);
-    lab_.reserve(size_t(area_.width) * size_t(area_.height));
+    const size_t count = size_t(area_.width) * size_t(area_.height);
+    lab_.resize(4 * count);
     LabCache cache;
+    size_t i = 0;
     for (int y = area_.y; y < area_.y + area_.height; ++y)
-        for (int x = area_.x; x < area_.x + area_.width; ++x) {
-            const uint32_t rgb = picture.at(x, y);
-            lab_.push_back(cache(rgb));
+        for (int x = area_.x; x < area_.x + area_.width; ++x, ++i) {
+            const LabCache::Entry& e = cache(picture.at(x, y));
+            lab_[i] = e.L;
+            lab_[count + i] = e.a;
+            lab_[2 * count + i] = e.b;
+            lab_[3 * count + i] = e.chroma;
         }
 }
 
 QualityFigure QualityReference::measure(const RgbImage& result) const {
-    const RgbImage view = perceivedView(result, width_, height_);
-    std::vector<float> differences;
-    differences.reserve(lab_.size());
+    const size_t count = lab_.size() / 4;
+    if (count == 0) return {};
+    const bool asIs = result.width == width_ && result.height == height_;
+    const RgbImage mixed = asIs ? RgbImage() : perceivedView(result, width_, height_);
+    const RgbImage& view = asIs ? result : mixed;
+    // The result's colours go to the batch a short run at a time, so they stay in the cache.
+    constexpr int kRun = 256;
+    float L[kRun], a[kRun], b[kRun], chroma[kRun];
+    std::vector<float> differences(count);
     LabCache cache;
-    double sum = 0;
     size_t i = 0;
     for (int y = area_.y; y < area_.y + area_.height; ++y)
-        for (int x = area_.x; x < area_.x + area_.width; ++x) {
-            const double d = deltaE2000(lab_[i++], cache(view.at(x, y)));
-            sum += d;
-            differences.push_back(float(d));
+        for (int x0 = area_.x; x0 < area_.x + area_.width; x0 += kRun) {
+            const int n = std::min(kRun, area_.x + area_.width - x0);
+            for (int k = 0; k < n; ++k) {
+                const LabCache::Entry& e = cache(view.at(x0 + k, y));
+                L[k] = e.L;
+                a[k] = e.a;
+                b[k] = e.b;
+                chroma[k] = e.chroma;
+            }
+            deltaE2000Batch(planesFrom(lab_, i), {L, a, b, chroma}, &differences[i], size_t(n));
+            i += size_t(n);
         }
-    QualityFigure figure;
-    if (differences.empty()) return figure;
-    figure.mean = sum / double(differences.size());
-    const size_t rank = std::min(differences.size() - 1, size_t(std::ceil(0.95 * double(differences.size()))) - 1);
-    std::nth_element(differences.begin(), differences.begin() + std::ptrdiff_t(rank), differences.end());
-    figure.p95 = differences[rank];
-    return figure;
+    return figureOf(differences);
 }
 
 double QualityReference::blurredMean(const RgbImage& result) const {
     if (blurredLab_.empty()) return 0;
     const RgbImage view = perceivedView(result, width_, height_);
-    const std::vector<Lab> seen = blurredLabOf(view, area_);
+    const std::vector<float> seen = blurredLabOf(view, area_);
+    std::vector<float> differences(seen.size() / 4);
+    deltaE2000Batch(planesFrom(blurredLab_, 0), planesFrom(seen, 0), differences.data(), differences.size());
     double sum = 0;
-    for (size_t i = 0; i < seen.size(); ++i) sum += deltaE2000(blurredLab_[i], seen[i]);
-    return sum / double(seen.size());
+    for (float d : differences) sum += double(d);
+    return sum / double(differences.size());
 }
 
 QualityFigure measureQuality(const RgbImage& picture, const RgbImage& result, PixelRect area) {

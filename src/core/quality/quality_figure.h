@@ -42,8 +42,9 @@ public:
 private:
     int width_, height_;
     PixelRect area_;
-    std::vector<Lab> lab_;         // the area's pixels, row by row
-    std::vector<Lab> blurredLab_;  // the same after the blur, with Blur::Yes
+    // The area's pixels row by row, as four planes one after another: L, a, b and chroma.
+    std::vector<float> lab_;
+    std::vector<float> blurredLab_;  // the same after the blur, with Blur::Yes
 };
 
 QualityFigure measureQuality(const RgbImage& picture, const RgbImage& result, PixelRect area = {});
