@@ -114,7 +114,7 @@ TEST(ColourDifference, BatchFormMatchesThePublishedPairs) {
 Lab atHue(double L, double chroma, double hue) { return {L, chroma * std::cos(hue), chroma * std::sin(hue)}; }
 
 // Random pairs of every kind that takes its own path through the formula: far apart, close,
-// hues nearly opposite (the mean hue's wrap), a mean hue near 0 degrees, no chroma at all.
+// hues nearly opposite (the mean hue's wrap), a mean hue near 0 degrees, little or no chroma.
 TEST(ColourDifference, BatchFormAgreesWithTheScalarFormOnRandomPairs) {
     using Random = std::mt19937;
     auto uniform = [](Random& r, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(r); };
@@ -144,6 +144,11 @@ TEST(ColourDifference, BatchFormAgreesWithTheScalarFormOnRandomPairs) {
          [&](Random& r) {
              return std::pair{atHue(uniform(r, 0, 100), uniform(r, 0, 130), uniform(r, -0.3, 0.3)),
                               atHue(uniform(r, 0, 100), uniform(r, 0, 130), uniform(r, -0.3, 0.3))};
+         }},
+        {"near greys",
+         [&](Random& r) {
+             auto nearGrey = [&] { return atHue(uniform(r, 0, 100), std::pow(10.0, uniform(r, -8, 0)), uniform(r, 0, 2 * kPi)); };
+             return std::pair{nearGrey(), nearGrey()};
          }},
         {"no chroma",
          [&](Random& r) {

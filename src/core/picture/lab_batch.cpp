@@ -26,8 +26,9 @@ constexpr float kDeg = kPi / 180.0f;
 // The cosines and sines of the angles in T, and of 275 degrees.
 constexpr float kCos30 = 0.86602540f, kSin30 = 0.5f, kCos6 = 0.99452190f, kSin6 = 0.10452846f;
 constexpr float kCos63 = 0.45399050f, kSin63 = 0.89100652f, kCos275 = 0.08715574f, kSin275 = -0.99619470f;
-// Far below any real chroma, so a colour with none gets a zero hue vector instead of NaN.
-constexpr float kTiny = 1e-30f;
+// Floors for divisors that may be zero: far below any real chroma, and the least normal float
+// (a hue vector's squared length gets there only when both colours are all but grey).
+constexpr float kTiny = 1e-30f, kTinyNormal = 1.2e-38f;
 
 Floats sqrtOf(Floats v) {
 #if defined(__SSE2__)
@@ -72,9 +73,12 @@ Floats atan2Of(Floats y, Floats x) {
     return withSignOf(angle, y);
 }
 
-// e^-q for q >= 0; beyond 30 it is below anything the caller can see.
+// e^-q for q >= 0, taken as 0 beyond 25 (below anything the caller can see), which also keeps
+// what is made from it clear of subnormal floats: those are very slow on x86.
 Floats expMinus(Floats q) {
-    const Floats v = -select(q < 30.0f, q, Floats{} + 30.0f);
+    constexpr float kCut = 25.0f;
+    const Ints kept = q <= kCut;
+    const Floats v = -select(kept, q, Floats{} + kCut);
     const Ints k = __builtin_convertvector(v * std::numbers::log2e_v<float> - 0.5f, Ints);
     const Floats kf = __builtin_convertvector(k, Floats);
     const Floats r = v - kf * 0.693359375f + kf * 2.12194440e-4f;
@@ -84,7 +88,7 @@ Floats expMinus(Floats q) {
     p = p * r + 1.6666665459e-1f;
     p = p * r + 5.0000001201e-1f;
     const Floats e = p * r * r + r + 1.0f;
-    return std::bit_cast<Floats>(std::bit_cast<Ints>(e) + (k << 23));
+    return select(kept, std::bit_cast<Floats>(std::bit_cast<Ints>(e) + (k << 23)), Floats{});
 }
 
 // sin x for 0 <= x <= pi/3, by its series to x^9.
@@ -94,8 +98,10 @@ Floats sinSmall(Floats x) {
     return x + x * p;
 }
 
-// c^7 / (c^7 + 25^7), the weight of chroma in G and in R_T.
+// c^7 / (c^7 + 25^7), the weight of chroma in G and in R_T. Below a chroma of 0.01 it is under
+// 1e-24 and is taken as that, so that near-greys make no subnormal floats.
 Floats chromaWeight(Floats c) {
+    c = maxOf(c, Floats{} + 0.01f);
     const Floats c2 = c * c, c7 = c2 * c2 * c2 * c;
     return c7 / (c7 + 6103515625.0f);
 }
@@ -108,23 +114,28 @@ Floats deltaE2000Lanes(const Lanes& x, const Lanes& y) {
     const Floats stretch = 1.5f - 0.5f * sqrtOf(chromaWeight(0.5f * (x.chroma + y.chroma)));
     const Floats a1 = stretch * x.a, a2 = stretch * y.a;
     const Floats c1 = sqrtOf(a1 * a1 + x.b * x.b), c2 = sqrtOf(a2 * a2 + y.b * y.b);
-    const Floats r1 = 1.0f / maxOf(c1, Floats{} + kTiny), r2 = 1.0f / maxOf(c2, Floats{} + kTiny);
-    const Floats u1x = a1 * r1, u1y = x.b * r1, u2x = a2 * r2, u2y = y.b * r2;
-    const Floats dx = u2x - u1x, dy = u2y - u1y, sx = u1x + u2x, sy = u1y + u2y;
+    // Each colour's (a', b) times the other's chroma: the unit hue vectors times C1'C2', with no
+    // division. A colour without chroma has the zero vector.
+    const Floats p1x = c2 * a1, p1y = c2 * x.b, p2x = c1 * a2, p2y = c1 * y.b;
+    const Floats dx = p2x - p1x, dy = p2y - p1y, sx = p1x + p2x, sy = p1y + p2y;
     // The sign of the hue difference. Exactly opposite hues turn forward from the one below 180
     // degrees, as the formula's 0..360 hues do.
-    const Floats cross = u1x * u2y - u1y * u2x;
-    const Ints firstBelowHalf = (u1y > 0.0f) | ((u1y == 0.0f) & (u1x > 0.0f));
+    const Floats cross = a1 * y.b - x.b * a2;
+    const Ints firstBelowHalf = (x.b > 0.0f) | ((x.b == 0.0f) & (a1 > 0.0f));
     const Floats turn = select(cross == 0.0f, select(firstBelowHalf, Floats{} + 1.0f, Floats{} - 1.0f), cross);
-    const Floats apart = dx * dx + dy * dy;      // (2 sin(dh/2))^2
-    const Floats dH = withSignOf(sqrtOf(c1 * c2 * apart), turn);
+    // (C1'C2')^2 (2 sin(dh/2))^2, and dH = 2 sqrt(C1'C2') sin(dh/2).
+    const Floats apart = dx * dx + dy * dy;
+    const Floats dH = withSignOf(sqrtOf(apart / maxOf(c1 * c2, Floats{} + kTiny)), turn);
 
-    // The mean hue runs along u1 + u2, or across u2 - u1 (which keeps its precision when the
-    // hues are nearly opposite); the turn picks the shorter way round.
+    // The mean hue runs along the sum of the hue vectors, or across their difference (which keeps
+    // its precision when the hues are nearly opposite); the turn picks the shorter way round.
+    // Where one colour has no chroma the other's hue is the mean.
     const Ints close = sx * sx + sy * sy >= apart;
-    const Floats mx = select(close, sx, timesSignOf(dy, turn)), my = select(close, sy, timesSignOf(-dx, turn));
+    const Ints grey1 = c1 == 0.0f, grey2 = c2 == 0.0f;
+    const Floats mx = select(close, sx, timesSignOf(dy, turn)) + select(grey1, a2, Floats{}) + select(grey2, a1, Floats{});
+    const Floats my = select(close, sy, timesSignOf(-dx, turn)) + select(grey1, y.b, Floats{}) + select(grey2, x.b, Floats{});
     const Floats m2 = mx * mx + my * my;
-    const Floats rm = 1.0f / sqrtOf(maxOf(m2, Floats{} + kTiny));
+    const Floats rm = 1.0f / sqrtOf(maxOf(m2, Floats{} + kTinyNormal));
     const Ints none = m2 == 0.0f;  // neither colour has a hue: the mean hue is 0
     const Floats cos1 = select(none, Floats{} + 1.0f, mx * rm), sin1 = my * rm;
     const Floats cos2 = cos1 * cos1 - sin1 * sin1, sin2 = 2.0f * sin1 * cos1;
@@ -141,10 +152,13 @@ Floats deltaE2000Lanes(const Lanes& x, const Lanes& y) {
 
     const Floats cMean = 0.5f * (c1 + c2);
     const Floats rt = -2.0f * sqrtOf(chromaWeight(cMean)) * sinSmall(2.0f * dTheta);
+    // SL = (root + 0.015 (L-50)^2) / root; the three weights share one division.
     const Floats lOff = 0.5f * (x.L + y.L) - 50.0f, lOff2 = lOff * lOff;
-    const Floats sl = 1.0f + 0.015f * lOff2 / sqrtOf(20.0f + lOff2);
+    const Floats root = sqrtOf(20.0f + lOff2), slTop = root + 0.015f * lOff2;
     const Floats sc = 1.0f + 0.045f * cMean, sh = 1.0f + 0.015f * cMean * t;
-    const Floats l = (y.L - x.L) / sl, c = (c2 - c1) / sc, h = dH / sh;
+    const Floats shared = 1.0f / (slTop * sc * sh);
+    const Floats l = (y.L - x.L) * root * sc * sh * shared, c = (c2 - c1) * slTop * sh * shared,
+                 h = dH * slTop * sc * shared;
     return sqrtOf(maxOf(l * l + c * c + h * h + rt * c * h, Floats{}));
 }
 
