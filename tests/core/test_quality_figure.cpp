@@ -252,6 +252,11 @@ TEST(QualityFigure, MatchesThePixelByPixelDifferences) {
     RgbImage noisy = picture;
     for (uint32_t& c : noisy.pixels) c ^= random() & 0x3F3F3F;
     results.push_back(noisy);
+    // Right only at every 32nd pixel of the area: a sample taken at a fixed step sees no error.
+    RgbImage rightOnAGrid = shiftedLevels(picture, 40);
+    for (int i = 0; i < area.width * area.height; i += 32)
+        rightOnAGrid.set(area.x + i % area.width, area.y + i / area.width, picture.at(area.x + i % area.width, area.y + i / area.width));
+    results.push_back(rightOnAGrid);
     for (const RgbImage& result : results) {
         std::vector<double> differences;
         for (int y = area.y; y < area.y + area.height; ++y)

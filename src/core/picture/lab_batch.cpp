@@ -21,6 +21,16 @@ using Floats = float __attribute__((vector_size(16)));
 using Ints = int32_t __attribute__((vector_size(16)));
 constexpr size_t kLanes = 4;
 
+// The kernel is one long chain of dependent steps, so each loop step takes two groups of lanes
+// and the compiler interleaves them: GCC does that only with scheduling before register
+// allocation, which it leaves off on x86 unless asked.
+#define VEXTOR_INLINE [[gnu::always_inline]] inline
+#if defined(__GNUC__) && !defined(__clang__)
+#define VEXTOR_INTERLEAVED __attribute__((optimize("schedule-insns")))
+#else
+#define VEXTOR_INTERLEAVED
+#endif
+
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDeg = kPi / 180.0f;
 // The cosines and sines of the angles in T, and of 275 degrees.
@@ -30,7 +40,7 @@ constexpr float kCos63 = 0.45399050f, kSin63 = 0.89100652f, kCos275 = 0.08715574
 // (a hue vector's squared length gets there only when both colours are all but grey).
 constexpr float kTiny = 1e-30f, kTinyNormal = 1.2e-38f;
 
-Floats sqrtOf(Floats v) {
+VEXTOR_INLINE Floats sqrtOf(Floats v) {
 #if defined(__SSE2__)
     return Floats(_mm_sqrt_ps(__m128(v)));
 #else
@@ -39,27 +49,27 @@ Floats sqrtOf(Floats v) {
 #endif
 }
 
-Floats select(Ints mask, Floats yes, Floats no) {
+VEXTOR_INLINE Floats select(Ints mask, Floats yes, Floats no) {
     return std::bit_cast<Floats>((std::bit_cast<Ints>(yes) & mask) | (std::bit_cast<Ints>(no) & ~mask));
 }
 
-Floats maxOf(Floats v, Floats floor) { return select(v > floor, v, floor); }
+VEXTOR_INLINE Floats maxOf(Floats v, Floats floor) { return select(v > floor, v, floor); }
 
 constexpr int32_t kSignBit = INT32_MIN;
 
 // v with the sign of s.
-Floats withSignOf(Floats v, Floats s) {
+VEXTOR_INLINE Floats withSignOf(Floats v, Floats s) {
     return std::bit_cast<Floats>((std::bit_cast<Ints>(v) & ~kSignBit) | (std::bit_cast<Ints>(s) & kSignBit));
 }
 
 // v, negated where s is negative.
-Floats timesSignOf(Floats v, Floats s) {
+VEXTOR_INLINE Floats timesSignOf(Floats v, Floats s) {
     return std::bit_cast<Floats>(std::bit_cast<Ints>(v) ^ (std::bit_cast<Ints>(s) & kSignBit));
 }
 
 // atan2 in (-pi, pi]: the ratio of the smaller to the larger side, folded once more at
 // tan(pi/8) so that one short polynomial suffices (Cephes' single-precision coefficients).
-Floats atan2Of(Floats y, Floats x) {
+VEXTOR_INLINE Floats atan2Of(Floats y, Floats x) {
     const Floats ax = withSignOf(x, Floats{} + 1.0f), ay = withSignOf(y, Floats{} + 1.0f);
     const Ints steep = ay > ax;
     const Floats small = select(steep, ax, ay), large = select(steep, ay, ax);
@@ -75,7 +85,7 @@ Floats atan2Of(Floats y, Floats x) {
 
 // e^-q for q >= 0, taken as 0 beyond 25 (below anything the caller can see), which also keeps
 // what is made from it clear of subnormal floats: those are very slow on x86.
-Floats expMinus(Floats q) {
+VEXTOR_INLINE Floats expMinus(Floats q) {
     constexpr float kCut = 25.0f;
     const Ints kept = q <= kCut;
     const Floats v = -select(kept, q, Floats{} + kCut);
@@ -92,7 +102,7 @@ Floats expMinus(Floats q) {
 }
 
 // sin x for 0 <= x <= pi/3, by its series to x^9.
-Floats sinSmall(Floats x) {
+VEXTOR_INLINE Floats sinSmall(Floats x) {
     const Floats z = x * x;
     const Floats p = (((z * (1.0f / 362880) - 1.0f / 5040) * z + 1.0f / 120) * z - 1.0f / 6) * z;
     return x + x * p;
@@ -100,7 +110,7 @@ Floats sinSmall(Floats x) {
 
 // c^7 / (c^7 + 25^7), the weight of chroma in G and in R_T. Below a chroma of 0.01 it is under
 // 1e-24 and is taken as that, so that near-greys make no subnormal floats.
-Floats chromaWeight(Floats c) {
+VEXTOR_INLINE Floats chromaWeight(Floats c) {
     c = maxOf(c, Floats{} + 0.01f);
     const Floats c2 = c * c, c7 = c2 * c2 * c2 * c;
     return c7 / (c7 + 6103515625.0f);
@@ -110,7 +120,7 @@ struct Lanes {
     Floats L, a, b, chroma;
 };
 
-Floats deltaE2000Lanes(const Lanes& x, const Lanes& y) {
+VEXTOR_INLINE Floats deltaE2000Lanes(const Lanes& x, const Lanes& y) {
     const Floats stretch = 1.5f - 0.5f * sqrtOf(chromaWeight(0.5f * (x.chroma + y.chroma)));
     const Floats a1 = stretch * x.a, a2 = stretch * y.a;
     const Floats c1 = sqrtOf(a1 * a1 + x.b * x.b), c2 = sqrtOf(a2 * a2 + y.b * y.b);
@@ -162,18 +172,18 @@ Floats deltaE2000Lanes(const Lanes& x, const Lanes& y) {
     return sqrtOf(maxOf(l * l + c * c + h * h + rt * c * h, Floats{}));
 }
 
-Floats load(const float* p) {
+VEXTOR_INLINE Floats load(const float* p) {
     Floats v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-Lanes lanesAt(const LabPlanes& p, size_t i) {
+VEXTOR_INLINE Lanes lanesAt(const LabPlanes& p, size_t i) {
     return {load(p.L + i), load(p.a + i), load(p.b + i), load(p.chroma + i)};
 }
 
 // The last few pairs, padded with black.
-Lanes tailLanes(const LabPlanes& p, size_t i, size_t count) {
+VEXTOR_INLINE Lanes tailLanes(const LabPlanes& p, size_t i, size_t count) {
     Lanes lanes{};
     for (size_t k = 0; k < count; ++k) {
         lanes.L[k] = p.L[i + k];
@@ -186,8 +196,14 @@ Lanes tailLanes(const LabPlanes& p, size_t i, size_t count) {
 
 }  // namespace
 
-void deltaE2000Batch(const LabPlanes& x, const LabPlanes& y, float* out, size_t n) {
+VEXTOR_INTERLEAVED void deltaE2000Batch(const LabPlanes& x, const LabPlanes& y, float* out, size_t n) {
     size_t i = 0;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        const Floats d = deltaE2000Lanes(lanesAt(x, i), lanesAt(y, i));
+        const Floats e = deltaE2000Lanes(lanesAt(x, i + kLanes), lanesAt(y, i + kLanes));
+        std::memcpy(out + i, &d, sizeof d);
+        std::memcpy(out + i + kLanes, &e, sizeof e);
+    }
     for (; i + kLanes <= n; i += kLanes) {
         const Floats d = deltaE2000Lanes(lanesAt(x, i), lanesAt(y, i));
         std::memcpy(out + i, &d, sizeof d);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -60,32 +59,39 @@ private:
     std::vector<Entry> slots_;
 };
 
-// The mean and the 95th percentile of differences. Floats of one sign order as their bits do, so
-// a count by the top bits finds the bucket that holds the percentile, and only that bucket is
-// searched: the exact value, without sorting the rest.
-QualityFigure figureOf(const std::vector<float>& differences) {
-    constexpr int kDropBits = 19;
-    constexpr size_t kBuckets = size_t(1) << (31 - kDropBits);
+// The mean and the 95th percentile of the differences. The percentile is found exactly without
+// sorting them all: a sample brackets it, one pass counts the values below the bracket and keeps
+// those inside it, and only those are searched (all of them in the rare case the bracket missed).
+QualityFigure figureOf(std::vector<float>& differences) {
     const size_t n = differences.size();
-    // Two sums and two counts, taking turns, so that neighbours never wait on each other.
-    std::vector<uint32_t> counts(2 * kBuckets);
-    double sums[2] = {0, 0};
-    auto bucketOf = [](float d) { return size_t(std::bit_cast<uint32_t>(d) >> kDropBits); };
-    for (size_t i = 0; i < n; ++i) {
-        sums[i & 1] += double(differences[i]);
-        ++counts[(i & 1) * kBuckets + bucketOf(differences[i])];
-    }
     const size_t rank = std::min(n - 1, size_t(std::ceil(0.95 * double(n))) - 1);
-    size_t bucket = 0, below = 0;
-    while (below + counts[bucket] + counts[kBuckets + bucket] <= rank) {
-        below += counts[bucket] + counts[kBuckets + bucket];
-        ++bucket;
-    }
-    std::vector<float> inBucket;
+    constexpr size_t kSampleStride = 32;
+    std::vector<float> sample;
+    for (size_t i = 0; i < n; i += kSampleStride) sample.push_back(differences[i]);
+    auto sampled = [&](double fraction) {
+        const auto at = sample.begin() + std::ptrdiff_t(std::min(sample.size() - 1, size_t(fraction * double(sample.size()))));
+        std::nth_element(sample.begin(), at, sample.end());
+        return *at;
+    };
+    const float low = sampled(0.93), high = sampled(0.97);
+    // Four sums taking turns, so that no add waits for the one before.
+    double sums[4] = {0, 0, 0, 0};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (size_t k = 0; k < 4; ++k) sums[k] += double(differences[i + k]);
+    for (; i < n; ++i) sums[0] += double(differences[i]);
+    size_t below = 0;
+    for (float d : differences) below += d < low;
+    std::vector<float> inside;
     for (float d : differences)
-        if (bucketOf(d) == bucket) inBucket.push_back(d);
-    std::nth_element(inBucket.begin(), inBucket.begin() + std::ptrdiff_t(rank - below), inBucket.end());
-    return {(sums[0] + sums[1]) / double(n), inBucket[rank - below]};
+        if (d >= low && d <= high) inside.push_back(d);
+    const double mean = (sums[0] + sums[1] + sums[2] + sums[3]) / double(n);
+    if (rank < below || rank >= below + inside.size()) {
+        std::nth_element(differences.begin(), differences.begin() + std::ptrdiff_t(rank), differences.end());
+        return {mean, differences[rank]};
+    }
+    std::nth_element(inside.begin(), inside.begin() + std::ptrdiff_t(rank - below), inside.end());
+    return {mean, inside[rank - below]};
 }
 
 PixelRect clipped(PixelRect r, int width, int height) {
@@ -203,8 +209,9 @@ QualityFigure QualityReference::measure(const RgbImage& result) const {
     for (int y = area_.y; y < area_.y + area_.height; ++y)
         for (int x0 = area_.x; x0 < area_.x + area_.width; x0 += kRun) {
             const int n = std::min(kRun, area_.x + area_.width - x0);
+            const uint32_t* row = &view.pixels[size_t(y) * size_t(view.width) + size_t(x0)];
             for (int k = 0; k < n; ++k) {
-                const LabCache::Entry& e = cache(view.at(x0 + k, y));
+                const LabCache::Entry& e = cache(row[k]);
                 L[k] = e.L;
                 a[k] = e.a;
                 b[k] = e.b;
