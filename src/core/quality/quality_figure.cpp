@@ -10,6 +10,9 @@ namespace vextor {
 
 namespace {
 
+// Lab's a and b are far from overflow, and std::hypot's care costs more than the conversion.
+float chromaOf(const Lab& lab) { return float(std::sqrt(lab.a * lab.a + lab.b * lab.b)); }
+
 // Colours as planes of L, a, b and chroma, one plane after another in one buffer.
 class LabPlaneBuffer {
 public:
@@ -18,7 +21,7 @@ public:
         values_[i] = float(lab.L);
         values_[count_ + i] = float(lab.a);
         values_[2 * count_ + i] = float(lab.b);
-        values_[3 * count_ + i] = float(std::hypot(lab.a, lab.b));
+        values_[3 * count_ + i] = chromaOf(lab);
     }
     std::vector<float> release() { return std::move(values_); }
 
@@ -48,7 +51,7 @@ public:
         Entry& slot = slots_[(rgb * 2654435761u) >> (32 - kBits)];
         if (slot.rgb != rgb) {
             const Lab lab = labOf(rgb);
-            slot = {rgb, float(lab.L), float(lab.a), float(lab.b), float(std::hypot(lab.a, lab.b))};
+            slot = {rgb, float(lab.L), float(lab.a), float(lab.b), chromaOf(lab)};
         }
         return slot;
     }
