@@ -1,6 +1,6 @@
 // CIEDE2000 over many pairs at once, four to a vector in single precision. The terms are those of
-// deltaE2000, rearranged so that hues are handled as unit vectors: one arctangent per pair (for
-// the blue-region rotation) instead of two, and no sine or cosine of the hues at all.
+// deltaE2000, rearranged so that hues are handled as vectors: one arctangent per pair (for the
+// blue-region rotation) instead of two, and no sine or cosine of the hues at all.
 #include <bit>
 #include <cstdint>
 #include <cstring>
