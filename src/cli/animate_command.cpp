@@ -42,6 +42,7 @@ struct Job {
     int threads = 1;
     std::optional<uint32_t> seed;
     bool replace = false;
+    bool outputGiven = false;  // -o '' is a refused name, not a missing option
 };
 
 bool applyMode(Job& job, OptionValues& in) {
@@ -75,7 +76,7 @@ constexpr Option<Job> kOwnOptions[] = {
     {"-o, --output", "DIR|OUT.tap|OUT.tzx",
      "folder for the frame files (created if missing; default\n"
      "the current one), or the tape file that holds every frame",
-     [](Job& job, OptionValues& in) { return in.text(job.output); }},
+     [](Job& job, OptionValues& in) { return setFlag(job.outputGiven, true) && in.text(job.output); }},
     {"--format", "F",
      [] {
          return orList(namesOf(kSaveFormatNames)) + " (default: tap or tzx for an OUT of\nthat extension, raw otherwise)";
@@ -97,6 +98,21 @@ OptionSet optionsOf(Job& job) {
     options.add("Settings (defaults as in the converter window):", kSettingsOptions, job.conversion);
     options.add("Frame files:", kRawOptions, job.save);
     return options;
+}
+
+// One line per frame, flushed, so that whoever reads a pipe sees the run as it goes.
+void progress(int n, int m) {
+    std::printf("%s\n", animProgressTitle(n, m).c_str());
+    std::fflush(stdout);
+}
+
+// The frame folder with its parents; the problem when it cannot be made.
+std::optional<std::string> makeFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return std::nullopt;
+    return std::string(kCannotOpenText) + " " + fileErrorText(dir, ec.value());
 }
 
 // Frames first..last converted side by side, one workspace each.
@@ -149,15 +165,20 @@ int runAnimate(int argc, char** argv) {
         setup.dir = fs::absolute(out).parent_path();
         if (job.output.empty()) setup.dir = fs::current_path();
     } else {
-        std::error_code ec;
-        fs::create_directories(out, ec);
         setup.dir = fs::absolute(out);
     }
+    // A frame folder may be "." or "..", a tape needs a name.
+    if ((job.outputGiven && job.output.empty()) || (tape && (setup.save.fileName.empty() || setup.save.fileName == "." ||
+                                                             setup.save.fileName == "..")))
+        return fail("'" + job.output + "': " + std::string(kNameNotValidText));
 
     AnimFile file;
     if (auto problem = file.open(job.input)) return fail(*problem);
     const AnimHeader header = readAnimHeader(file.bytes());
     if (header.error != AnimError::None) return fail(animErrorText(header));
+    // The frame folder is made only for an input that will fill it.
+    if (!tape)
+        if (auto problem = makeFolder(setup.dir)) return fail(*problem);
 
     Reporter reporter = consoleReporter(job.replace);
     reporter.status = nullptr;  // one line per frame is enough
@@ -168,37 +189,39 @@ int runAnimate(int argc, char** argv) {
     if (run.loadFrame(ws, 1)) convertFrame(ws, setup.settings, setup.mode);
     if (!run.start().saved) return 1;
 
-    bool truncated = false;
+    // A truncated file or a failed save ends the run; what was saved so far stays.
+    bool stopped = false;
     if (job.threads <= 1) {
         while (!run.done()) {
             const FrameOutcome f = run.next();
-            if (f.status == FrameStatus::Truncated) {
-                truncated = true;
+            if (f.status != FrameStatus::Saved) {
+                stopped = true;
                 break;
             }
-            std::printf("%s\n", animProgressTitle(f.frame, run.frameCount()).c_str());
+            progress(f.frame, run.frameCount());
         }
     } else {
         std::vector<Workspace> spaces(size_t(job.threads), ws);
         std::vector<char> loaded(spaces.size());
-        for (int first = 1; first <= run.frameCount() && !truncated; first += job.threads) {
+        for (int first = 1; first <= run.frameCount() && !stopped; first += job.threads) {
             const int last = std::min(run.frameCount(), first + job.threads - 1);
             convertBatch(run, spaces, first, last, loaded);
-            for (int n = first; n <= last; ++n) {
+            for (int n = first; n <= last && !stopped; ++n) {
                 if (!loaded[size_t(n - first)]) {
+                    run.endTruncated(n);
+                    stopped = true;
+                } else if (!run.saveRunFrame(spaces[size_t(n - first)], n).saved) {
                     run.advanceTo(n, true);
-                    reporter.reportError(animTruncatedText(n));
-                    truncated = true;
-                    break;
+                    stopped = true;
+                } else {
+                    run.advanceTo(n, false);
+                    progress(n, run.frameCount());
                 }
-                run.saveRunFrame(spaces[size_t(n - first)], n);
-                run.advanceTo(n, false);
-                std::printf("%s\n", animProgressTitle(n, run.frameCount()).c_str());
             }
         }
     }
     const SaveResult closed = run.finish();
-    if (truncated || !closed.saved || run.failures() > 0) return 1;
+    if (stopped || !closed.saved || run.failures() > 0) return 1;
     std::printf("%s\n", std::string(kAnimFinishedText).c_str());
     return 0;
 }

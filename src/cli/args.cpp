@@ -47,6 +47,22 @@ bool OptionValues::intList(size_t count, std::vector<int>& out) {
     return true;
 }
 
+bool OptionValues::intList(std::span<const IntRange> ranges, std::vector<int>& out, const std::string& rangesText) {
+    auto v = value();
+    if (!v) return false;
+    auto list = parseInts(*v, ranges.size());
+    bool inRange = list.has_value();
+    for (size_t i = 0; inRange && i < ranges.size(); ++i)
+        inRange = (*list)[i] >= ranges[i].lo && (*list)[i] <= ranges[i].hi;
+    if (!inRange) {
+        error = opt + " expects " + std::to_string(ranges.size()) + " comma-separated numbers, " + rangesText +
+                ", got '" + *v + "'";
+        return false;
+    }
+    out = *list;
+    return true;
+}
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "vextor-cli: %s\n", message.c_str());
     return 1;

@@ -1,6 +1,7 @@
 #pragma once
 // A small cursor over the command line: options are read in order, each once.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ private:
 // "vextor-cli: <message>" on stderr; returns the failure exit code 1.
 int fail(const std::string& message);
 
+struct IntRange {
+    int lo, hi;
+};
+
 // Value readers of one option; each sets `error` and returns false on a missing or bad value.
 struct OptionValues {
     const std::string& opt;
@@ -36,6 +41,8 @@ struct OptionValues {
     bool text(std::string& out);
     bool intValue(int lo, int hi, int& out);
     bool intList(size_t count, std::vector<int>& out);
+    // One comma-separated integer per range, each within it; `rangesText` says them in the error.
+    bool intList(std::span<const IntRange> ranges, std::vector<int>& out, const std::string& rangesText);
     // An entry of a window list by its number, 0 for the first.
     template <class Labels>
     bool listIndex(const Labels& labels, int& out) {

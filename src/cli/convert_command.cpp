@@ -42,6 +42,7 @@ struct Job {
     std::optional<uint32_t> seed;
     std::string previewPath, fittedPath, paletteFile;
     bool replace = false;
+    bool outputGiven = false;  // -o '' is a refused name, not a missing option
 };
 
 std::vector<std::string> formatNames() {
@@ -78,9 +79,10 @@ bool applyOffset(Job& job, OptionValues& in) {
 }
 
 bool applySnap(Job& job, OptionValues& in) {
+    constexpr IntRange kRanges[] = {{0, 4}, {0, 4}};
     std::vector<int> list;
-    if (!in.intList(2, list)) return false;
-    job.fit.snapX = std::clamp(list[0], 0, 4), job.fit.snapY = std::clamp(list[1], 0, 4);
+    if (!in.intList(kRanges, list, "each 0..4")) return false;
+    job.fit.snapX = list[0], job.fit.snapY = list[1];
     return true;
 }
 
@@ -88,7 +90,7 @@ constexpr Named<bool> kFitNames[] = {{"original", false}, {"auto", true}};
 
 constexpr Option<Job> kOutputOptions[] = {
     {"-o, --output", "OUT", "save the converted screen; the folder part is used as given",
-     [](Job& job, OptionValues& in) { return in.text(job.output); }},
+     [](Job& job, OptionValues& in) { return setFlag(job.outputGiven, true) && in.text(job.output); }},
     {"--format", "F", formatHelp, applyFormat},
     {"--tape-name", "NAME", "name of the tape blocks (default: INPUT's base name, 9 chars)",
      [](Job& job, OptionValues& in) { return in.text(job.save.tapeName); }},
@@ -105,11 +107,7 @@ constexpr Option<Job> kOutputOptions[] = {
          return "decompression address 0.." + std::to_string(kMaxDecompressAddress) + " (default " +
                 std::to_string(SaveOptions{}.decompressAddress) + ")";
      },
-     [](Job& job, OptionValues& in) {
-         auto v = in.value();
-         if (v) job.save.decompressAddress = decompressAddressOf(*v);  // clamped as the panel clamps it
-         return v.has_value();
-     }},
+     [](Job& job, OptionValues& in) { return in.intValue(0, kMaxDecompressAddress, job.save.decompressAddress); }},
     {"--rem-line", "N", "BASIC line of the REM loader (default 1000)",
      [](Job& job, OptionValues& in) { return in.intValue(0, 9999, job.save.remLine); }},
     {"--preview", "FILE.png", "also write the rendered result (256 or 512 wide)",
@@ -181,9 +179,10 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
         save.raw = rawOptionsFrom(o, job.conversion.settings);
         save.tapeName = o.tapeName;
         save.jpegQuality = o.jpegQuality;
-        save.showErrorBox = true;
+        save.showErrorBox = o.format != SaveFormat::Raw;  // as requestSave
         result = saveScreen(ws.screen, dir, out.filename().string(), save, reporter);
     }
+    // Raw saves report in the status line only; here the failure goes to stderr.
     if (!result.saved && o.format == SaveFormat::Raw) reporter.reportError(result.message);
     return result.saved;
 }
@@ -201,6 +200,8 @@ int runConvert(int argc, char** argv) {
     if (auto stop = readArguments(args, "convert", "INPUT picture", job.input, kIntro, optionsOf(job))) return *stop;
     Settings& settings = job.conversion.settings;
     settings = settingsForMode(job.conversion, job.mode);
+    if (job.outputGiven)
+        if (auto problem = outputNameProblem(job.output)) return fail(*problem);
 
     const std::string ext = extensionOf(job.input);
     auto bytes = readWholeFile(job.input);

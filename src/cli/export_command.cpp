@@ -156,8 +156,11 @@ int runExport(int argc, char** argv) {
     if (!job.window) return fail("no window: give --window X1,Y1,X2,Y2 (see vextor-cli export --help)");
     if (job.output.empty()) return fail("no output: give -o OUT (see vextor-cli export --help)");
 
-    const auto file = readScreenFile(job.input);
-    if (!file) return fail(job.input + ": " + std::string(kNotKnownImageText));
+    if (auto problem = outputNameProblem(job.output)) return fail(*problem);
+
+    const ScreenFileRead read = readScreenFileWithReason(job.input);
+    const auto& file = read.file;
+    if (!file) return fail(read.error);
     const ScreenKind& kind = *findScreenKind(file->kind());
     if (!exportsBlocks(kind)) return fail(std::string(kind.description) + " screens have no block export");
 

@@ -34,7 +34,9 @@ std::optional<CompressedTarget> compressedTargetNamed(const std::string& name) {
 Reporter consoleReporter(bool replace) {
     Reporter r;
     r.error = [](const std::string& text) { std::fprintf(stderr, "vextor-cli: %s\n", text.c_str()); };
-    r.status = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
+    r.status = [](const std::string& text) {
+        if (text.find(" not saved: ") == std::string::npos) std::printf("%s\n", text.c_str());
+    };
     r.confirm = [replace](const std::string& question) {
         if (!replace) std::fprintf(stderr, "vextor-cli: %s No (use --yes to replace it)\n", question.c_str());
         return replace;
@@ -42,17 +44,31 @@ Reporter consoleReporter(bool replace) {
     return r;
 }
 
+std::optional<std::string> outputNameProblem(const std::string& output) {
+    const std::string file = std::filesystem::path(output).filename().string();
+    if (!file.empty() && file != "." && file != "..") return std::nullopt;
+    return "'" + output + "': " + std::string(kNameNotValidText);
+}
+
 bool writePng(const std::string& path, const RgbImage& image, bool replace) {
     const Reporter reporter = consoleReporter(replace);
-    const std::filesystem::path target = std::filesystem::absolute(path);
-    if (confirmOverwrite(target, reporter)) return false;
-    const auto bytes = encodePng(image);
-    if (!bytes) {
-        reporter.reportError(std::string(kCannotOpenText));
+    if (auto problem = outputNameProblem(path)) {
+        reporter.reportError(*problem);
         return false;
     }
-    if (auto error = writeFileAtomic(target, *bytes)) {
-        reporter.reportError(target.string() + ": " + *error);
+    const std::filesystem::path target = std::filesystem::absolute(path);
+    const auto existing = askToReplace(target, reporter);
+    if (!existing) {
+        reporter.reportError(std::string(kAbortedText));
+        return false;
+    }
+    const auto bytes = encodePng(image);
+    if (!bytes) {
+        reporter.reportError(std::string(kCannotOpenText) + " " + target.string());
+        return false;
+    }
+    if (auto error = writeFileAtomic(target, *bytes, *existing)) {
+        reporter.reportError(*error);
         return false;
     }
     std::printf("Written %s\n", target.string().c_str());

@@ -32,8 +32,12 @@ static_assert(std::size(kCompressedTargetNames) == std::size(kCompressedTargets)
 // A word of kSaveFormatNames, or "jpeg" for jpg.
 std::optional<SaveFormat> saveFormatNamed(const std::string& name);
 std::optional<CompressedTarget> compressedTargetNamed(const std::string& name);
-// Errors to stderr, status to stdout, and the overwrite question answered by --yes.
+// Errors to stderr, status to stdout, and the overwrite question answered by --yes. A failed
+// save's status line is left out: its error goes to stderr, once.
 Reporter consoleReporter(bool replace);
+// The name rule's refusal of an output path whose file part is empty, "." or "..", naming the
+// option's value; nullopt for a usable path. The folder part is not checked.
+std::optional<std::string> outputNameProblem(const std::string& output);
 // Writes a PNG; an existing file is replaced only when `replace` is set. Reports on stderr/stdout.
 bool writePng(const std::string& path, const RgbImage& image, bool replace);
 

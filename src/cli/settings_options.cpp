@@ -79,11 +79,23 @@ bool applyAdjust(Conversion& t, OptionValues& in) {
     return true;
 }
 
+// X1,X2,Y1,Y2 within the screen, each pair in order.
+bool readWindow(OptionValues& in, int maxX, int maxY, std::vector<int>& list) {
+    const IntRange ranges[] = {{0, maxX}, {0, maxX}, {0, maxY}, {0, maxY}};
+    const std::string text = "X1 <= X2 in 0.." + std::to_string(maxX) + " and Y1 <= Y2 in 0.." + std::to_string(maxY);
+    if (!in.intList(ranges, list, text)) return false;
+    if (list[0] > list[1] || list[2] > list[3])
+        return in.error = in.opt + " expects " + text + ", got X1 " + std::to_string(list[0]) + ", X2 " +
+                          std::to_string(list[1]) + ", Y1 " + std::to_string(list[2]) + ", Y2 " +
+                          std::to_string(list[3]),
+               false;
+    return true;
+}
+
 bool applyArea(Conversion& t, OptionValues& in) {
     std::vector<int> list;
-    if (!in.intList(4, list)) return false;
-    t.settings.area = {std::clamp(list[0], 0, 31), std::clamp(list[1], 0, 31), std::clamp(list[2], 0, 23),
-                       std::clamp(list[3], 0, 23)};
+    if (!readWindow(in, 31, 23, list)) return false;
+    t.settings.area = {list[0], list[1], list[2], list[3]};
     return true;
 }
 
@@ -97,21 +109,28 @@ bool applyRgbComponents(Conversion& t, OptionValues& in) {
     return true;
 }
 
-// One list per channel, clamped to the list's entries as the panel's lists hold them.
+// One entry of the list per channel.
 template <class Labels>
 bool applyChannelLists(OptionValues& in, const Labels& labels, std::array<int, 3>& rows) {
+    const int last = int(std::size(labels)) - 1;
+    const IntRange ranges[] = {{0, last}, {0, last}, {0, last}};
     std::vector<int> list;
-    if (!in.intList(3, list)) return false;
-    for (size_t i = 0; i < 3; ++i) rows[i] = std::clamp(list[i], 0, int(std::size(labels)) - 1);
+    if (!in.intList(ranges, list, "each 0.." + std::to_string(last))) return false;
+    for (size_t i = 0; i < 3; ++i) rows[i] = list[i];
     return true;
 }
 
 bool applyColourDraw(Conversion& t, OptionValues& in) {
+    constexpr IntRange kRanges[] = {{0, 16}, {0, 191}, {0, 191}};
     std::vector<int> list;
-    if (!in.intList(3, list)) return false;
+    if (!in.intList(kRanges, list, "X 0..16 and YTOP <= YBOTTOM in 0..191")) return false;
+    if (list[1] > list[2])
+        return in.error = in.opt + " expects YTOP <= YBOTTOM, got " + std::to_string(list[1]) + " and " +
+                          std::to_string(list[2]),
+               false;
     Settings& s = t.settings;
     s.rainbowOn = true;
-    s.rainbowX = std::clamp(list[0], 0, 16), s.rainbowYTop = list[1], s.rainbowYBottom = list[2];
+    s.rainbowX = list[0], s.rainbowYTop = list[1], s.rainbowYBottom = list[2];
     return true;
 }
 
@@ -124,7 +143,7 @@ bool applyMaxColours(Conversion& t, OptionValues& in) {
 
 bool applyPaletteArea(Conversion& t, OptionValues& in) {
     std::vector<int> list;
-    if (!in.intList(4, list)) return false;
+    if (!readWindow(in, 255, 191, list)) return false;
     t.settings.paletteArea = {list[0], list[1], list[2], list[3]};
     return true;
 }
@@ -159,7 +178,7 @@ constexpr Option<Conversion> kSettingsRows[] = {
      [](Conversion& t, OptionValues&) { return setFlag(t.settings.useBright, false); }},
     {"--no-grey-view", "", "render grey modes in colour instead of as grey scale",
      [](Conversion& t, OptionValues&) { return setFlag(t.settings.greyView, false); }},
-    {"--colourdraw", "X,YTOP,YBOTTOM", "enable ColourDraw with its window", applyColourDraw},
+    {"--colourdraw", "X,YTOP,YBOTTOM", "enable ColourDraw with its window (X 0..16, Y 0..191)", applyColourDraw},
     {"--palette", [] { return joined(namesOf(kPaletteNames), "|"); }, "SAM palette choice",
      [](Conversion& t, OptionValues& in) {
          return in.choice(kPaletteNames, t.settings.palette) && setFlag(t.paletteChosen, true);
@@ -167,7 +186,7 @@ constexpr Option<Conversion> kSettingsRows[] = {
     {"--palette-base", "B", "SAM palette base 25..36",
      [](Conversion& t, OptionValues& in) { return in.intValue(25, 36, t.settings.paletteBase); }},
     {"--max-colours", "N", "colours of an optimised SAM palette, 3..16", applyMaxColours},
-    {"--palette-area", "X1,X2,Y1,Y2", "pixels counted for an optimised palette", applyPaletteArea},
+    {"--palette-area", "X1,X2,Y1,Y2", "pixels counted for an optimised palette (0..255, 0..191)", applyPaletteArea},
     {"--emphasize-palette-area", "", "outline the palette area on the result",
      [](Conversion& t, OptionValues&) { return setFlag(t.settings.emphasizePaletteArea, true); }},
 };

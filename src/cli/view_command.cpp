@@ -38,6 +38,7 @@ struct ViewJob {
     DecodeOptions decode;
     std::optional<AttributeOrder> order;
     bool grey = false, size = false, replace = false;
+    bool outputGiven = false;  // -o '' is a refused name, not a missing option
     std::string format;  // as named by --format
     RawOptions raw;
     std::string tapeName;
@@ -80,7 +81,7 @@ bool applyAttributeOrder(ViewJob& job, OptionValues& in) {
 
 constexpr Option<ViewJob> kOutputOptions[] = {
     {"-o, --output", "OUT", "the file to write; the folder part is used as given",
-     [](ViewJob& job, OptionValues& in) { return in.text(job.output); }},
+     [](ViewJob& job, OptionValues& in) { return setFlag(job.outputGiven, true) && in.text(job.output); }},
     {"--format", "F",
      [] {
          return orList(formatNames(true)) +
@@ -138,8 +139,8 @@ constexpr Option<ViewJob> kResaveOptions[] = {
      [](ViewJob& job, OptionValues& in) {
          return in.listIndex(kAttributeStorageLabels, job.storage);
      }},
-    {"--address", "A", "\"Decompr. Adr:\" (default 16384)",
-     [](ViewJob& job, OptionValues& in) { return in.intValue(0, 65535, job.address); }},
+    {"--address", "A", [] { return "\"Decompr. Adr:\" 0.." + std::to_string(kMaxDecompressAddress) + " (default 16384)"; },
+     [](ViewJob& job, OptionValues& in) { return in.intValue(0, kMaxDecompressAddress, job.address); }},
     {"--rem-line", "N", "\"REM Line:\" (default 1000)",
      [](ViewJob& job, OptionValues& in) { return in.intValue(0, 9999, job.remLine); }},
 };
@@ -152,11 +153,12 @@ OptionSet optionsOf(ViewJob& job) {
     return options;
 }
 
-// Reads FILE; prints why not when it is not a screen file.
+// Reads FILE; prints why not: it cannot be read (and the system's reason), or it is not a
+// screen file.
 std::optional<ScreenFile> readInput(const std::string& input) {
-    auto file = readScreenFile(input);
-    if (!file) std::fprintf(stderr, "vextor-cli: %s: %s\n", input.c_str(), std::string(kNotKnownImageText).c_str());
-    return file;
+    ScreenFileRead read = readScreenFileWithReason(input);
+    if (!read.file) fail(read.error);
+    return std::move(read.file);
 }
 
 bool allows(int kind, unsigned control) {
@@ -211,11 +213,13 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
         save.raw.bwSize = BwSize::Full6912;
         return saveScreen(s, dir, name, save, reporter).saved ? 0 : 1;
     }
-    // "Save as RAW": a B/W screen stays 6144 bytes; no extension takes the kind's own.
+    // "Save as RAW": a B/W screen stays 6144 bytes; no extension takes the kind's own. Raw saves
+    // report in the status line only; here the failure goes to stderr.
     save.raw.bwSize = BwSize::Bitmap6144;
-    if (ext.empty()) return saveRawWithExtension(s, dir, name + ".", kind, save.raw, reporter).saved ? 0 : 1;
     save.format = SaveFormat::Raw;
-    const SaveResult r = saveScreen(s, dir, name, save, reporter);
+    save.showErrorBox = false;
+    const SaveResult r = ext.empty() ? saveRawWithExtension(s, dir, name + ".", kind, save.raw, reporter)
+                                     : saveScreen(s, dir, name, save, reporter);
     if (!r.saved) reporter.reportError(r.message);
     return r.saved ? 0 : 1;
 }
@@ -250,7 +254,8 @@ int runView(int argc, char** argv) {
     Args args(argc, argv, 2);
     ViewJob job;
     if (auto stop = readArguments(args, "view", "FILE", job.input, kViewIntro, optionsOf(job))) return *stop;
-    if (job.output.empty()) return fail("no output: give -o OUT (see vextor-cli view --help)");
+    if (job.output.empty() && !job.outputGiven) return fail("no output: give -o OUT (see vextor-cli view --help)");
+    if (auto problem = outputNameProblem(job.output)) return fail(*problem);
     const auto file = readInput(job.input);
     if (!file) return 1;
     DecodeOptions options = optionsOnLoading(*file, job.decode);

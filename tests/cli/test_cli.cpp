@@ -51,7 +51,7 @@ TEST_F(CliTest, SettingsReachTheConversion) {
     // Brightness 0 turns everything but pure white into ink; 255 everything into paper.
     const std::string base = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 0 ";
     const CliRun dark = runCli(base + "--adjust 1=0");
-    const CliRun light = runCli(base + "--adjust 1=255 --area 31,0,23,0");
+    const CliRun light = runCli(base + "--adjust 1=255 --area 0,31,0,23");
     EXPECT_NE(dark.out.find("Paper pixels number: 0\n"), std::string::npos) << dark.out;
     EXPECT_NE(light.out.find("Ink pixels number: 0\n"), std::string::npos) << light.out;
     EXPECT_NE(light.out.find("Brightness value: 255"), std::string::npos);
@@ -155,7 +155,7 @@ TEST_F(CliTest, SavesCompressedScreens) {
     EXPECT_NE(cde.out.find("Used flag"), std::string::npos) << cde.out;
     EXPECT_GT(fs::file_size(path("pic.cde")), 53u);
     EXPECT_LT(fs::file_size(path("pic.cde")), 6912u);
-    const CliRun rem = runCli(base + path("loader") + " --format rem-tap --rem-line 10 --address 99999");
+    const CliRun rem = runCli(base + path("loader") + " --format rem-tap --rem-line 10 --address 58624");
     ASSERT_EQ(rem.exitCode, 0) << rem.out;
     EXPECT_TRUE(fs::exists(path("loader.tap")));
     // A CODE block at 50000 that its own unpacking would overwrite is refused.

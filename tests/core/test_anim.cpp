@@ -2,14 +2,17 @@
 // truncated files), convertFrame, and whole runs into numbered files or one tape.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <libspectrum.h>
+#include <unistd.h>
 
 #include "anim/anim_run.h"
 #include "anim/avi_reader.h"
+#include "base/atomic_file.h"
 #include "modes/driver.h"
 #include "test_anim_fixture.h"
 #include "zx/workspace.h"
@@ -96,7 +99,10 @@ TEST(AnimHeader, CommittedErrorFixturesReadThroughTheMapping) {
         EXPECT_EQ(animErrorText(readAnimHeader(file.bytes())), c.text);
     }
     AnimFile missing;
-    EXPECT_EQ(missing.open("/nonexistent/x.avi").value_or(""), "Cannot open anim file: /nonexistent/x.avi");
+    EXPECT_EQ(missing.open("/nonexistent/x.avi").value_or(""),
+              "Cannot open anim file: /nonexistent/x.avi: No such file or directory");
+    EXPECT_EQ(missing.open(VEXTOR_FIXTURES).value_or(""),
+              "Cannot open anim file: " + std::string(VEXTOR_FIXTURES) + ": Is a directory");
 }
 
 // ---- Frames ---------------------------------------------------------------------------------
@@ -110,6 +116,21 @@ void expectFrame(const WorkPicture& w, int k) {
     EXPECT_EQ(at(16 * k, 0), (Rgb{0, 0, 0}));
     EXPECT_EQ(at(0, 95), (Rgb{255, 255, 255}));
     EXPECT_EQ(at(0, 96), (Rgb{0, 0, 0}));
+}
+
+// The file is read, not mapped: cutting it short during the run changes nothing for the run
+// (a mapping would kill the program with SIGBUS at the first missing page).
+TEST(AnimFile, AFileCutShortDuringTheRunIsStillWhole) {
+    TempDir tmp;
+    const fs::path path = tmp.path / "film.avi";
+    writeBytes(path, handMadeAvi({.frames = 3}));
+    AnimFile file;
+    ASSERT_FALSE(file.open(path));
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    const AnimHeader header = readAnimHeader(file.bytes());
+    Workspace ws;
+    for (int k = 1; k <= 3; ++k) ASSERT_TRUE(readAnimFrame(file.bytes(), header, k, ws.work)) << k;
+    expectFrame(ws.work, 3);
 }
 
 TEST(AnimFrames, FfmpegFilesAreReadInOrderAndUpright) {
@@ -426,13 +447,82 @@ TEST(AnimRun, TruncatedFileEndsTheRunAndKeepsWhatWasWritten) {
         ASSERT_EQ(r.frames.size(), 3u);
         EXPECT_EQ(r.frames[2].status, FrameStatus::Truncated);
         EXPECT_EQ(r.frames[2].message, "Anim file is truncated at frame 3");
-        EXPECT_EQ(r.errors, std::vector<std::string>{"Anim file is truncated at frame 3"});
         if (format == SaveFormat::Raw) {
+            EXPECT_EQ(r.errors, std::vector<std::string>{"Anim file is truncated at frame 3"});
             EXPECT_TRUE(fs::exists(tmp.path / "000000002.scr"));
             EXPECT_FALSE(fs::exists(tmp.path / "000000003.scr"));
         } else {
+            // Nothing was at the tape's name, so the frames so far take it, and the report says so.
+            EXPECT_EQ(r.errors, std::vector<std::string>{"Anim file is truncated at frame 3; frames 1 to 2 are saved in " +
+                                                         (tmp.path / "film.tap").string()});
             std::string problem;
             EXPECT_EQ(readTapFiles(readBytes(tmp.path / "film.tap"), problem).size(), 2u);
+        }
+    }
+}
+
+// A run that ends in error never replaces a file, even one the user agreed to replace: the
+// frames so far go beside it, under the first free "-partial" name.
+TEST(AnimRun, TruncatedTapeKeepsTheOldTape) {
+    std::vector<uint8_t> bytes = handMadeAvi({.frames = 3, .frameCountField = 6});
+    bytes.resize(bytes.size() - 1000);
+    TempDir tmp;
+    writeBytes(tmp.path / "film.tap", {1, 2, 3});
+    writeBytes(tmp.path / "film-partial.tap", {4});
+    Workspace ws;
+    AnimRunSetup setup;
+    setup.dir = tmp.path;
+    setup.save.format = SaveFormat::Tap;
+    setup.save.fileName = "film";
+    const RunResult r = runAll(bytes, ws, setup);
+    EXPECT_EQ(readBytes(tmp.path / "film.tap"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(readBytes(tmp.path / "film-partial.tap"), std::vector<uint8_t>{4});
+    const fs::path partial = tmp.path / "film-partial-2.tap";
+    std::string problem;
+    EXPECT_EQ(readTapFiles(readBytes(partial), problem).size(), 2u) << problem;
+    EXPECT_EQ(r.finished.path, partial);
+    EXPECT_EQ(r.errors, std::vector<std::string>{"Anim file is truncated at frame 3; frames 1 to 2 are saved in " +
+                                                 partial.string()});
+
+    // No frame at all: no tape is written, and the old one stays.
+    std::vector<uint8_t> empty = handMadeAvi({.frames = 1, .frameCountField = 2});
+    empty.resize(empty.size() - 1000);
+    const RunResult none = runAll(empty, ws, setup);
+    EXPECT_EQ(none.errors, std::vector<std::string>{"Anim file is truncated at frame 1; no tape saved"});
+    EXPECT_FALSE(fs::exists(tmp.path / "film-partial-3.tap"));
+    EXPECT_EQ(readBytes(tmp.path / "film.tap"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// A full disk (or any failed write) ends the run at that frame with one report naming the file
+// and the reason; a tape that failed is dropped and the old one stays.
+TEST(AnimRun, FailedWriteStopsTheRunWithOneReport) {
+    const auto bytes = handMadeAvi({.frames = 5});
+    for (SaveFormat format : {SaveFormat::Raw, SaveFormat::Png, SaveFormat::Tap}) {
+        SCOPED_TRACE(int(format));
+        TempDir tmp;
+        writeBytes(tmp.path / "film.tap", {1, 2, 3});
+        Workspace ws;
+        AnimRunSetup setup;
+        setup.dir = tmp.path;
+        setup.save.format = format;
+        setup.save.fileName = "film";
+        int writes = 0;
+        setFileFaultHook([&writes](FileStep step) { return step == FileStep::Write && ++writes > 2 ? ENOSPC : 0; });
+        const RunResult r = runAll(bytes, ws, setup);
+        setFileFaultHook(nullptr);
+        const bool tape = format == SaveFormat::Tap;
+        ASSERT_EQ(r.frames.size(), 3u);
+        EXPECT_EQ(r.frames[2].status, FrameStatus::NotSaved);
+        ASSERT_EQ(r.errors.size(), 1u);
+        const fs::path named = tape ? tmp.path / "film.tap" : tmp.path / r.frames[2].save.path.filename();
+        EXPECT_EQ(r.errors[0], "Cannot open file for saving. " + named.string() + ": No space left on device");
+        EXPECT_EQ(r.frames[2].save.message, r.errors[0]);
+        EXPECT_EQ(r.finished.saved, !tape);
+        if (tape) {
+            EXPECT_EQ(readBytes(tmp.path / "film.tap"), (std::vector<uint8_t>{1, 2, 3}));
+        } else {
+            EXPECT_TRUE(fs::exists(r.frames[1].save.path));
+            EXPECT_FALSE(fs::exists(named));
         }
     }
 }
@@ -465,7 +555,7 @@ TEST(AnimRun, TapeThatCannotBeOpenedEndsBeforeAnyFrame) {
     setup.save.fileName = "film";
     const RunResult r = runAll(bytes, ws, setup);
     EXPECT_FALSE(r.started.saved);
-    EXPECT_EQ(r.started.message, "Cannot open file for saving.");
+    EXPECT_EQ(r.started.message, "Cannot open file for saving. /nonexistent-dir/film.tap: No such file or directory");
     EXPECT_TRUE(r.frames.empty());
 
     setup.save.fileName = "bad:name";

@@ -322,7 +322,8 @@ TEST_F(BlockExportSave, RefusalsAndTheOverwriteQuestion) {
 
     const SaveResult noFolder = exportBlock(*screen, kindRow(1), {}, settings, dir / "missing", "x.ASM", {}, kWhen);
     EXPECT_FALSE(noFolder.saved);
-    EXPECT_EQ(noFolder.message, "Cannot open file for saving.");
+    EXPECT_EQ(noFolder.message,
+              "Cannot open file for saving. " + (dir / "missing" / "x.ASM").string() + ": No such file or directory");
 }
 
 }  // namespace

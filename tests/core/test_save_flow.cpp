@@ -114,16 +114,25 @@ TEST(SaveFlow, RawSaveAppendsTheKindExtensionAndReportsThePath) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"pic.scr"});  // no temporary file left behind
 }
 
-TEST(SaveFlow, EmptyNameGivesAFileNamedByItsExtension) {
+// With no name at all ("Save now" before any picture) nothing is written: no hidden ".scr".
+TEST(SaveFlow, NoNameIsRefusedRatherThanSavedAsABareExtension) {
     TempDir dir;
     Recorder rec;
     Screen s;
-    RawOptions multicolour;
-    multicolour.encoding = Encoding::Sm2;
-    EXPECT_TRUE(saveRawWithExtension(s, dir.path(), ".", 0, {}, rec.reporter()).saved);
-    EXPECT_TRUE(saveRawWithExtension(s, dir.path(), ".", 2, multicolour, rec.reporter()).saved);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{".scr", ".ss2"}));
-    EXPECT_EQ(fs::file_size(dir.path() / ".ss2"), 14377u);
+    SaveOptions unnamed;
+    unnamed.format = SaveFormat::Png;
+    const SaveResult results[] = {
+        saveRawWithExtension(s, dir.path(), ".", 0, {}, rec.reporter()),
+        saveRawWithExtension(s, dir.path(), "", 1, {}, rec.reporter()),
+        requestSave(s, dir.path(), 1, unnamed, Settings{}, rec.reporter()),
+        savePicture(s, dir.path(), "", PictureType::Png, 10, 256, rec.reporter()),
+    };
+    for (const SaveResult& r : results) {
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(r.message, kNameNotValidText);
+    }
+    EXPECT_TRUE(dir.names().empty());
+    EXPECT_TRUE(rec.questions.empty());
 }
 
 TEST(SaveFlow, RefusedNamesWriteNothingAndReportWhereTheCallerSaid) {
@@ -194,11 +203,15 @@ TEST(SaveFlow, FailuresToWriteLeaveEverythingAsItWas) {
     TempDir dir;
     Screen s;
 
+    // The message names the file and the system's reason after the program's own text.
     Recorder missing;
     const SaveResult r = saveScreen(s, dir.path() / "no such folder", "pic.tap", tapSave(1), missing.reporter());
     EXPECT_FALSE(r.saved);
-    EXPECT_EQ(r.message, kCannotOpenText);
-    EXPECT_EQ(missing.errors, std::vector<std::string>{std::string(kCannotOpenText)});
+    const std::string noFolder =
+        std::string(kCannotOpenText) + " " + (dir.path() / "no such folder" / "pic.tap").string() +
+        ": No such file or directory";
+    EXPECT_EQ(r.message, noFolder);
+    EXPECT_EQ(missing.errors, std::vector<std::string>{noFolder});
 
     // A folder in the way cannot be replaced by a file: the "old file cannot go" case.
     fs::create_directories(dir.path() / "pic.scr" / "inside");
@@ -206,7 +219,7 @@ TEST(SaveFlow, FailuresToWriteLeaveEverythingAsItWas) {
     yes.answer = Recorder::Answer::Yes;
     const SaveResult blocked = saveRawWithExtension(s, dir.path(), "pic.", 1, {}, yes.reporter());
     EXPECT_FALSE(blocked.saved);
-    EXPECT_EQ(blocked.message, kAbortedText);
+    EXPECT_EQ(blocked.message, std::string(kAbortedText) + " " + (dir.path() / "pic.scr").string() + ": Is a directory");
     EXPECT_TRUE(yes.errors.empty());  // raw saves report in the status line only
     EXPECT_TRUE(fs::is_directory(dir.path() / "pic.scr" / "inside"));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"pic.scr"});

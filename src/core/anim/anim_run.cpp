@@ -116,7 +116,14 @@ SaveResult AnimationRun::saveRunFrame(Workspace& ws, int n) {
     if (isPicture(f)) previewFromResult(ws);
     SaveResult r = isTape(f) ? saveScreen(ws.screen, tape_, save, reporter_)
                              : saveScreen(ws.screen, setup_.dir, target.fileName, save, reporter_);
-    if (!r.saved) ++failures_;
+    if (r.saved) {
+        ++saved_;
+        return r;
+    }
+    // Every later frame would fail the same way (a full disk, a folder that cannot be written).
+    ++failures_;
+    ended_ = true;
+    if (!save.showErrorBox) reporter_.reportError(r.message);
     return r;
 }
 
@@ -131,10 +138,9 @@ FrameOutcome AnimationRun::next() {
     const auto start = std::chrono::steady_clock::now();
     frame_ = out.frame;
     if (!loadFrame(ws_, out.frame)) {
-        ended_ = true;
+        endTruncated(out.frame);
         out.status = FrameStatus::Truncated;
         out.message = animTruncatedText(out.frame);
-        reporter_.reportError(out.message);
         return out;
     }
     convertRunFrame(ws_, out.frame);
@@ -145,13 +151,33 @@ FrameOutcome AnimationRun::next() {
     return out;
 }
 
+void AnimationRun::endTruncated(int n) {
+    frame_ = n;
+    ended_ = true;
+    truncatedAt_ = n;
+    if (!tape_.isOpen()) reporter_.reportError(animTruncatedText(n));
+}
+
 SaveResult AnimationRun::finish() {
     if (!tape_.isOpen()) {
         SaveResult r;
         r.saved = true;
         return r;
     }
-    return tape_.close(reporter_);
+    if (truncatedAt_ == 0) return tape_.close(reporter_);
+    const std::string truncated = animTruncatedText(truncatedAt_);
+    if (saved_ == 0) {
+        tape_.abandon();
+        reporter_.reportError(truncated + "; no tape saved");
+        SaveResult r;
+        r.message = truncated;
+        return r;
+    }
+    SaveResult r = tape_.closeIncomplete(reporter_);
+    if (r.saved)
+        reporter_.reportError(truncated + "; frames 1 to " + std::to_string(saved_) + " are saved in " +
+                              r.path.string());
+    return r;
 }
 
 }  // namespace vextor

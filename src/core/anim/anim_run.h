@@ -57,7 +57,7 @@ struct AnimRunSetup {
 
 enum class FrameStatus {
     Saved,      // converted and saved
-    NotSaved,   // converted, the save failed (reported); the run goes on
+    NotSaved,   // converted, the save failed (reported): the run is over, files so far stay
     Truncated,  // the file ended before the frame: the run is over, files so far stay
 };
 
@@ -79,7 +79,9 @@ public:
     SaveResult start();
     // Reads, converts and saves the next frame, frame 1 first.
     FrameOutcome next();
-    // Closes the tape container (if one is open) so that the tape is put in place.
+    // Closes the tape container (if one is open) so that the tape is put in place. After a
+    // truncated run the frames so far never replace a file: they take the tape's name when it
+    // is free, else a new name beside it, and the truncation report says which.
     SaveResult finish();
 
     bool done() const { return ended_ || frame_ >= header_.frameCount; }
@@ -93,9 +95,13 @@ public:
     // copy of the run's workspace taken after the preview) and save them in order.
     bool loadFrame(Workspace& ws, int n) const;
     void convertRunFrame(Workspace& ws, int n) const;
+    // A failed save ends the run; its error is reported once.
     SaveResult saveRunFrame(Workspace& ws, int n);
     // Marks frame n handled after a caller ran the steps itself.
     void advanceTo(int n, bool truncated) { frame_ = n, ended_ = ended_ || truncated; }
+    // Ends the run at frame n, which the file does not hold, and reports it (for a tape, when
+    // finish() knows where the frames so far went).
+    void endTruncated(int n);
 
 private:
     std::span<const uint8_t> file_;
@@ -107,6 +113,8 @@ private:
     int kind_ = 0;
     int frame_ = 0;
     int failures_ = 0;
+    int saved_ = 0;
+    int truncatedAt_ = 0;
     bool ended_ = false;
     TapeContainer tape_;
 };

@@ -1,12 +1,13 @@
 #include "anim/avi_reader.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/atomic_file.h"
 #include "zx/screen.h"
 
 namespace vextor {
@@ -89,49 +90,38 @@ RgbImage animFramePicture(const WorkPicture& work) {
     return p;
 }
 
-AnimFile::AnimFile(AnimFile&& other) noexcept : data_(other.data_), size_(other.size_), opened_(other.opened_) {
-    other.data_ = nullptr, other.size_ = 0, other.opened_ = false;
-}
-
-AnimFile& AnimFile::operator=(AnimFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        data_ = other.data_, size_ = other.size_, opened_ = other.opened_;
-        other.data_ = nullptr, other.size_ = 0, other.opened_ = false;
-    }
-    return *this;
-}
-
-AnimFile::~AnimFile() { close(); }
-
 std::optional<std::string> AnimFile::open(const std::filesystem::path& path) {
     close();
-    const std::string failure = "Cannot open anim file: " + path.string();
+    auto failure = [&path](int error) { return "Cannot open anim file: " + fileErrorText(path, error); };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failure;
+    if (fd < 0) return failure(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return failure;
-    }
-    size_ = size_t(st.st_size);
-    if (size_ > 0) {
-        void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map == MAP_FAILED) {
-            ::close(fd);
-            size_ = 0;
-            return failure;
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (!error) {
+        data_.resize(size_t(st.st_size));
+        size_t done = 0;
+        // Read up to the end as it is now: a file cut short meanwhile simply holds fewer frames.
+        while (done < data_.size()) {
+            const ssize_t n = ::read(fd, data_.data() + done, data_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = errno;
+            if (n <= 0) break;
+            done += size_t(n);
         }
-        data_ = static_cast<const uint8_t*>(map);
+        data_.resize(done);
     }
-    ::close(fd);  // the mapping stays valid without the descriptor
+    ::close(fd);
+    if (error) {
+        close();
+        return failure(error);
+    }
     opened_ = true;
     return std::nullopt;
 }
 
 void AnimFile::close() {
-    if (data_) ::munmap(const_cast<uint8_t*>(data_), size_);
-    data_ = nullptr, size_ = 0, opened_ = false;
+    data_ = {};
+    opened_ = false;
 }
 
 }  // namespace vextor

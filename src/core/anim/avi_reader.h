@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "picture/image.h"
 #include "picture/work_picture.h"
@@ -56,26 +57,19 @@ bool readAnimFrame(std::span<const uint8_t> file, const AnimHeader& header, int 
 // The frame as the source picture the window shows (0x00BBGGRR), from the work channels.
 RgbImage animFramePicture(const WorkPicture& work);
 
-// The whole file mapped read-only for the run; nothing but the mapping is held.
+// The whole file read into memory for the run: a copy, so a file cut short or rewritten while
+// the run goes on cannot pull the data away from under it.
 class AnimFile {
 public:
-    AnimFile() = default;
-    AnimFile(const AnimFile&) = delete;
-    AnimFile& operator=(const AnimFile&) = delete;
-    AnimFile(AnimFile&& other) noexcept;
-    AnimFile& operator=(AnimFile&& other) noexcept;
-    ~AnimFile();
-
-    // nullopt on success, else the text "Cannot open anim file: PATH".
+    // nullopt on success, else "Cannot open anim file: PATH: <the system's reason>".
     std::optional<std::string> open(const std::filesystem::path& path);
     void close();
-    std::span<const uint8_t> bytes() const { return {data_, size_}; }
-    bool isOpen() const { return data_ != nullptr || opened_; }
+    std::span<const uint8_t> bytes() const { return data_; }
+    bool isOpen() const { return opened_; }
 
 private:
-    const uint8_t* data_ = nullptr;
-    size_t size_ = 0;
-    bool opened_ = false;  // an empty file is open with nothing mapped
+    std::vector<uint8_t> data_;
+    bool opened_ = false;
 };
 
 }  // namespace vextor

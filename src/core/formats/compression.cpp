@@ -228,10 +228,11 @@ SaveResult saveCompressedScreen(const Screen& s, const fs::path& dir, const std:
     if (!fileNameValid(fileName)) return fail(kNameNotValidText);
     const bool codeBlock = where == CompressedTarget::TapCode || where == CompressedTarget::TzxCode;
     if (codeBlock && overlapsCodeBlock(c)) return fail(kCodeOverlapText);
-    if (confirmOverwrite(r.path, reporter)) return fail(kAbortedText);
+    const auto existing = askToReplace(r.path, reporter);
+    if (!existing) return fail(kAbortedText);
     const auto bytes = buildCompressedFile(c, where, tapeName, remLine);
     if (!bytes) return fail(kCannotOpenText);
-    if (auto error = writeFileAtomic(r.path, *bytes)) return fail(*error);
+    if (auto error = writeFileAtomic(r.path, *bytes, *existing)) return fail(*error);
     r.saved = true;
     r.message = compressedDoneText(c);
     return r;
@@ -239,7 +240,9 @@ SaveResult saveCompressedScreen(const Screen& s, const fs::path& dir, const std:
 
 SaveResult requestCompressedSave(const Screen& s, const fs::path& dir, const SaveOptions& options,
                                  CompressedTarget target, const Reporter& reporter) {
-    return saveCompressedScreen(s, dir, compressedFileName(options.fileName, target), options.tapeName,
+    // No name at all is refused rather than saved as a bare extension.
+    const std::string name = options.fileName.empty() ? std::string() : compressedFileName(options.fileName, target);
+    return saveCompressedScreen(s, dir, name, options.tapeName,
                                 options.compressionMethod, options.attributeStorage, options.decompressAddress,
                                 static_cast<int>(target), options.remLine, reporter);
 }

@@ -1,11 +1,6 @@
 #include "formats/save_flow.h"
 
-#include <atomic>
 #include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "formats/picture_writers.h"
 #include "formats/raw_layouts.h"
@@ -22,50 +17,6 @@ fs::path absoluteTarget(const fs::path& dir, const std::string& fileName) {
     std::error_code ec;
     fs::path p = fs::absolute(dir / fileName, ec);
     return ec ? dir / fileName : p.lexically_normal();
-}
-
-bool writeAll(int fd, std::span<const uint8_t> bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-// A new, uniquely named file in `dir`, with the mode a plain new file gets (umask applied)
-// or, when it will replace `target`, the old file's mode. -1 when none can be created.
-int createTemporary(const fs::path& target, fs::path& temp) {
-    static std::atomic<unsigned> counter{0};
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = dir / (".vextor-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            struct stat old {};
-            if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
-}
-
-// Puts the finished temporary file in place. The old file is only gone once the new one
-// is there; a target that cannot be replaced is the "cannot delete the old file" case.
-std::optional<std::string> moveIntoPlace(const fs::path& temp, const fs::path& target) {
-    std::error_code ec;
-    const bool existed = fs::exists(fs::symlink_status(target, ec));
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return std::string(existed ? kAbortedText : kCannotOpenText);
-    }
-    return std::nullopt;
 }
 
 SaveResult failure(SaveResult r, std::string_view text) {
@@ -87,11 +38,13 @@ SaveResult finish(SaveResult r, const std::string& fileName, bool showErrorBox, 
 }
 
 // Name check and overwrite question, in that order: a name that will be refused never
-// raises a question about some other file.
+// raises a question about some other file. `existing` is what the write may do.
 std::optional<std::string_view> checkTarget(const std::string& fileName, const fs::path& path,
-                                            const Reporter& reporter) {
+                                            const Reporter& reporter, Existing& existing) {
     if (!fileNameValid(fileName)) return kNameNotValidText;
-    if (confirmOverwrite(path, reporter)) return kAbortedText;
+    const auto answer = askToReplace(path, reporter);
+    if (!answer) return kAbortedText;
+    existing = *answer;
     return std::nullopt;
 }
 
@@ -122,11 +75,12 @@ SaveResult saveWholeFile(const fs::path& dir, const std::string& fileName, std::
     SaveResult r;
     r.path = absoluteTarget(dir, fileName);
     std::optional<std::string> error;
-    if (auto refused = checkTarget(fileName, r.path, reporter)) {
+    Existing existing = Existing::Keep;
+    if (auto refused = checkTarget(fileName, r.path, reporter, existing)) {
         error = std::string(*refused);
     } else {
         const std::optional<std::vector<uint8_t>> bytes = contents();
-        error = bytes ? writeFileAtomic(r.path, *bytes) : std::string(kCannotOpenText);
+        error = bytes ? writeFileAtomic(r.path, *bytes, existing) : std::string(kCannotOpenText);
     }
     if (error) {
         reporter.reportError(*error);
@@ -158,23 +112,29 @@ bool fileNameValid(std::string_view name) {
     return true;
 }
 
-bool confirmOverwrite(const fs::path& path, const Reporter& reporter) {
+bool confirmOverwrite(const fs::path& path, const Reporter& reporter) { return !askToReplace(path, reporter); }
+
+std::optional<Existing> askToReplace(const fs::path& path, const Reporter& reporter) {
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) return false;
-    return !reporter.ask("Overwrite existing file: " + path.string() + " ?");
+    if (!fs::exists(fs::symlink_status(path, ec))) return Existing::Keep;
+    if (!reporter.ask("Overwrite existing file: " + path.string() + " ?")) return std::nullopt;
+    return Existing::Replace;
+}
+
+std::string saveErrorText(const fs::path& path, int error, Existing existing) {
+    return std::string(existing == Existing::Replace ? kAbortedText : kCannotOpenText) + " " +
+           fileErrorText(path, error);
+}
+
+std::optional<std::string> writeFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, Existing existing) {
+    if (const int error = writeFileAtomically(path, bytes, existing)) return saveErrorText(path, error, existing);
+    return std::nullopt;
 }
 
 std::optional<std::string> writeFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
-    fs::path temp;
-    const int fd = createTemporary(path, temp);
-    if (fd < 0) return std::string(kCannotOpenText);
-    const bool written = writeAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(temp.c_str());
-        return std::string(kCannotOpenText);
-    }
-    return moveIntoPlace(temp, path);
+    std::error_code ec;
+    const bool taken = fs::exists(fs::symlink_status(path, ec));
+    return writeFileAtomic(path, bytes, taken ? Existing::Replace : Existing::Keep);
 }
 
 std::optional<std::vector<uint8_t>> buildScreenFile(Screen& s, const ScreenSave& save) {
@@ -207,7 +167,8 @@ SaveResult saveScreen(Screen& s, const fs::path& dir, const std::string& fileNam
     SaveResult r;
     r.path = absoluteTarget(dir, fileName);
     reporter.reportStatus("Saving " + r.path.string());
-    if (auto refused = checkTarget(fileName, r.path, reporter))
+    Existing existing = Existing::Keep;
+    if (auto refused = checkTarget(fileName, r.path, reporter, existing))
         return finish(failure(r, *refused), fileName, save.showErrorBox, reporter);
     const auto bytes = buildScreenFile(s, save);
     if (!bytes) {
@@ -217,7 +178,7 @@ SaveResult saveScreen(Screen& s, const fs::path& dir, const std::string& fileNam
         return finish(failure(r, picture ? kCannotOpenText : kNotSupportedText), fileName, save.showErrorBox,
                       reporter);
     }
-    if (auto error = writeFileAtomic(r.path, *bytes))
+    if (auto error = writeFileAtomic(r.path, *bytes, existing))
         return finish(failure(r, *error), fileName, save.showErrorBox, reporter);
     r.saved = true;
     return finish(r, fileName, save.showErrorBox, reporter);
@@ -232,7 +193,10 @@ SaveResult saveRawWithExtension(Screen& s, const fs::path& dir, const std::strin
     save.jpegQuality = 10;
     save.screenSelector = 0;
     save.showErrorBox = false;
-    return saveScreen(s, dir, baseName + std::string(kindExtension(kind, raw)), save, reporter);
+    // No name at all is refused rather than saved as a bare extension.
+    const bool unnamed = baseName.empty() || baseName == ".";
+    return saveScreen(s, dir, unnamed ? std::string() : baseName + std::string(kindExtension(kind, raw)), save,
+                      reporter);
 }
 
 SaveResult requestSave(Screen& s, const fs::path& dir, int kind, const SaveOptions& options,
@@ -248,7 +212,9 @@ SaveResult requestSave(Screen& s, const fs::path& dir, int kind, const SaveOptio
     save.tapeName = options.tapeName;
     save.jpegQuality = options.jpegQuality;
     save.showErrorBox = true;
-    return saveScreen(s, dir, name + kExtensions[static_cast<int>(options.format)], save, reporter);
+    const bool unnamed = options.fileName.empty();
+    return saveScreen(s, dir, unnamed ? std::string() : name + kExtensions[static_cast<int>(options.format)], save,
+                      reporter);
 }
 
 SaveResult saveStandardScr(const Screen& s, const fs::path& dir, const std::string& fileName,
@@ -264,30 +230,26 @@ SaveResult savePicture(const Screen& s, const fs::path& dir, const std::string& 
     const SaveFormat f = type == PictureType::Bmp   ? SaveFormat::Bmp
                          : type == PictureType::Png ? SaveFormat::Png
                                                     : SaveFormat::Jpg;
-    return saveWholeFile(dir, baseName + pictureExtension(type), kPictureSavedText, reporter,
+    const std::string name = baseName.empty() ? std::string() : baseName + pictureExtension(type);
+    return saveWholeFile(dir, name, kPictureSavedText, reporter,
                          [&] { return encodePicture(s, f, previewWidth, jpegQuality); });
 }
 
-TapeContainer::~TapeContainer() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(temp_.c_str());
-    }
-}
+TapeContainer::~TapeContainer() = default;
 
 SaveResult TapeContainer::open(const fs::path& dir, const std::string& fileName, TapeFormat format,
                                const Reporter& reporter) {
     SaveResult r;
     r.path = absoluteTarget(dir, fileName);
-    if (fd_ >= 0) return failure(r, kCannotOpenText);  // one tape at a time
-    if (auto refused = checkTarget(fileName, r.path, reporter)) {
+    if (file_.isOpen()) return failure(r, kCannotOpenText);  // one tape at a time
+    if (auto refused = checkTarget(fileName, r.path, reporter, existing_)) {
         reporter.reportError(std::string(*refused));
         return failure(r, *refused);
     }
-    fd_ = createTemporary(r.path, temp_);
-    if (fd_ < 0) {
-        reporter.reportError(std::string(kCannotOpenText));
-        return failure(r, kCannotOpenText);
+    if (const int error = file_.open(r.path)) {
+        r = failure(r, saveErrorText(r.path, error, existing_));
+        reporter.reportError(r.message);
+        return r;
     }
     target_ = r.path;
     format_ = format;
@@ -299,19 +261,37 @@ SaveResult TapeContainer::open(const fs::path& dir, const std::string& fileName,
 SaveResult TapeContainer::close(const Reporter& reporter) {
     SaveResult r;
     r.path = target_;
-    if (fd_ < 0) return failure(r, kCannotOpenText);
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    std::optional<std::string> error;
-    if (failed_ || !closed) {
-        ::unlink(temp_.c_str());
-        error = std::string(kCannotOpenText);
-    } else {
-        error = moveIntoPlace(temp_, target_);
+    if (!file_.isOpen()) return failure(r, kCannotOpenText);
+    if (failed_) {
+        // The failed append was reported when it happened.
+        file_.discard();
+        return failure(r, kCannotOpenText);
     }
-    if (error) {
-        reporter.reportError(*error);
-        return failure(r, *error);
+    if (const int error = file_.commit(existing_)) {
+        r = failure(r, saveErrorText(target_, error, existing_));
+        reporter.reportError(r.message);
+        return r;
+    }
+    r.saved = true;
+    return r;
+}
+
+SaveResult TapeContainer::closeIncomplete(const Reporter& reporter) {
+    SaveResult r;
+    r.path = target_;
+    if (!file_.isOpen() || failed_) {
+        file_.discard();
+        return failure(r, kCannotOpenText);
+    }
+    const std::string stem = target_.stem().string(), ext = target_.extension().string();
+    auto nameAt = [&](int attempt) {
+        if (attempt == 0) return target_.filename().string();
+        return stem + "-partial" + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + ext;
+    };
+    if (const int error = file_.commitUnderFreeName(nameAt, r.path)) {
+        r = failure(r, saveErrorText(target_, error, Existing::Keep));
+        reporter.reportError(r.message);
+        return r;
     }
     r.saved = true;
     return r;
@@ -322,19 +302,19 @@ SaveResult saveScreen(Screen& s, TapeContainer& container, const ScreenSave& sav
     r.path = container.target_;
     reporter.reportStatus("Saving " + save.tapeName);
     std::vector<uint8_t> bytes;
-    std::string_view error;
-    if (container.fd_ < 0 || container.failed_) {
+    std::string error;
+    if (!container.file_.isOpen() || container.failed_) {
         error = kCannotOpenText;
     } else if (!writeScreenTape(bytes, s, save.kind, save.raw, save.tapeName, container.format_,
                                 save.screenSelector)) {
         error = kNotSupportedText;
-    } else if (!writeAll(container.fd_, bytes)) {
+    } else if (const int written = container.file_.write(bytes)) {
         container.failed_ = true;
-        error = kCannotOpenText;
+        error = saveErrorText(container.target_, written, Existing::Keep);
     }
     if (!error.empty()) {
-        reporter.reportStatus(save.tapeName + " not saved: " + std::string(error));
-        if (save.showErrorBox) reporter.reportError(std::string(error));
+        reporter.reportStatus(save.tapeName + " not saved: " + error);
+        if (save.showErrorBox) reporter.reportError(error);
         return failure(r, error);
     }
     r.saved = true;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "formats/screen_kinds.h"
 #include "formats/tape.h"
 #include "base/settings.h"
@@ -42,7 +43,8 @@ struct ScreenSave {
 
 struct SaveResult {
     bool saved = false;
-    std::string message;          // the error text, or the success text of a viewer save
+    std::string message;          // the error text (with the path and the system's reason when the
+                                  // system refused), or the success text of a viewer save
     std::filesystem::path path;   // absolute path of the target
     std::string log;              // the "Log" text after a successful saveScreen
 };
@@ -57,9 +59,20 @@ bool fileNameValid(std::string_view name);
 // (the answer was No). The old file stays until the new one replaces it.
 bool confirmOverwrite(const std::filesystem::path& path, const Reporter& reporter);
 
-// Writes a temporary file beside `path` and renames it over the target, so a failed save
-// never destroys the old file. Returns the error text, or nullopt on success.
+// confirmOverwrite for writers: nullopt when the answer was No, else what the write may do to
+// whatever is at `path` (Keep when nothing was there, so a file appearing meanwhile is kept).
+std::optional<Existing> askToReplace(const std::filesystem::path& path, const Reporter& reporter);
+
+// Writes the file whole or not at all (base/atomic_file.h). Returns the error text,
+// "<program's text> <path>: <system's reason>", or nullopt on success. Without `existing`,
+// a file already at `path` is replaced and a free name stays free until this write takes it.
+std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                           Existing existing);
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// The text of a failed write: kAbortedText when a file was to be replaced, else kCannotOpenText,
+// then the path and the system's reason.
+std::string saveErrorText(const std::filesystem::path& path, int error, Existing existing);
 
 // The whole file a save writes: the raw image, the tape image or the PC picture of the
 // preview (as wide as the kind's render). nullopt when the kind has no such file.
@@ -71,7 +84,7 @@ SaveResult saveScreen(Screen& s, const std::filesystem::path& dir, const std::st
                       const ScreenSave& save, const Reporter& reporter);
 
 // A raw save: baseName (ending with ".") plus the kind's extension, errors in the status
-// line only.
+// line only. An empty base name is refused by the name rule.
 SaveResult saveRawWithExtension(Screen& s, const std::filesystem::path& dir, const std::string& baseName,
                                 int kind, const RawOptions& raw, const Reporter& reporter);
 
@@ -92,7 +105,8 @@ SaveResult savePicture(const Screen& s, const std::filesystem::path& dir, const 
 // The animation's single tape file. open() checks the name, asks before replacing and opens
 // a temporary file beside the target; every frame is appended with saveScreen below; close()
 // puts the finished tape in place. A container dropped without close() leaves the old file
-// as it was and removes the temporary one.
+// as it was and removes the temporary one. After the first failed append nothing more is
+// written, and closing reports nothing new.
 class TapeContainer {
 public:
     TapeContainer() = default;
@@ -103,15 +117,23 @@ public:
     SaveResult open(const std::filesystem::path& dir, const std::string& fileName, TapeFormat format,
                     const Reporter& reporter);
     SaveResult close(const Reporter& reporter);
-    bool isOpen() const { return fd_ >= 0; }
+    // For a run that ended early: the tape so far never replaces a file. It takes the target's
+    // name when that is free, else "<name>-partial<ext>" (then -partial-2 ...) beside it; the
+    // result's path says which.
+    SaveResult closeIncomplete(const Reporter& reporter);
+    // Drops the tape; the target stays as it was.
+    void abandon() { file_.discard(); }
+    bool isOpen() const { return file_.isOpen(); }
+    bool failed() const { return failed_; }
     TapeFormat format() const { return format_; }
     const std::filesystem::path& path() const { return target_; }
 
 private:
     friend SaveResult saveScreen(Screen&, TapeContainer&, const ScreenSave&, const Reporter&);
-    int fd_ = -1;
+    AtomicFile file_;
+    Existing existing_ = Existing::Keep;
     TapeFormat format_ = TapeFormat::Tap;
-    std::filesystem::path target_, temp_;
+    std::filesystem::path target_;
     bool failed_ = false;
 };
 

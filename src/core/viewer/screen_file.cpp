@@ -1,9 +1,14 @@
 #include "viewer/screen_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/atomic_file.h"
 #include "formats/pieces.h"
 #include "sam/palette.h"
 
@@ -95,21 +100,47 @@ std::optional<ScreenFile> recogniseScreenBytes(std::span<const uint8_t> bytes, s
     return f;
 }
 
-std::optional<ScreenFile> readScreenFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || ec) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
+ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path) {
+    ScreenFileRead result;
+    auto cannotRead = [&](int error) {
+        result.error = "Cannot read file: " + fileErrorText(path, error);
+        return result;
+    };
+    auto notKnown = [&] {
+        result.error = path.string() + ": " + std::string(kNotKnownImageText);
+        return result;
+    };
+    // Non-blocking, so that a pipe or device given by mistake cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return cannotRead(errno);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return cannotRead(errno);
+    if (S_ISDIR(st.st_mode)) return cannotRead(EISDIR);
+    if (!S_ISREG(st.st_mode)) return notKnown();
     std::string ext = path.extension().string();
     if (!ext.empty()) ext.erase(0, 1);
     // Nothing is read unless the size fits a row, so a huge or odd file costs nothing.
-    if (!findRecognition(ext, size_t(size)).screenKind) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (in.gcount() != std::streamsize(bytes.size())) return std::nullopt;
-    return recogniseScreenBytes(bytes, ext);
+    if (!findRecognition(ext, size_t(st.st_size)).screenKind) return notKnown();
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return cannotRead(errno);
+        if (n == 0) return notKnown();  // cut short since its size was read
+        done += size_t(n);
+    }
+    result.file = recogniseScreenBytes(bytes, ext);
+    if (!result.file) return notKnown();
+    return result;
+}
+
+std::optional<ScreenFile> readScreenFile(const std::filesystem::path& path) {
+    return readScreenFileWithReason(path).file;
 }
 
 DecodeOptions optionsOnLoading(const ScreenFile& file, DecodeOptions current) {

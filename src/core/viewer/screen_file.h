@@ -86,6 +86,15 @@ std::optional<ScreenFile> recogniseScreenBytes(std::span<const uint8_t> bytes, s
 // or a folder, gives nullopt like an unknown one.
 std::optional<ScreenFile> readScreenFile(const std::filesystem::path& path);
 
+// readScreenFile with the reason when there is no file: "Cannot read file: <path>: <the
+// system's reason>" for one that cannot be opened or read (a folder among them), else
+// "<path>: " and kNotKnownImageText.
+struct ScreenFileRead {
+    std::optional<ScreenFile> file;
+    std::string error;
+};
+ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path);
+
 // The decoding options a freshly recognised file starts with: the attribute order its entry
 // stands for; everything else as the user left it.
 DecodeOptions optionsOnLoading(const ScreenFile& file, DecodeOptions current);

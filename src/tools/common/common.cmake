@@ -4,8 +4,11 @@ if(NOT TARGET vextor_tools_common)
   add_library(vextor_tools_common STATIC
     ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mono_picture.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tool_io.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tool_io.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/atomic_file.cpp)
   target_include_directories(vextor_tools_common PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+  # The tools save through the same atomic writer as the main program, without the rest of the core.
+  target_include_directories(vextor_tools_common PRIVATE ${CMAKE_SOURCE_DIR}/src/core)
 
   add_library(vextor_tools_window STATIC ${CMAKE_CURRENT_LIST_DIR}/tool_window.cpp)
   target_link_libraries(vextor_tools_window PUBLIC vextor_tools_common Qt6::Widgets)

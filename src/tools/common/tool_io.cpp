@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/atomic_file.h"
+
 namespace vextor::tools {
 
 std::optional<int32_t> parseDecimal(std::string_view text) {
@@ -36,26 +38,8 @@ Result<std::vector<uint8_t>> readFileStart(const std::filesystem::path& path, si
 }
 
 Status writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    auto temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return Status::failure("Cannot open file for saving: " + path.string());
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return Status::failure("Cannot write file: " + path.string());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return Status::failure("Cannot save file: " + path.string() + " (" + ec.message() + ")");
-    }
+    if (const int error = vextor::writeFileAtomically(path, bytes, Existing::Replace))
+        return Status::failure("Cannot save file: " + fileErrorText(path, error));
     return Status::success();
 }
 

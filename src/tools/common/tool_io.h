@@ -37,8 +37,8 @@ std::optional<int32_t> parseDecimal(std::string_view text);
 // The first `count` bytes of a file; a missing, unreadable or shorter file is an error naming it.
 Result<std::vector<uint8_t>> readFileStart(const std::filesystem::path& path, size_t count);
 
-// Replaces `path` through a temporary file in the same folder, so a failed write never leaves a
-// truncated file under the real name.
+// Replaces `path` whole or not at all (the main program's atomic writer); the error names the
+// path and the system's reason.
 Status writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // `dir` / (decimal n + extension), the names of a numbered series.

@@ -1,5 +1,7 @@
 #include "kinetra_cli.h"
 
+#include <cstdint>
+#include <string>
 #include <system_error>
 
 #include "common/command_line.h"
@@ -26,8 +28,8 @@ constexpr char kUsage[] =
     "             n.scr files there (names compared case-sensitively)\n"
     "  FILE       one screen file of the series, as if chosen with \"Открыть\": the range\n"
     "             defaults to its own number .. the largest n in its folder\n"
-    "  --first F  first frame number\n"
-    "  --last L   last frame number; nothing is done when L is below F\n"
+    "  --first F  first frame number (0 or more)\n"
+    "  --last L   last frame number (0 or more); nothing is done when L is below F\n"
     "  --help     show this text\n"
     "\n"
     "Every number from F to L gets a picture: a number without its n.scr repeats the\n"
@@ -57,6 +59,10 @@ int convertSeries(const ParsedArguments& parsed, const CommandLineReporter& repo
         const auto number = tools::parseDecimal(it->second);
         if (!number)
             return reporter.wrongArguments(std::string(option) + " needs a whole number, not \"" + it->second + "\".");
+        // Frame numbers name files: a negative one would write "-5.bmp".
+        if (*number < 0)
+            return reporter.wrongArguments(std::string(option) + " takes a frame number 0.." +
+                                           std::to_string(INT32_MAX) + ", not \"" + it->second + "\".");
         *field = *number;
     }
 

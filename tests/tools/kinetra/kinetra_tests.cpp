@@ -181,6 +181,8 @@ TEST(CommandLine, ArgumentsChooseTheSeriesAndTheRange) {
     } failures[] = {
         {{}, 2},
         {{"--first", "x", dir.path().string()}, 2},
+        {{"--first", "-5", dir.path().string()}, 2},  // would name pictures -5.bmp ...
+        {{"--last", "-1", dir.path().string()}, 2},
         {{"--last"}, 2},
         {{"--frames", "3", dir.path().string()}, 2},
         {{dir.path().string(), dir.path().string()}, 2},

@@ -1,0 +1,72 @@
+#pragma once
+// Files that appear whole or not at all. The data goes into a temporary file in the target's
+// folder (an unnamed one where the file system allows it, so nothing is left behind whatever
+// happens to the process); it is flushed to disk before it takes the target's name, and the
+// folder is flushed after. Taking a name that is free is atomic: of two writers racing for one
+// new name, the second gets EEXIST instead of silently replacing the first.
+//
+// Errors are errno values (0 for success), so callers can word them with the path.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace vextor {
+
+// What a commit may do to a file already at the target.
+enum class Existing { Keep, Replace };
+
+// "<path>: <the system's text for error>".
+std::string fileErrorText(const std::filesystem::path& path, int error);
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile() { discard(); }
+
+    // Starts a new file for `target`: the mode a new file gets, or the mode of the regular file
+    // it may replace. Stale temporaries of dead processes in that folder are removed first.
+    int open(const std::filesystem::path& target);
+    // Appends; after a failed write the file can only be discarded.
+    int write(std::span<const uint8_t> bytes);
+    // Flushes the data and gives it the target's name (Keep: EEXIST when that name is taken),
+    // then flushes the folder. The file is closed either way.
+    int commit(Existing existing);
+    // As commit(Keep), trying the names nameAt(0), nameAt(1) ... in the target's folder until
+    // one is free (at most 1000); `placed` is the path taken.
+    int commitUnderFreeName(const std::function<std::string(int attempt)>& nameAt, std::filesystem::path& placed);
+    // Drops the data; the target is untouched.
+    void discard();
+
+    bool isOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& target() const { return target_; }
+
+private:
+    int flush();
+    int placeUnnamed(const std::string& name, Existing existing);
+    int placeNamed(const std::string& name, Existing existing);
+    int place(const std::string& name, Existing existing);
+    void finish(int error);
+
+    int fd_ = -1;
+    int dirFd_ = -1;
+    int error_ = 0;  // the first failed write
+    int slot_ = -1;  // the interrupt list's entry of a named temporary
+    std::filesystem::path target_;
+    std::string tempName_;  // empty for an unnamed temporary
+};
+
+// open, write and commit in one.
+int writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes, Existing existing);
+
+// For tests: the steps a fault can be injected into, and the hook that decides. A hook
+// returning non-zero makes that step fail with that errno (ENOSPC for a full disk).
+enum class FileStep { Create, Write, Sync, Name };
+void setFileFaultHook(std::function<int(FileStep)> hook);
+// For tests: false makes every temporary a named one, as on file systems without unnamed files.
+void setUnnamedTemporaries(bool allowed);
+
+}  // namespace vextor

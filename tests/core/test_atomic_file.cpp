@@ -1,0 +1,187 @@
+// The atomic writer on a real folder: racing writers, injected faults, interruption and the
+// debris of killed processes. Every case runs with unnamed temporaries and with named ones
+// (the fallback for file systems without them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/atomic_file.h"
+
+namespace vextor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string templ = (fs::temp_directory_path() / "vextor-atomic-XXXXXX").string();
+        path = ::mkdtemp(templ.data());
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(path)) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+};
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Runs the test body once per kind of temporary and restores the defaults afterwards.
+class AtomicFileTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { setUnnamedTemporaries(GetParam()); }
+    void TearDown() override {
+        setUnnamedTemporaries(true);
+        setFileFaultHook(nullptr);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
+
+TEST_P(AtomicFileTest, WritesKeepsAndReplaces) {
+    Folder dir;
+    const fs::path target = dir.path / "a.scr";
+    EXPECT_EQ(writeFileAtomically(target, bytesOf("one"), Existing::Keep), 0);
+    EXPECT_EQ(writeFileAtomically(target, bytesOf("two"), Existing::Keep), EEXIST);
+    EXPECT_EQ(readText(target), "one");
+    EXPECT_EQ(writeFileAtomically(target, bytesOf("three"), Existing::Replace), 0);
+    EXPECT_EQ(readText(target), "three");
+    EXPECT_EQ(writeFileAtomically(dir.path / "missing" / "b", bytesOf("x"), Existing::Keep), ENOENT);
+    EXPECT_EQ(fileErrorText(target, EEXIST), target.string() + ": File exists");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.scr"});
+}
+
+// Data reaches the disk before the name appears, and the name before the folder is flushed.
+TEST_P(AtomicFileTest, DataIsFlushedBeforeItIsNamed) {
+    Folder dir;
+    std::vector<FileStep> steps;
+    setFileFaultHook([&steps](FileStep step) {
+        steps.push_back(step);
+        return 0;
+    });
+    ASSERT_EQ(writeFileAtomically(dir.path / "a", bytesOf("data"), Existing::Keep), 0);
+    EXPECT_EQ(steps, (std::vector<FileStep>{FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Name}));
+}
+
+// A fault at any step (a full disk while writing, a failing flush ...) leaves the old file as it
+// was and nothing else behind.
+TEST_P(AtomicFileTest, AFaultAtAnyStepChangesNothing) {
+    const FileStep steps[] = {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Name};
+    for (FileStep failing : steps)
+        for (Existing existing : {Existing::Keep, Existing::Replace}) {
+            SCOPED_TRACE(int(failing) * 10 + int(existing));
+            Folder dir;
+            const fs::path target = dir.path / "a.tap";
+            if (existing == Existing::Replace) std::ofstream(target) << "old";
+            setFileFaultHook([failing](FileStep step) { return step == failing ? ENOSPC : 0; });
+            EXPECT_EQ(writeFileAtomically(target, bytesOf("new"), existing), ENOSPC);
+            setFileFaultHook(nullptr);
+            if (existing == Existing::Replace) {
+                EXPECT_EQ(readText(target), "old");
+                EXPECT_EQ(dir.names(), std::vector<std::string>{"a.tap"});
+            } else {
+                EXPECT_TRUE(dir.names().empty());
+            }
+        }
+}
+
+// Of writers racing for one new name exactly one wins; every other one is told EEXIST, and the
+// file holds the winner's bytes whole. Bounded in rounds and in time.
+TEST_P(AtomicFileTest, RacingWritersNeverReplaceEachOther) {
+    Folder dir;
+    constexpr int kWriters = 4;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline; ++round) {
+        const fs::path target = dir.path / ("r" + std::to_string(round));
+        std::atomic<int> ready{0};
+        int results[kWriters];
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w)
+            writers.emplace_back([&, w] {
+                const std::vector<uint8_t> bytes(4096, uint8_t('a' + w));
+                ++ready;
+                while (ready < kWriters) std::this_thread::yield();
+                results[w] = writeFileAtomically(target, bytes, Existing::Keep);
+            });
+        for (std::thread& t : writers) t.join();
+        const int winners = int(std::count(std::begin(results), std::end(results), 0));
+        ASSERT_EQ(winners, 1) << "round " << round;
+        ASSERT_EQ(std::count(std::begin(results), std::end(results), EEXIST), kWriters - 1);
+        const int winner = int(std::find(std::begin(results), std::end(results), 0) - std::begin(results));
+        ASSERT_EQ(readText(target), std::string(4096, char('a' + winner)));
+    }
+    for (const std::string& name : dir.names()) EXPECT_EQ(name[0], 'r') << name;
+}
+
+// SIGINT or SIGTERM while a file is being written removes the temporary on the way out.
+TEST_P(AtomicFileTest, InterruptedWriterLeavesNothing) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        Folder dir;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AtomicFile file;
+            const std::vector<uint8_t> bytes(100000, 7);
+            if (file.open(dir.path / "film.tap") != 0 || file.write(bytes) != 0) ::_exit(3);
+            (void)!::write(ready[1], "x", 1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        if (!GetParam()) EXPECT_EQ(dir.names().size(), 1u);  // the named temporary exists now
+        ::kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+        EXPECT_TRUE(dir.names().empty()) << dir.names().front();
+    }
+}
+
+// The temporaries of killed processes go on the next save into their folder; those of live
+// processes and other hidden files stay.
+TEST_P(AtomicFileTest, StaleTemporariesOfDeadProcessesAreRemoved) {
+    Folder dir;
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string stale = ".vextor-" + std::to_string(dead) + "-3.tmp";
+    const std::string live = ".vextor-" + std::to_string(::getppid()) + "-0.tmp";
+    for (const std::string& name : {stale, live, std::string(".vextor-notes.tmp"), std::string(".vextor-12")})
+        std::ofstream(dir.path / name) << "x";
+    ASSERT_EQ(writeFileAtomically(dir.path / "a", bytesOf("a"), Existing::Keep), 0);
+    std::vector<std::string> expected{".vextor-12", ".vextor-notes.tmp", live, "a"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+}
+
+}  // namespace
+}  // namespace vextor
