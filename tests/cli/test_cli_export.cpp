@@ -120,7 +120,7 @@ TEST_F(CliExport, RefusesBadWindowsAndChoices) {
         {"pic.scr", "--window 0,0,7,7", "no output"},
         {"pic.scr", "--window 0,0,7,7 --size-header sam -o " + path("a.cde"), "SAM screens only"},
         {"pic.scr", "--window 0,0,7,7 --dialect masm -o " + path("a.asm"), "generic, tasm, ez80 or tniasm"},
-        {"missing.scr", "--window 0,0,7,7 -o " + path("a.cde"), "Not a known ZX image"},
+        {"missing.scr", "--window 0,0,7,7 -o " + path("a.cde"), "missing.scr: No such file or directory"},
     };
     for (const Case& c : cases) {
         const CliRun run = exportOf(c.input, c.args);

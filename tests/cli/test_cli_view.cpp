@@ -52,8 +52,8 @@ TEST_F(CliView, InfoNamesKindAndDescription) {
         {"b.scr", 1, "Not a known ZX image"},
         {"c.ss2", 1, "Not a known ZX image"},
         {"d.sl4", 0, "kind 22: Sam mode 4 Laced"},
-        {"missing.scr", 1, "Not a known ZX image"},
-        {"", 1, "Not a known ZX image"},  // the folder itself
+        {"missing.scr", 1, "missing.scr: No such file or directory"},
+        {"", 1, ": Is a directory"},  // the folder itself
     };
     for (const Case& c : cases) {
         const CliRun run = runCli("info " + path(c.file));
