@@ -87,7 +87,7 @@ TEST(AnimHeader, ShortFilesAreRefusedNotOverread) {
     EXPECT_EQ(readAnimHeader(f).error, AnimError::None);
 }
 
-TEST(AnimHeader, CommittedErrorFixturesReadThroughTheMapping) {
+TEST(AnimHeader, CommittedErrorFixturesReadThroughAnimFile) {
     struct Case {
         const char* file;
         const char* text;
