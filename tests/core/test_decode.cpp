@@ -168,6 +168,9 @@ constexpr FixtureCase kFixtures[] = {
     {"jpeg_progressive.jpg", decodeJpeg, "jpeg_progressive.expected.ppm", 0},
     {"jpeg_grey.jpg", decodeJpeg, "jpeg_grey.expected.pgm", 0},
     {"jpeg_ycck.jpg", decodeJpeg, "jpeg_ycck.expected.ppm", 1},
+    {"jpeg_no_end_marker.jpg", decodeJpeg, "jpeg_baseline_420.expected.ppm", 0},
+    {"jpeg_cut.jpg", decodeJpeg, "jpeg_cut.expected.ppm", 0},
+    {"jpeg_progressive_cut.jpg", decodeJpeg, "jpeg_progressive_cut.expected.ppm", 0},
 
     {"gif_2bit.gif", decodeGif, "ref_q4.ppm", 0},
     {"gif_8bit.gif", decodeGif, "reference.ppm", 0},
@@ -193,6 +196,8 @@ constexpr FixtureCase kFixtures[] = {
     {"ilbm_ham8.iff", decodeIlbm, "ilbm_ham8.expected.ppm", 0},
     {"ilbm_24.iff", decodeIlbm, "reference.ppm", 0},
     {"ilbm_24_raw.iff", decodeIlbm, "reference.ppm", 0},
+    {"ilbm_dcol555.iff", decodeIlbm, "ilbm_dcol555.expected.ppm", 0},
+    {"ilbm_dcol463_raw.iff", decodeIlbm, "ilbm_dcol463_raw.expected.ppm", 2},
 };
 
 void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.file; }
@@ -216,18 +221,29 @@ TEST_P(DecodeFixture, MatchesExpectedPicture) {
     EXPECT_LE(maxDifference(*decoded, expected), c.tolerance);
 }
 
-// A file cut anywhere before its last data byte is refused, by its own decoder and by the
-// dispatcher; so are the first bytes alone.
-TEST_P(DecodeFixture, TruncatedFileIsRefused) {
+// A file cut anywhere before its last data byte is refused with a reason, by its own decoder
+// and by the dispatcher; so are the first bytes alone. A JPEG cut after its headers is the
+// exception: it shows what is there, whole-sized, and warns that its data ended early.
+TEST_P(DecodeFixture, TruncatedFileIsRefusedWithAReason) {
     const FixtureCase& c = GetParam();
     const Bytes bytes = load(c.file);
     const std::string ext = std::filesystem::path(c.file).extension().string().substr(1);
+    const auto full = c.decode(bytes);
+    ASSERT_TRUE(full.has_value());
     const size_t n = bytes.size();
     for (size_t length : {size_t(0), size_t(1), size_t(2), size_t(7), size_t(13), size_t(20), n / 3, n / 2,
                           n * 2 / 3, n - 8}) {
         const std::span<const uint8_t> cut(bytes.data(), length);
-        EXPECT_FALSE(c.decode(cut).has_value()) << "cut at " << length << " of " << n;
-        EXPECT_FALSE(decodePicture(cut, ext).has_value()) << "cut at " << length << " of " << n;
+        const PictureLoad load = decodePicture(cut, ext, {});
+        if (load.picture) {
+            EXPECT_EQ(ext, "jpg") << "cut at " << length << " of " << n;
+            EXPECT_EQ(load.warning, "JPEG data ends early: the missing part is filled in") << "cut at " << length;
+            EXPECT_EQ(load.picture->width, full->width);
+            EXPECT_EQ(load.picture->height, full->height);
+        } else {
+            EXPECT_NE(load.error, "") << "cut at " << length << " of " << n;
+        }
+        EXPECT_EQ(c.decode(cut).has_value(), load.picture.has_value()) << "cut at " << length << " of " << n;
     }
 }
 
@@ -569,9 +585,6 @@ TEST(JpegDecode, LyingHeadersAndBrokenDataAreRefused) {
         putBe16(b, sof + 7, c.width);
         EXPECT_FALSE(decodeJpeg(b).has_value()) << c.what;
     }
-    Bytes noEnd = good;
-    noEnd.resize(noEnd.size() - 2);  // without the EOI marker
-    EXPECT_FALSE(decodeJpeg(noEnd).has_value());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -669,6 +682,15 @@ TEST(GifDecode, FrameLargerThanTheScreenWidensTheCanvas) {
               pictureOf(4, 2, {kRed, kRed, kRed, kBlue, kRed, kRed, kBlue, kRed}));
 }
 
+// A frame placed far beyond the logical screen is drawn at the screen's edge instead of asking for
+// a canvas as wide as its offset.
+TEST(GifDecode, FrameBeyondTheScreenIsDrawnAtItsEdge) {
+    GifFrame frame{65000, 1, 2, 1, false, {}, {0, 1}, NO_TRANSPARENT_COLOR};
+    EXPECT_EQ(decodeGif(writeGif(2, 2, {kRed, kBlue}, 0, frame)), pictureOf(4, 2, {kRed, kRed, kRed, kRed, kRed, kRed, kRed, kBlue}));
+    frame.left = 0, frame.top = 900;
+    EXPECT_EQ(decodeGif(writeGif(0, 0, {kRed, kBlue}, 0, frame)), pictureOf(2, 1, {kRed, kBlue}));
+}
+
 TEST(GifDecode, InterlacedFramesOfEveryHeightAreReordered) {
     for (int height = 1; height <= 17; ++height) {
         GifFrame frame{0, 0, 1, height, true, {}, {}, NO_TRANSPARENT_COLOR};
@@ -694,11 +716,6 @@ TEST(GifDecode, BrokenFilesAreRefused) {
                            0x2C, 0, 0, 0, 0, 0, 0, 2, 0, 0,  // 0 x 2
                            2, 2, 0x44, 0x01, 0, ';'};
     EXPECT_FALSE(decodeGif(emptyFrame).has_value()) << "empty frame";
-
-    const GifFrame frame{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, NO_TRANSPARENT_COLOR};
-    GifFrame far = frame;
-    far.left = 65000;
-    EXPECT_FALSE(decodeGif(writeGif(2, 2, {kRed, kBlue}, 0, far)).has_value()) << "canvas past the limit";
 
     // Screen descriptor and trailer with no frame in between.
     const Bytes noFrame{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, ';'};
@@ -889,7 +906,7 @@ TEST(DecodeGarbage, RandomBytesNeverCrash) {
             for (int trial = 0; trial < 20; ++trial) {
                 Bytes b = signature;
                 for (size_t i = 0; i < length; ++i) b.push_back(uint8_t(random()));
-                for (Decoder d : {decodeBmp, decodePng, decodeJpeg, decodeGif, decodeIlbm}) {
+                for (Decoder d : std::initializer_list<Decoder>{decodeBmp, decodePng, decodeJpeg, decodeGif, decodeIlbm}) {
                     if (const auto img = d(b)) {
                         EXPECT_EQ(img->pixels.size(), size_t(img->width) * size_t(img->height));
                     }

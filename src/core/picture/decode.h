@@ -1,6 +1,7 @@
 #pragma once
-// PC picture decoders: bytes in, 24-bit picture out. Every decoder refuses what it cannot
-// read (std::nullopt), never crashes on bad input and never allocates beyond kMaxPicture*.
+// PC picture decoders: bytes in, 24-bit picture out, or the reason there is none. Every decoder
+// checks the picture's memory against a budget from the header before it allocates, and never
+// crashes on bad input.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,34 +13,15 @@
 
 namespace vextor {
 
-// Pictures beyond these bounds are refused rather than exhausting memory.
+// No side may be longer than this, whatever the budget.
 constexpr int kMaxPictureSide = 16384;
-constexpr int64_t kMaxPicturePixels = 256LL * 1024 * 1024;
-
-// True when a width x height picture may be decoded: both sides positive and within the bounds.
-constexpr bool pictureSizeAllowed(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
-}
-
-std::optional<RgbImage> decodeBmp(std::span<const uint8_t> bytes);
-std::optional<RgbImage> decodePng(std::span<const uint8_t> bytes);
-std::optional<RgbImage> decodeJpeg(std::span<const uint8_t> bytes);
-std::optional<RgbImage> decodeGif(std::span<const uint8_t> bytes);   // first frame
-std::optional<RgbImage> decodeIlbm(std::span<const uint8_t> bytes);
-
-// By extension (lower case, no dot): gif, jpg and jpeg go to their decoders; for the others a
-// file starting with "BM" is a bitmap, otherwise PNG and then IFF ILBM are tried.
-std::optional<RgbImage> decodePicture(std::span<const uint8_t> bytes, std::string_view extension);
-
-// Reads a whole file; nullopt when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
+constexpr int64_t kDefaultMemoryBudget = int64_t(256) * 1024 * 1024;
 
 // How a picture file may be decoded.
-struct PictureDecodeOptions {
-    // The decoded picture's memory (4 bytes a pixel) may not exceed this; checked from the
-    // header before anything is allocated.
-    int64_t memoryBudget = int64_t(256) * 1024 * 1024;
+struct DecodeOptions {
+    // The decoded picture's memory (4 bytes a pixel, plus what the decoder keeps beside it) may
+    // not exceed this; checked from the header before anything is allocated.
+    int64_t memoryBudget = kDefaultMemoryBudget;
     // When both are set, a decoder may deliver a picture scaled down (JPEG's DCT scaling) as
     // long as it stays at least this large: for "Automatic resize", which shrinks it anyway.
     int minWidth = 0, minHeight = 0;
@@ -52,8 +34,34 @@ struct PictureLoad {
     std::string warning;  // with a picture: what was wrong but recovered, e.g. data ended early
 };
 
+PictureLoad decodeBmp(std::span<const uint8_t> bytes, const DecodeOptions& options);
+PictureLoad decodePng(std::span<const uint8_t> bytes, const DecodeOptions& options);
+PictureLoad decodeJpeg(std::span<const uint8_t> bytes, const DecodeOptions& options);
+PictureLoad decodeGif(std::span<const uint8_t> bytes, const DecodeOptions& options);  // first frame
+PictureLoad decodeIlbm(std::span<const uint8_t> bytes, const DecodeOptions& options);
+
+// By extension (lower case, no dot): gif, jpg and jpeg go to their decoders; for the others a
+// file starting with "BM" is a bitmap, otherwise PNG and then IFF ILBM are tried.
+PictureLoad decodePicture(std::span<const uint8_t> bytes, std::string_view extension, const DecodeOptions& options);
+
+// The same with the default options, for callers that need no reason.
+std::optional<RgbImage> decodeBmp(std::span<const uint8_t> bytes);
+std::optional<RgbImage> decodePng(std::span<const uint8_t> bytes);
+std::optional<RgbImage> decodeJpeg(std::span<const uint8_t> bytes);
+std::optional<RgbImage> decodeGif(std::span<const uint8_t> bytes);
+std::optional<RgbImage> decodeIlbm(std::span<const uint8_t> bytes);
+std::optional<RgbImage> decodePicture(std::span<const uint8_t> bytes, std::string_view extension);
+
+// Why a width x height picture may not be decoded (empty when it may): no pixels, a side past
+// kMaxPictureSide, or more memory than the budget, counting 4 bytes a pixel plus `extraBytes`
+// the decoder needs beside the picture.
+std::string pictureSizeRefusal(int64_t width, int64_t height, const DecodeOptions& options, int64_t extraBytes = 0);
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
+
 // Reads `path` and decodes it by `extension` (as decodePicture), naming the reason of a
 // failure: the operating system's for a file that cannot be read, the decoder's otherwise.
-PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options = {});
+PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const DecodeOptions& options = {});
 
 }  // namespace vextor

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <new>
 
-#include "picture/decode.h"
+#include "picture/decode_common.h"
 
 namespace vextor {
 namespace {
@@ -61,12 +62,15 @@ struct Header {
     size_t dataStart = 0;
 };
 
-std::optional<Header> readHeader(std::span<const uint8_t> b) {
-    if (b.size() < 18 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
-    Header h;
+constexpr const char* kEndsEarlyText = "BMP data ends early";
+
+// Fills `h` from the file's headers; the reason when they cannot be read, else empty.
+std::string readHeader(std::span<const uint8_t> b, Header& h, const DecodeOptions& options) {
+    if (b.size() < 2 || b[0] != 'B' || b[1] != 'M') return "not a BMP file";
+    if (b.size() < 18) return kEndsEarlyText;
     const uint32_t offBits = le32(b, 10);
     const uint32_t headerSize = le32(b, 14);
-    if (headerSize > b.size() - 14) return std::nullopt;
+    if (headerSize > b.size() - 14) return kEndsEarlyText;
     uint32_t colorsUsed = 0;
     if (headerSize == 12) {  // OS/2 1.x core header: 16-bit unsigned sides, 3-byte palette entries
         h.width = le16(b, 18);
@@ -82,15 +86,19 @@ std::optional<Header> readHeader(std::span<const uint8_t> b) {
         h.compression = field32(16);
         colorsUsed = field32(32);
         const bool os2v2 = headerSize < 40 || headerSize == 64;
-        if (os2v2 && (h.compression == 3 || h.compression == 4)) return std::nullopt;  // Huffman, RLE24
+        if (os2v2 && (h.compression == 3 || h.compression == 4)) {
+            return "BMP: OS/2 Huffman and RLE24 compression are not read";
+        }
         if (h.height < 0) {
             h.topDown = true;
             h.height = -h.height;
         }
     } else {
-        return std::nullopt;
+        return "BMP: unknown header size " + std::to_string(headerSize);
     }
-    if (!pictureSizeAllowed(h.width, h.height)) return std::nullopt;
+    if (auto refusal = pictureSizeRefusal(h.width, h.height, options); !refusal.empty()) return refusal;
+    const std::string badDepth = "BMP: " + std::to_string(h.bitCount) + " bits per pixel with compression " +
+                                 std::to_string(h.compression) + " are not read";
 
     size_t afterHeader = 14 + size_t(headerSize);
     switch (h.compression) {
@@ -101,29 +109,30 @@ std::optional<Header> readHeader(std::span<const uint8_t> b) {
             h.masks[0] = 0xFF0000, h.masks[1] = 0xFF00, h.masks[2] = 0xFF;
         } else if (h.bitCount != 1 && h.bitCount != 2 && h.bitCount != 4 && h.bitCount != 8 &&
                    h.bitCount != 24) {
-            return std::nullopt;
+            return badDepth;
         }
         break;
     case kRle8:
-        if (h.bitCount != 8) return std::nullopt;
+        if (h.bitCount != 8) return badDepth;
         break;
     case kRle4:
-        if (h.bitCount != 4) return std::nullopt;
+        if (h.bitCount != 4) return badDepth;
         break;
     case kBitFields:
     case kAlphaBitFields: {
-        if (h.bitCount != 16 && h.bitCount != 32) return std::nullopt;
+        if (h.bitCount != 16 && h.bitCount != 32) return badDepth;
         // The plain 40-byte header keeps its masks after the header; the later ones inside it.
         const size_t maskAt = 14 + 40;
         if (headerSize < 52) {
             afterHeader += h.compression == kAlphaBitFields ? 16 : 12;
-            if (afterHeader > b.size()) return std::nullopt;
+            if (afterHeader > b.size()) return kEndsEarlyText;
         }
         for (int i = 0; i < 3; ++i) h.masks[i] = le32(b, maskAt + 4 * size_t(i));
         break;
     }
     default:
-        return std::nullopt;  // embedded JPEG/PNG and OS/2 Huffman are not read
+        // embedded JPEG/PNG and OS/2 Huffman are not read
+        return "BMP: compression " + std::to_string(h.compression) + " is not read";
     }
 
     h.paletteStart = afterHeader;
@@ -135,11 +144,11 @@ std::optional<Header> readHeader(std::span<const uint8_t> b) {
         if (offBits > h.paletteStart) {
             h.paletteEntries = std::min(h.paletteEntries, (offBits - h.paletteStart) / h.paletteEntrySize);
         }
-        if (h.paletteStart + h.paletteEntries * h.paletteEntrySize > b.size()) return std::nullopt;
+        if (h.paletteStart + h.paletteEntries * h.paletteEntrySize > b.size()) return kEndsEarlyText;
     }
     h.dataStart = offBits != 0 ? offBits : h.paletteStart + h.paletteEntries * h.paletteEntrySize;
-    if (h.dataStart > b.size()) return std::nullopt;
-    return h;
+    if (h.dataStart > b.size()) return kEndsEarlyText;
+    return {};
 }
 
 // Runs of RLE8/RLE4 into a picture that starts black; skipped pixels (delta, early end of
@@ -232,10 +241,9 @@ void decodeRows(std::span<const uint8_t> b, const Header& h, const std::array<ui
 
 }  // namespace
 
-std::optional<RgbImage> decodeBmp(std::span<const uint8_t> bytes) {
-    const auto header = readHeader(bytes);
-    if (!header) return std::nullopt;
-    const Header& h = *header;
+PictureLoad decodeBmp(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+    Header h;
+    if (auto refusal = readHeader(bytes, h, options); !refusal.empty()) return refused(refusal);
 
     // Indices past a short palette show black rather than reading beyond it.
     std::array<uint32_t, 256> palette{};
@@ -244,17 +252,21 @@ std::optional<RgbImage> decodeBmp(std::span<const uint8_t> bytes) {
         palette[i] = packRgb(bytes[at + 2], bytes[at + 1], bytes[at]);
     }
 
-    if (h.compression == kRle4 || h.compression == kRle8) {
+    try {
+        if (h.compression == kRle4 || h.compression == kRle8) {
+            RgbImage out(int(h.width), int(h.height));
+            if (!decodeRle(bytes, h, palette, out)) return refused(kEndsEarlyText);
+            return decoded(std::move(out));
+        }
+        // The last row's padding may be missing; its pixels may not. Checked before allocating.
+        const size_t rowBytes = (size_t(h.width) * size_t(h.bitCount) + 7) / 8;
+        if (bytes.size() - h.dataStart < rowStride(h) * size_t(h.height - 1) + rowBytes) return refused(kEndsEarlyText);
         RgbImage out(int(h.width), int(h.height));
-        if (!decodeRle(bytes, h, palette, out)) return std::nullopt;
-        return out;
+        decodeRows(bytes, h, palette, out);
+        return decoded(std::move(out));
+    } catch (const std::bad_alloc&) {
+        return refused(kOutOfMemoryText);
     }
-    // The last row's padding may be missing; its pixels may not. Checked before allocating.
-    const size_t rowBytes = (size_t(h.width) * size_t(h.bitCount) + 7) / 8;
-    if (bytes.size() - h.dataStart < rowStride(h) * size_t(h.height - 1) + rowBytes) return std::nullopt;
-    RgbImage out(int(h.width), int(h.height));
-    decodeRows(bytes, h, palette, out);
-    return out;
 }
 
 }  // namespace vextor

@@ -1,6 +1,7 @@
 // GIF through giflib: the first frame, composed onto a canvas of the logical screen size that is
 // filled with the background colour (black when there is none). Transparent pixels show the
-// canvas.
+// canvas. A frame reaching past the screen widens the canvas, but one placed beyond the screen's
+// edge is drawn at the edge: a tiny file cannot ask for a vast empty canvas that way.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -8,8 +9,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
-#include "picture/decode.h"
+#include "picture/decode_common.h"
 
 namespace vextor {
 namespace {
@@ -56,16 +58,33 @@ int interlacedRow(int n, int height) {
     return -1;
 }
 
-std::optional<RgbImage> readFirstFrame(GifFileType* gif) {
+std::string giflibReason(int code) {
+    if (code == D_GIF_ERR_NOT_GIF_FILE) return "not a GIF file";
+    if (code == D_GIF_ERR_READ_FAILED) return "GIF data ends early";
+    const char* text = GifErrorString(code);
+    return std::string("GIF: ") + (text != nullptr ? text : "unreadable data");
+}
+
+PictureLoad failed(const GifFileType* gif) { return refused(giflibReason(gif->Error)); }
+
+// One side of the canvas: the screen's, widened for a frame that reaches past it. Returns the
+// frame's start on the canvas.
+int64_t placeFrame(int64_t screen, int64_t start, int64_t length, int64_t& canvas) {
+    start = std::min(start, std::max<int64_t>(screen, 0));
+    canvas = std::max<int64_t>(screen, start + length);
+    return start;
+}
+
+PictureLoad readFirstFrame(GifFileType* gif, const DecodeOptions& options) {
     int transparent = NO_TRANSPARENT_COLOR;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return std::nullopt;
-        if (type == TERMINATE_RECORD_TYPE) return std::nullopt;  // no frame at all
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return failed(gif);
+        if (type == TERMINATE_RECORD_TYPE) return refused("the GIF holds no picture");
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return std::nullopt;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return failed(gif);
             if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) {
                 GraphicsControlBlock control;
                 if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
@@ -73,23 +92,25 @@ std::optional<RgbImage> readFirstFrame(GifFileType* gif) {
                 }
             }
             while (block != nullptr) {
-                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return std::nullopt;
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return failed(gif);
             }
             continue;
         }
         if (type == IMAGE_DESC_RECORD_TYPE) break;
     }
 
-    if (DGifGetImageDesc(gif) == GIF_ERROR) return std::nullopt;
+    if (DGifGetImageDesc(gif) == GIF_ERROR) return failed(gif);
     const GifImageDesc& frame = gif->Image;
     const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-    if (map == nullptr) return std::nullopt;
-    const int64_t left = frame.Left, top = frame.Top, width = frame.Width, height = frame.Height;
-    // A frame reaching past the logical screen widens the canvas rather than losing pixels.
-    const int64_t canvasWidth = std::max<int64_t>(gif->SWidth, left + width);
-    const int64_t canvasHeight = std::max<int64_t>(gif->SHeight, top + height);
-    if (!pictureSizeAllowed(width, height) || !pictureSizeAllowed(canvasWidth, canvasHeight)) {
-        return std::nullopt;
+    if (map == nullptr) return refused("the GIF has no colour map");
+    const int64_t width = frame.Width, height = frame.Height;
+    if (width <= 0 || height <= 0) return refused("the GIF's picture has no pixels");
+    int64_t canvasWidth = 0, canvasHeight = 0;
+    const int64_t left = placeFrame(gif->SWidth, frame.Left, width, canvasWidth);
+    const int64_t top = placeFrame(gif->SHeight, frame.Top, height, canvasHeight);
+    // The frame's indices are kept beside the canvas until it is composed.
+    if (auto refusal = pictureSizeRefusal(canvasWidth, canvasHeight, options, width * height); !refusal.empty()) {
+        return refused(refusal);
     }
 
     // Rows are kept in the order they arrive; the store grows with the data actually decoded,
@@ -102,7 +123,7 @@ std::optional<RgbImage> readFirstFrame(GifFileType* gif) {
         }
         rows.resize(rows.size() + size_t(width));
         if (DGifGetLine(gif, rows.data() + rows.size() - size_t(width), int(width)) == GIF_ERROR) {
-            return std::nullopt;
+            return failed(gif);
         }
     }
 
@@ -123,20 +144,20 @@ std::optional<RgbImage> readFirstFrame(GifFileType* gif) {
             out.set(int(left) + x, int(top) + y, palette[src[x]]);
         }
     }
-    return out;
+    return decoded(std::move(out));
 }
 
 }  // namespace
 
-std::optional<RgbImage> decodeGif(std::span<const uint8_t> bytes) {
+PictureLoad decodeGif(std::span<const uint8_t> bytes, const DecodeOptions& options) {
     GifSource source{bytes};
     int error = 0;
     GifHandle gif(DGifOpen(&source, onRead, &error));
-    if (!gif) return std::nullopt;
+    if (!gif) return refused(giflibReason(error));
     try {
-        return readFirstFrame(gif.get());
+        return readFirstFrame(gif.get(), options);
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return refused(kOutOfMemoryText);
     }
 }
 

@@ -6,8 +6,9 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <string>
 
-#include "picture/decode.h"
+#include "picture/decode_common.h"
 
 namespace vextor {
 namespace {
@@ -23,7 +24,10 @@ struct PngJob {
     RgbImage out;
     std::vector<png_bytep> rows;
 
-    explicit PngJob(std::span<const uint8_t> bytes) : input(bytes) {}
+    const DecodeOptions& options;
+    std::string error;  // why reading stopped
+
+    PngJob(std::span<const uint8_t> bytes, const DecodeOptions& o) : input(bytes), options(o) {}
     PngJob(const PngJob&) = delete;
     PngJob& operator=(const PngJob&) = delete;
     ~PngJob() {
@@ -31,15 +35,26 @@ struct PngJob {
     }
 };
 
-[[noreturn]] void onError(png_structp png, png_const_charp) {
-    std::longjmp(static_cast<PngJob*>(png_get_error_ptr(png))->jump, 1);
+constexpr const char* kEndsEarlyText = "PNG data ends early";
+
+// No object with a destructor may live in the frames a jump leaves.
+[[noreturn]] void onError(png_structp png, png_const_charp message) {
+    auto& job = *static_cast<PngJob*>(png_get_error_ptr(png));
+    if (job.error.empty()) {
+        job.error = "PNG: ";
+        job.error += message;
+    }
+    std::longjmp(job.jump, 1);
 }
 
 void onWarning(png_structp, png_const_charp) {}  // the core never prints
 
 void onRead(png_structp png, png_bytep data, size_t length) {
     auto& job = *static_cast<PngJob*>(png_get_io_ptr(png));
-    if (job.input.size() - job.pos < length) png_error(png, "truncated");
+    if (job.input.size() - job.pos < length) {
+        job.error = kEndsEarlyText;
+        png_error(png, kEndsEarlyText);
+    }
     std::memcpy(data, job.input.data() + job.pos, length);
     job.pos += length;
 }
@@ -62,9 +77,13 @@ bool readPng(PngJob& job) {
 
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!pictureSizeAllowed(width, height)) return false;
+    job.error = pictureSizeRefusal(width, height, job.options);
+    if (!job.error.empty()) return false;
     const uint64_t bitsPerPixel = uint64_t(png_get_bit_depth(png, info)) * png_get_channels(png, info);
-    if (uint64_t(width) * height * bitsPerPixel / 8 > kMaxDeflateRatio * job.input.size()) return false;
+    if (uint64_t(width) * height * bitsPerPixel / 8 > kMaxDeflateRatio * job.input.size()) {
+        job.error = kEndsEarlyText;
+        return false;
+    }
 
     png_set_expand(png);  // palette to RGB, grey below 8 bits to 8 bits, tRNS to alpha
     png_set_scale_16(png);
@@ -72,7 +91,10 @@ bool readPng(PngJob& job) {
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // opaque pictures get an alpha of 255
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(width) * 4) return false;
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) {
+        job.error = "PNG: unexpected row layout";
+        return false;
+    }
 
     // Rows land straight in the picture's words as R, G, B, A bytes and are repacked below.
     job.out = RgbImage(int(width), int(height));
@@ -94,19 +116,20 @@ bool readPng(PngJob& job) {
 
 }  // namespace
 
-std::optional<RgbImage> decodePng(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return std::nullopt;
-    PngJob job(bytes);
+PictureLoad decodePng(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+    if (bytes.size() < 8) return refused(png_sig_cmp(bytes.data(), 0, bytes.size()) == 0 ? kEndsEarlyText : "not a PNG file");
+    if (png_sig_cmp(bytes.data(), 0, 8) != 0) return refused("not a PNG file");
+    PngJob job(bytes, options);
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
-    if (!job.png) return std::nullopt;
+    if (!job.png) return refused(kOutOfMemoryText);
     job.info = png_create_info_struct(job.png);
-    if (!job.info) return std::nullopt;
+    if (!job.info) return refused(kOutOfMemoryText);
     try {
-        if (!readPng(job)) return std::nullopt;
+        if (!readPng(job)) return refused(job.error);
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return refused(kOutOfMemoryText);
     }
-    return std::move(job.out);
+    return decoded(std::move(job.out));
 }
 
 }  // namespace vextor
