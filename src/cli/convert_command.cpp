@@ -43,6 +43,7 @@ struct Job {
     std::string previewPath, fittedPath, paletteFile;
     bool replace = false;
     bool outputGiven = false;  // -o '' is a refused name, not a missing option
+    PictureDecodeOptions decode;
 };
 
 std::vector<std::string> formatNames() {
@@ -128,6 +129,13 @@ constexpr Option<Job> kPictureOptions[] = {
     {"--snap", "X,Y", "picture-move snap as bit counts 0..4", applySnap},
     {"--seed", "N", "seed of the random dither (default: random)",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
+    {"--max-memory", "MB", "decoding budget: larger pictures are refused (default 256)",
+     [](Job& job, OptionValues& in) {
+         int mb = 0;
+         if (!in.intValue(1, 1 << 20, mb)) return false;
+         job.decode.memoryBudget = int64_t(mb) << 20;
+         return true;
+     }},
     {"--palette-file", "F.spl",
      "load SAM palette A from a palette file (implies --palette custom\n"
      "unless --palette is given)",
@@ -204,9 +212,10 @@ int runConvert(int argc, char** argv) {
         if (auto problem = outputNameProblem(job.output)) return fail(*problem);
 
     const std::string ext = extensionOf(job.input);
-    auto bytes = readWholeFile(job.input);
-    auto picture = bytes ? decodePicture(*bytes, ext) : std::nullopt;
-    if (!picture) return fail(job.input + ": Error occured at reading this file");
+    PictureLoad load = loadPictureFile(job.input, ext, job.decode);
+    if (!load.picture) return fail(job.input + ": Error occured at reading this file\n" + load.error);
+    if (!load.warning.empty()) std::fprintf(stderr, "vextor-cli: %s: %s\n", job.input.c_str(), load.warning.c_str());
+    const auto& picture = load.picture;
 
     const ModeEntry& mode = *findMode(job.mode);
     Workspace ws;

@@ -62,12 +62,12 @@ TEST(DecodeBudget, EveryFormatHonoursTheBudgetGiven) {
     for (const char* file : {"bmp_24bit.bmp", "bmp_rle8.bmp", "png_rgb16.png", "jpeg_progressive.jpg",
                              "gif_8bit.gif", "ilbm_p8.iff", "ilbm_dcol555.iff"}) {
         const Bytes bytes = fixture(std::string("pictures/") + file);
-        DecodeOptions tight;
+        PictureDecodeOptions tight;
         tight.memoryBudget = 17 * 13 * 4 - 1;
         const PictureLoad refused = decodePicture(bytes, extensionOf(file), tight);
         EXPECT_FALSE(refused.picture.has_value()) << file;
         EXPECT_EQ(refused.error.rfind("picture needs 1 MB, the limit is 1 MB", 0), 0u) << file << ": " << refused.error;
-        DecodeOptions roomy;
+        PictureDecodeOptions roomy;
         roomy.memoryBudget = 64 * 1024;
         EXPECT_TRUE(decodePicture(bytes, extensionOf(file), roomy).picture.has_value()) << file;
     }

@@ -39,7 +39,7 @@ std::optional<RgbImage> pictureOf(PictureLoad load) { return std::move(load.pict
 
 }  // namespace
 
-std::string pictureSizeRefusal(int64_t width, int64_t height, const DecodeOptions& options, int64_t extraBytes) {
+std::string pictureSizeRefusal(int64_t width, int64_t height, const PictureDecodeOptions& options, int64_t extraBytes) {
     if (width <= 0 || height <= 0) return "the picture has no pixels";
     if (width > kMaxPictureSide || height > kMaxPictureSide) {
         return "the picture is " + std::to_string(width) + "x" + std::to_string(height) + ", at most " +
@@ -52,7 +52,7 @@ std::string pictureSizeRefusal(int64_t width, int64_t height, const DecodeOption
     return {};
 }
 
-PictureLoad decodePicture(std::span<const uint8_t> bytes, std::string_view extension, const DecodeOptions& options) {
+PictureLoad decodePicture(std::span<const uint8_t> bytes, std::string_view extension, const PictureDecodeOptions& options) {
     const std::string ext = lowerExtension(extension);
     if (ext == "gif") return decodeGif(bytes, options);
     if (ext == "jpg" || ext == "jpeg") return decodeJpeg(bytes, options);
@@ -91,7 +91,7 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
     return bytes;
 }
 
-PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const DecodeOptions& options) {
+PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return refused("is a folder");
     errno = 0;

@@ -18,7 +18,7 @@ constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kDefaultMemoryBudget = int64_t(256) * 1024 * 1024;
 
 // How a picture file may be decoded.
-struct DecodeOptions {
+struct PictureDecodeOptions {
     // The decoded picture's memory (4 bytes a pixel, plus what the decoder keeps beside it) may
     // not exceed this; checked from the header before anything is allocated.
     int64_t memoryBudget = kDefaultMemoryBudget;
@@ -34,15 +34,15 @@ struct PictureLoad {
     std::string warning;  // with a picture: what was wrong but recovered, e.g. data ended early
 };
 
-PictureLoad decodeBmp(std::span<const uint8_t> bytes, const DecodeOptions& options);
-PictureLoad decodePng(std::span<const uint8_t> bytes, const DecodeOptions& options);
-PictureLoad decodeJpeg(std::span<const uint8_t> bytes, const DecodeOptions& options);
-PictureLoad decodeGif(std::span<const uint8_t> bytes, const DecodeOptions& options);  // first frame
-PictureLoad decodeIlbm(std::span<const uint8_t> bytes, const DecodeOptions& options);
+PictureLoad decodeBmp(std::span<const uint8_t> bytes, const PictureDecodeOptions& options);
+PictureLoad decodePng(std::span<const uint8_t> bytes, const PictureDecodeOptions& options);
+PictureLoad decodeJpeg(std::span<const uint8_t> bytes, const PictureDecodeOptions& options);
+PictureLoad decodeGif(std::span<const uint8_t> bytes, const PictureDecodeOptions& options);  // first frame
+PictureLoad decodeIlbm(std::span<const uint8_t> bytes, const PictureDecodeOptions& options);
 
 // By extension (lower case, no dot): gif, jpg and jpeg go to their decoders; for the others a
 // file starting with "BM" is a bitmap, otherwise PNG and then IFF ILBM are tried.
-PictureLoad decodePicture(std::span<const uint8_t> bytes, std::string_view extension, const DecodeOptions& options);
+PictureLoad decodePicture(std::span<const uint8_t> bytes, std::string_view extension, const PictureDecodeOptions& options);
 
 // The same with the default options, for callers that need no reason.
 std::optional<RgbImage> decodeBmp(std::span<const uint8_t> bytes);
@@ -55,13 +55,13 @@ std::optional<RgbImage> decodePicture(std::span<const uint8_t> bytes, std::strin
 // Why a width x height picture may not be decoded (empty when it may): no pixels, a side past
 // kMaxPictureSide, or more memory than the budget, counting 4 bytes a pixel plus `extraBytes`
 // the decoder needs beside the picture.
-std::string pictureSizeRefusal(int64_t width, int64_t height, const DecodeOptions& options, int64_t extraBytes = 0);
+std::string pictureSizeRefusal(int64_t width, int64_t height, const PictureDecodeOptions& options, int64_t extraBytes = 0);
 
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
 
 // Reads `path` and decodes it by `extension` (as decodePicture), naming the reason of a
 // failure: the operating system's for a file that cannot be read, the decoder's otherwise.
-PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const DecodeOptions& options = {});
+PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options = {});
 
 }  // namespace vextor

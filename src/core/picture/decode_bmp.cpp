@@ -65,7 +65,7 @@ struct Header {
 constexpr const char* kEndsEarlyText = "BMP data ends early";
 
 // Fills `h` from the file's headers; the reason when they cannot be read, else empty.
-std::string readHeader(std::span<const uint8_t> b, Header& h, const DecodeOptions& options) {
+std::string readHeader(std::span<const uint8_t> b, Header& h, const PictureDecodeOptions& options) {
     if (b.size() < 2 || b[0] != 'B' || b[1] != 'M') return "not a BMP file";
     if (b.size() < 18) return kEndsEarlyText;
     const uint32_t offBits = le32(b, 10);
@@ -241,7 +241,7 @@ void decodeRows(std::span<const uint8_t> b, const Header& h, const std::array<ui
 
 }  // namespace
 
-PictureLoad decodeBmp(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+PictureLoad decodeBmp(std::span<const uint8_t> bytes, const PictureDecodeOptions& options) {
     Header h;
     if (auto refusal = readHeader(bytes, h, options); !refusal.empty()) return refused(refusal);
 

@@ -75,7 +75,7 @@ int64_t placeFrame(int64_t screen, int64_t start, int64_t length, int64_t& canva
     return start;
 }
 
-PictureLoad readFirstFrame(GifFileType* gif, const DecodeOptions& options) {
+PictureLoad readFirstFrame(GifFileType* gif, const PictureDecodeOptions& options) {
     int transparent = NO_TRANSPARENT_COLOR;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -149,7 +149,7 @@ PictureLoad readFirstFrame(GifFileType* gif, const DecodeOptions& options) {
 
 }  // namespace
 
-PictureLoad decodeGif(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+PictureLoad decodeGif(std::span<const uint8_t> bytes, const PictureDecodeOptions& options) {
     GifSource source{bytes};
     int error = 0;
     GifHandle gif(DGifOpen(&source, onRead, &error));

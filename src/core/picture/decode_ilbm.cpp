@@ -102,7 +102,7 @@ std::array<uint32_t, 256> paletteOf(std::span<const uint8_t> cmap, int indexBits
 
 }  // namespace
 
-PictureLoad decodeIlbm(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+PictureLoad decodeIlbm(std::span<const uint8_t> bytes, const PictureDecodeOptions& options) {
     if (bytes.size() < 4 || !isId(bytes, 0, "FORM")) return refused("not an IFF picture");
     if (bytes.size() < 12) return refused(kEndsEarlyText);
     const bool chunky = isId(bytes, 8, "PBM ");

@@ -102,7 +102,7 @@ void onProgress(j_common_ptr common) {
 int scale(int a, int b) { return (a * b + 127) / 255; }
 
 // The largest DCT scaling (1/8, 1/4, 1/2) that keeps the picture at least the minimum size.
-void chooseScale(jpeg_decompress_struct& cinfo, const DecodeOptions& options) {
+void chooseScale(jpeg_decompress_struct& cinfo, const PictureDecodeOptions& options) {
     if (options.minWidth <= 0 || options.minHeight <= 0) return;
     for (unsigned denom : {8u, 4u, 2u}) {
         if ((cinfo.image_width + denom - 1) / denom >= unsigned(options.minWidth) &&
@@ -156,7 +156,7 @@ void convertRow(const JSAMPLE* s, int components, bool inverted, uint32_t* dst, 
     }
 }
 
-bool readJpeg(JpegJob& job, std::span<const uint8_t> bytes, const DecodeOptions& options) {
+bool readJpeg(JpegJob& job, std::span<const uint8_t> bytes, const PictureDecodeOptions& options) {
     jpeg_decompress_struct& cinfo = job.cinfo;
     if (setjmp(job.jump)) return false;
 
@@ -207,7 +207,7 @@ bool readJpeg(JpegJob& job, std::span<const uint8_t> bytes, const DecodeOptions&
 
 }  // namespace
 
-PictureLoad decodeJpeg(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+PictureLoad decodeJpeg(std::span<const uint8_t> bytes, const PictureDecodeOptions& options) {
     if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
         return refused(bytes.size() == 1 && bytes[0] == 0xFF ? kEndsEarlyText : "not a JPEG file");
     }

@@ -24,10 +24,10 @@ struct PngJob {
     RgbImage out;
     std::vector<png_bytep> rows;
 
-    const DecodeOptions& options;
+    const PictureDecodeOptions& options;
     std::string error;  // why reading stopped
 
-    PngJob(std::span<const uint8_t> bytes, const DecodeOptions& o) : input(bytes), options(o) {}
+    PngJob(std::span<const uint8_t> bytes, const PictureDecodeOptions& o) : input(bytes), options(o) {}
     PngJob(const PngJob&) = delete;
     PngJob& operator=(const PngJob&) = delete;
     ~PngJob() {
@@ -116,7 +116,7 @@ bool readPng(PngJob& job) {
 
 }  // namespace
 
-PictureLoad decodePng(std::span<const uint8_t> bytes, const DecodeOptions& options) {
+PictureLoad decodePng(std::span<const uint8_t> bytes, const PictureDecodeOptions& options) {
     if (bytes.size() < 8) return refused(png_sig_cmp(bytes.data(), 0, bytes.size()) == 0 ? kEndsEarlyText : "not a PNG file");
     if (png_sig_cmp(bytes.data(), 0, 8) != 0) return refused("not a PNG file");
     PngJob job(bytes, options);
