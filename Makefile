@@ -55,6 +55,11 @@ fuzz:
 	    || { tail -40 $(FUZZBUILD)/$$name.log; exit 1; }; \
 	done
 
+# Each fuzz target for 10 minutes, from its seeds in tests/fuzz-seeds plus what earlier runs found.
+.PHONY: fuzz-long
+fuzz-long:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=600
+
 # Re-records the expected files of every case in tests/fixtures/modes, overwriting them. Look at
 # the changed previews before committing them.
 goldens: bootstrap

@@ -1,11 +1,13 @@
-// libFuzzer target: any bytes through decodeJpeg; it must decode or refuse, never crash.
+// libFuzzer target: any bytes through decodeJpeg; it must decode or refuse with a reason, never crash.
 #include <cstddef>
 #include <cstdint>
 
 #include "picture/decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (const auto picture = vextor::decodeJpeg({data, size})) {
+    const vextor::PictureLoad load = vextor::decodeJpeg({data, size}, vextor::PictureDecodeOptions{});
+    if (!load.picture && load.error.empty()) __builtin_trap();  // every refusal names its reason
+    if (const auto& picture = load.picture) {
         // Touch every pixel so that a wrong size shows up under the address checker.
         volatile uint32_t sum = 0;
         for (uint32_t p : picture->pixels) sum = sum + p;
