@@ -277,10 +277,12 @@ private slots:
             << "PIC.PNG" << QByteArray() << "" << "" << 0 << "PIC: Vextor";
         QTest::newRow("fns is refused") << "font.fns" << QByteArray("x") << "Error"
                                         << "Not supported at present time" << 1 << "";
+        // A picture that cannot be read is named, with the reason, before the program's own text.
         QTest::newRow("broken png") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\n garbage") << "Error"
-                                    << "Error occured at reading this file" << 1 << "";
+                                    << "broken.png: " << 1 << "";
+        QTest::newRow("text named jpg") << "notes.jpg" << QByteArray("just text") << "Error" << "notes.jpg: " << 1 << "";
         QTest::newRow("missing picture") << "" << QByteArray() << "Error"
-                                         << "Error occured at reading this file" << 1 << "";
+                                         << "does-not-exist.png: No such file or directory" << 1 << "";
         QTest::newRow("unknown extension enters the converter")
             << "notes.txt" << QByteArray("hello") << "" << "" << 0 << "";
     }
@@ -311,6 +313,8 @@ private slots:
             QCOMPARE(services.messages.size(), 1);
             QCOMPARE(services.messages[0].first, messageTitle);
             QVERIFY2(services.messages[0].second.startsWith(messageText), qPrintable(services.messages[0].second));
+            if (messageText.contains(QLatin1Char(':')))
+                QVERIFY(services.messages[0].second.endsWith(QLatin1String("\n\nError occured at reading this file")));
         }
         QCOMPARE(services.requests.size(), requests);
         // Asked again, from the folder of the file that was refused.
@@ -400,7 +404,10 @@ private slots:
             auto* frame = qobject_cast<QGroupBox*>(b->parentWidget());
             QVERIFY(frame);
             QCOMPARE(frame->title(), QString::fromUtf8(g.title));
-            QCOMPARE(frame->geometry(), QRect(g.x, 8, g.width, 270));
+            // A frame keeps its place unless a caption needs a wider one.
+            QCOMPARE(frame->y(), 8);
+            QCOMPARE(frame->height(), 270);
+            QVERIFY(frame->x() >= g.x && frame->width() >= g.width);
             QCOMPARE(frame->parentWidget(), w.tabs()->widget(g.tab));
             // 14 apart from y 24 on the page.
             QCOMPARE(b->mapTo(frame->parentWidget(), QPoint(0, 0)).y(), 24 + 14 * rows[frame]++);
@@ -423,8 +430,14 @@ private slots:
         QCOMPARE(w.log()->size(), QSize(760, 270));
         QVERIFY(w.log()->isReadOnly());
         QCOMPARE(w.log()->toolTip(), QStringLiteral("Reports some events or statistics"));
-        const int widths[] = {95, 200, 200, 200, 100};
-        for (int i = 0; i < 5; ++i) QCOMPARE(w.statusField(i + 1)->width(), widths[i]);
+        // Fields 2 and 3 keep their widths; the first and fourth widen when their texts need it,
+        // at the cost of the fifth, so the bar stays as wide as the window.
+        QCOMPARE(w.statusField(2)->width(), 200);
+        QCOMPARE(w.statusField(3)->width(), 200);
+        QVERIFY(w.statusField(1)->width() >= 95 && w.statusField(4)->width() >= 200);
+        int total = 0;
+        for (int i = 1; i <= 5; ++i) total += w.statusField(i)->width();
+        QCOMPARE(total, 795);
         for (QProgressBar* bar : w.progressBars()) {
             QCOMPARE(bar->size(), QSize(8, 192));
             QCOMPARE(bar->maximum(), 191);
