@@ -9,8 +9,8 @@ QString saveNameProblem(const QString& baseName) {
     const QString what = baseName.isEmpty() ? QStringLiteral("The file name is empty.")
                                             : QStringLiteral("\"") + baseName + QStringLiteral("\" cannot be used.");
     return QString::fromUtf8(kNameNotValidText.data(), int(kNameNotValidText.size())) + QStringLiteral("\n\n") +
-           what + QStringLiteral(" A file name must not be empty and must not contain spaces or any of") +
-           QStringLiteral(" \\ / : * ? < > |");
+           what + QStringLiteral(" A file name must not be empty and must not contain any of") +
+           QStringLiteral(" \" \\ / : * ? < > |");
 }
 
 }  // namespace vextor::gui

@@ -11,11 +11,14 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
@@ -29,6 +32,7 @@
 #include "gui/file_choice.h"
 #include "gui/preview_strip.h"
 #include "gui/qt_image.h"
+#include "gui/recent_files.h"
 #include "gui/services.h"
 #include "gui/settings_panel.h"
 #include "gui/supersize_view.h"
@@ -167,6 +171,69 @@ private slots:
         control<QPushButton>(&w, QStringLiteral("Save in REM as TZX"))->click();
         QVERIFY(QFileInfo::exists(cwd.filePath(QStringLiteral("pic.tzx"))));
         QVERIFY(QDir::setCurrent(previous));
+    }
+
+    // A save with no name (nothing loaded) or a refused one says why in a box and writes nothing.
+    void refusedSaveNamesWriteNothing() {
+        QTemporaryDir cwd;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start({});  // cancelled: no picture, no name
+        auto* fileName = w.findChild<QLineEdit*>(QStringLiteral("fileName"));
+        QVERIFY(fileName);
+        for (const QString& name : {QString(), QStringLiteral("my|pic")}) {
+            fileName->setText(name);
+            for (const QString& button : {QStringLiteral("Save now"), QStringLiteral("Save as raw CDE")}) {
+                services.messages.clear();
+                if (button != QLatin1String("Save now")) w.compressedSave(0);  // its frame is off in mode 0
+                else control<QPushButton>(&w, button)->click();
+                QVERIFY2(services.messages.size() == 1, qPrintable(button + QLatin1Char('|') + name + QLatin1Char('|') + w.statusField(2)->text()));
+                QCOMPARE(services.messages[0].first, QStringLiteral("Error"));
+                QVERIFY2(services.messages[0].second.startsWith(QLatin1String("File name not valid, not saved.")),
+                         qPrintable(services.messages[0].second));
+                QVERIFY(services.messages[0].second.contains(QLatin1String("must not be empty")));
+            }
+        }
+        QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(QDir::setCurrent(previous));
+    }
+
+    // The last folder and the recent files outlive the window; nothing else does.
+    void recentFilesAreKept() {
+        struct StoringServices : FakeServices {
+            QSettings* store;
+            QSettings* settingsStore() override { return store; }
+        };
+        QSettings store(dir_.filePath(QStringLiteral("vextor.ini")), QSettings::IniFormat);
+        const QString a = writePicture(QStringLiteral("first.png"), twoToned(256, 192, 10));
+        const QString b = writePicture(QStringLiteral("second.png"), twoToned(256, 192, 20));
+        {
+            StoringServices services;
+            services.store = &store;
+            ConverterWindow w(&services);
+            QVERIFY(!w.recentMenu()->isEnabled());
+            w.start(a);
+            w.chooseFile(b);
+            w.chooseFile(a);
+            QStringList shown;
+            for (QAction* action : w.recentMenu()->actions()) shown << action->text();
+            QCOMPARE(shown, QStringList({a, b}));
+        }
+        StoringServices services;
+        services.store = &store;
+        ConverterWindow w(&services);
+        QCOMPARE(w.recentMenu()->actions().size(), 2);
+        w.start({});
+        QCOMPARE(services.requests.size(), 1);
+        QCOMPARE(services.requests[0].folder, QFileInfo(a).absolutePath());
+        QCOMPARE(w.mode(), 0);
+        w.recentMenu()->actions().at(1)->trigger();
+        QCOMPARE(w.currentFile().fileName, b);
+        for (int i = 0; i < 12; ++i) RecentFiles(&store).add(QStringLiteral("/x/%1.png").arg(i));
+        QCOMPARE(RecentFiles(&store).files().size(), RecentFiles::kMaxFiles);
+        QCOMPARE(RecentFiles(&store).files().first(), QStringLiteral("/x/11.png"));
     }
 
     void startWithPictureOpensNoRequestAndConverts() {
