@@ -25,11 +25,13 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "about_dialog.h"
 #include "busy_cursor.h"
@@ -105,7 +107,7 @@ ConverterWindow::ConverterWindow(Services* services, QWidget* parent)
     setFont(small);
 
     central_ = new QWidget(this);
-    central_->setFixedSize(kClientWidth, kClientHeight - kStatusHeight);
+    central_->setMinimumSize(kClientWidth, kClientHeight - kStatusHeight);
     setCentralWidget(central_);
 
     strip_ = new PreviewStrip(central_);
@@ -585,7 +587,27 @@ void ConverterWindow::watch(QObject* object) {
     for (QObject* child : object->children()) watch(child);
 }
 
+// The strip grows by whole factors as the window allows; the tab control follows it down.
+// At the smallest size everything is at its usual place.
+void ConverterWindow::layoutForSize(QSize size) {
+    const int below = kClientHeight - kStatusHeight - kPreviewHeight;
+    const int n = std::max(1, std::min((size.width() - (kClientWidth - PreviewStrip::kWidth)) / PreviewStrip::kWidth,
+                                       (size.height() - below) / kPreviewHeight));
+    strip_->setScale(n);
+    for (int i = 0; i < 2; ++i)
+        progress_[size_t(i)]->setGeometry(kProgressX[i] + PreviewStrip::kWidth * (n - 1), 0, 8, kPreviewHeight * n);
+    tabs_->move(kTabRect.x(), kTabRect.y() + kPreviewHeight * (n - 1));
+}
+
+QPoint ConverterWindow::clientPoint(QPoint p) const {
+    const int n = strip_->scale();
+    if (p.y() < kPreviewHeight * n) return {p.x() / n, p.y() / n};
+    return {p.x(), p.y() - kPreviewHeight * (n - 1)};
+}
+
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == central_ && event->type() == QEvent::Resize)
+        layoutForSize(static_cast<QResizeEvent*>(event)->size());
     switch (event->type()) {
     case QEvent::ChildAdded:
         watch(static_cast<QChildEvent*>(event)->child());
@@ -612,7 +634,7 @@ void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
     if (key == lastMouse_) return;
     lastMouse_ = key;
 
-    const QPoint p = widget->mapTo(central_, event->position().toPoint());
+    const QPoint p = clientPoint(widget->mapTo(central_, event->position().toPoint()));
     const Qt::MouseButtons buttons = event->buttons();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -642,6 +664,25 @@ void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
     default:
         break;
     }
+}
+
+// The window belongs at the desktop's top-left with its title bar on screen. Its frame is
+// known only once the window manager has framed it, so the move waits for that.
+void ConverterWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    placeByFrame(50);
+}
+
+// Waits (up to `tries` short steps) until the window is on screen, framed, then moves it.
+void ConverterWindow::placeByFrame(int tries) {
+    const QWindow* handle = windowHandle();
+    if (tries > 0 && (!handle || !handle->isExposed())) {
+        QTimer::singleShot(20, this, [this, tries] { placeByFrame(tries - 1); });
+        return;
+    }
+    if (const QScreen* where = screen()) move(where->availableGeometry().topLeft());
 }
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {

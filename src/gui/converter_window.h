@@ -92,6 +92,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -122,6 +123,10 @@ private:
     // Messages of the save flow: boxes, status field 2 and the overwrite question.
     Reporter reporter();
 
+    void placeByFrame(int tries);
+    void layoutForSize(QSize size);
+    // A point of the central widget in the coordinates of the unscaled layout.
+    QPoint clientPoint(QPoint p) const;
     void handleMouse(QWidget* widget, QMouseEvent* event);
     bool insideResultPreview(QPoint p) const;
     void showResult();
@@ -153,6 +158,7 @@ private:
         bool operator==(const MouseKey&) const = default;
     } lastMouse_;
     bool conversionQueued_ = false;
+    bool placed_ = false;
 
     QWidget* central_ = nullptr;
     PreviewStrip* strip_ = nullptr;
