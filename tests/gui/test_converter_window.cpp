@@ -655,6 +655,42 @@ private slots:
         QCOMPARE(services.supersizeImage, toQImage(superSizeImage(w.workspace().screen, 512, 0)));
     }
 
+    // A larger window shows the strip at twice the size, crisp, with the tabs below it; the
+    // gestures still find the pictures under the pointer.
+    void enlargedWindowScalesThePreviews() {
+        const QString path = writePicture(QStringLiteral("big.png"), twoToned(256, 192, 100));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(path);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize normal = w.size();
+        w.resize(normal + QSize(768, 192));
+        QTRY_COMPARE(w.previewStrip()->size(), QSize(1536, 384));
+        QCOMPARE(w.tabs()->geometry(), QRect(0, 392, 790, 311));
+        QCOMPARE(w.progressBars()[0]->geometry(), QRect(770 + 768, 0, 8, 384));
+        const QImage shown = w.previewStrip()->grab().toImage();
+        const QImage strip = w.previewStrip()->surface();
+        for (QPoint p : {QPoint(99, 50), QPoint(100, 50), QPoint(300, 150)})
+            for (QPoint d : {QPoint(0, 0), QPoint(1, 1)})
+                QCOMPARE(shown.pixel(p * 2 + d), strip.pixel(p));
+
+        QTest::mousePress(w.previewStrip(), Qt::RightButton, {}, QPoint(600, 200));  // result x 300
+        QTest::mouseRelease(w.previewStrip(), Qt::RightButton, {}, QPoint(600, 200));
+        QCOMPARE(services.modalTitles, QStringList{QStringLiteral("Super size view")});
+        blankTime(w);
+        QTest::mousePress(w.centralWidget(), Qt::RightButton, {}, QPoint(400, 388));  // the gap above the tabs
+        QTest::mouseRelease(w.centralWidget(), Qt::RightButton, {}, QPoint(400, 388));
+        QVERIFY(!converted(w));
+        QTest::mousePress(w.tabs(), Qt::RightButton, {}, QPoint(400, 100));  // over the tabs: converts
+        QTest::mouseRelease(w.tabs(), Qt::RightButton, {}, QPoint(400, 100));
+        QVERIFY(converted(w));
+
+        w.resize(normal);
+        QTRY_COMPARE(w.previewStrip()->size(), QSize(768, 192));
+        QCOMPARE(w.tabs()->geometry(), QRect(0, 200, 790, 311));
+    }
+
     // One control event that raises several panel signals converts once it is handled.
     void panelSignalsConvertAfterTheEvent() {
         FakeServices services;
