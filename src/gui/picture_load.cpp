@@ -8,7 +8,7 @@
 namespace vextor::gui {
 
 LoadedPicture loadPicture(const QString& fileName, const QString& extension, int minWidth, int minHeight) {
-    DecodeOptions options;
+    PictureDecodeOptions options;
     options.minWidth = minWidth;
     options.minHeight = minHeight;
     PictureLoad load = loadPictureFile(QFile::encodeName(fileName).toStdString(), extension.toStdString(), options);

@@ -1,7 +1,5 @@
 #pragma once
 // Reading a PC picture for a window: the picture, or the text of the box that says why not.
-// The core's decoder options stay behind this one file, so window code never mixes them with
-// the screen viewer's options of the same name.
 #include <QString>
 #include <optional>
 
