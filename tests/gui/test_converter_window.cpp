@@ -200,6 +200,24 @@ private slots:
         QVERIFY(QDir::setCurrent(previous));
     }
 
+    // An unreadable file, then a cancelled request: the picture shown before stays.
+    void failedLoadKeepsThePreviousPicture() {
+        const QString good = writePicture(QStringLiteral("good.png"), twoToned(300, 200, 50));
+        const QString bad = writeBytes(QStringLiteral("bad.png"), QByteArray("\x89PNG\r\n\x1a\n cut"));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(good);
+        const RgbImage before = w.fittedPictures().fittedView;
+        w.chooseFile(bad);
+        QCOMPARE(services.messages.size(), 1);
+        QVERIFY(services.messages[0].second.startsWith(QLatin1String("bad.png: ")));
+        QCOMPARE(services.requests.size(), 1);  // asked again, and cancelled
+        QCOMPARE(w.sourcePicture().width, 300);
+        QVERIFY(w.fittedPictures().fittedView.pixels == before.pixels);
+        QCOMPARE(w.windowTitle(), QStringLiteral("good: Vextor"));
+        QCOMPARE(w.currentFile().fileName, good);
+    }
+
     // The last folder and the recent files outlive the window; nothing else does.
     void recentFilesAreKept() {
         struct StoringServices : FakeServices {
