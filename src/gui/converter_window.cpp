@@ -18,7 +18,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -26,6 +25,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -341,27 +341,28 @@ void ConverterWindow::chooseFile(const QString& pendingFile) {
 // Nothing of the converter changes unless the picture could be read: a failed file must
 // not leave its name in the title or in the save name with the old picture behind it.
 bool ConverterWindow::loadPicture(const ChosenFile& file) {
+    const bool shrink = panel_->autoResize();
     LoadedPicture loaded;
     {
         const BusyCursor busy;
         // "Automatic resize x/y" shrinks the picture anyway, so a large one may arrive smaller,
         // though never below the widest fitted copy any mode cuts from it.
-        const bool shrink = panel_->autoResize();
         loaded = gui::loadPicture(file.fileName, file.extension, shrink ? kWideFitWidth : 0,
                                   shrink ? kWideFitHeight : 0);
-        sourceShrunk_ = shrink;
     }
     if (!loaded.picture) {
         services_->message(this, QStringLiteral("Error"), loaded.error);
         return false;
     }
     source_ = std::move(*loaded.picture);
+    sourceShrunk_ = shrink;
     fit_.offset = {};
     currentFile_ = file;
     setWindowTitle(file.baseName + QStringLiteral(": ") + kProgramName);
     if (QRadioButton* button = modeButton(mode_)) button->setChecked(true);
     panel_->setBaseName(file.baseName);
-    if (!loaded.warning.isEmpty()) setStatusText(2, file.fileName.section(QLatin1Char('/'), -1) + QStringLiteral(": ") + loaded.warning);
+    if (!loaded.warning.isEmpty())
+        setStatusText(kMessageField, QFileInfo(file.fileName).fileName() + QStringLiteral(": ") + loaded.warning);
     return true;
 }
 
