@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -11,9 +12,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -21,19 +24,25 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "about_dialog.h"
+#include "busy_cursor.h"
+#include "recent_files.h"
+#include "save_names.h"
 #include "app_info.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
-#include "picture/decode.h"
+#include "picture_load.h"
 #include "preview_strip.h"
 #include "qt_image.h"
 #include "services.h"
@@ -63,36 +72,32 @@ constexpr int kGroupTop = 8;
 constexpr int kGroupHeight = 270;
 constexpr int kFirstButtonY = 24;  // on the tab page; the frame starts at kGroupTop
 constexpr int kButtonStep = 14;
+// Under "Automatic resize x/y" a picture may be decoded smaller, but never below the largest
+// copy a mode cuts from it.
+constexpr int kWideFitWidth = 512;
+constexpr int kWideFitHeight = 384;
+// Fields 2 and 3 together: a save or load text that needs more room spills into field 3.
+constexpr int kMessageField = 2;
+constexpr int kSpareField = 3;
 
 const char* const kTabTitles[] = {"ZX Conv. modes", "SAM Conv. modes", "Conversion settings",
                                   "Options",        "processing",      "Log"};
 
 QString fromCore(const std::string& text) { return QString::fromStdString(text); }
 
-// Controls keep the widths laid out for them; a text too long for its control is set in a
-// narrower font rather than cut off.
-void narrowToFit(QWidget* widget, const QFont& base, const QString& text, int room) {
-    QFont font = base;
-    const int needed = QFontMetrics(font).horizontalAdvance(text);
-    if (needed > room && room > 0) {
-        const int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
-        font.setStretch(std::max(50, stretch * room / needed));
-    }
-    widget->setFont(font);
-}
-
-void fitCaption(QRadioButton* button) {
+// Room a radio button needs for its caption.
+int radioWidthFor(const QRadioButton* button) {
     const QStyle* style = button->style();
-    const int room = button->width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) -
-                     style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button) - 2;
-    narrowToFit(button, button->font(), button->text(), room);
+    return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+           style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button) +
+           button->fontMetrics().horizontalAdvance(button->text()) + 4;
 }
 
 }  // namespace
 
 ConverterWindow::ConverterWindow(Services* services, QWidget* parent)
     : QMainWindow(parent), services_(services ? services : &desktopServices()),
-      editorKeep_(std::make_unique<EditorKeep>()) {
+      editorKeep_(std::make_unique<EditorKeep>()), recent_(services_->settingsStore()) {
     setWindowTitle(kProgramName + QStringLiteral(", ") + kMakerNotice);
     setAcceptDrops(true);
     // Every control sits at a fixed place, so captions must fit the widths laid out for them.
@@ -102,7 +107,7 @@ ConverterWindow::ConverterWindow(Services* services, QWidget* parent)
     setFont(small);
 
     central_ = new QWidget(this);
-    central_->setFixedSize(kClientWidth, kClientHeight - kStatusHeight);
+    central_->setMinimumSize(kClientWidth, kClientHeight - kStatusHeight);
     setCentralWidget(central_);
 
     strip_ = new PreviewStrip(central_);
@@ -122,8 +127,10 @@ ConverterWindow::ConverterWindow(Services* services, QWidget* parent)
     buildTabs(central_);
     connectPanel();
 
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(0, 0);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    lastFolder_ = recent_.lastFolder();
+    rebuildRecentMenu();
+    resize(minimumSizeHint());
 
     fitted_ = fitPicture(source_, fit_, geometry_);
     watch(central_);
@@ -138,6 +145,7 @@ void ConverterWindow::buildMenu() {
         else chooseFile();
     });
     openAction_->setShortcut(QKeySequence::Open);
+    recentMenu_ = project->addMenu(QStringLiteral("Recent files"));
     saveAction_ = project->addAction(QStringLiteral("Save"), this, &ConverterWindow::save);
     saveAction_->setShortcut(QKeySequence::Save);
     convertAction_ = project->addAction(QStringLiteral("Convert"), this, &ConverterWindow::convert);
@@ -159,9 +167,21 @@ void ConverterWindow::buildStatusBar() {
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(kStatusHeight);
     bar->setContentsMargins(0, 0, 0, 0);
+    // The conversion time and the position widen their fields when the font needs it; the
+    // last field, which shows nothing, gives up that room.
+    int widths[kStatusFields];
+    std::copy(std::begin(kStatusWidths), std::end(kStatusWidths), widths);
+    const QFontMetrics metrics(font());
+    const int padding = 12;
+    const int timeWidth = metrics.horizontalAdvance(fromCore(conversionTimeText(99999))) + padding;
+    const int posWidth = metrics.horizontalAdvance(QStringLiteral("Pos: 99999,99999")) + padding;
+    const int extra = std::max(0, timeWidth - widths[0]) + std::max(0, posWidth - widths[3]);
+    widths[0] = std::max(widths[0], timeWidth);
+    widths[3] = std::max(widths[3], posWidth);
+    widths[4] = std::max(20, widths[4] - extra);
     for (int i = 0; i < kStatusFields; ++i) {
         auto* field = new QLabel(bar);
-        field->setFixedWidth(kStatusWidths[i]);
+        field->setFixedWidth(widths[i]);
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         field->setIndent(2);
         bar->addWidget(field);
@@ -190,20 +210,26 @@ void ConverterWindow::buildModeTabs(QWidget* zxPage, QWidget* samPage) {
     // One group over both tabs, so a mode button on either tab unchecks all the others.
     modeButtons_ = new QButtonGroup(this);
     modeButtons_->setExclusive(true);
+    // A frame keeps its place and width unless a caption needs more; then it widens and the
+    // frames after it on the tab move right.
+    int nextX[2] = {0, 0};
     for (const GroupInfo& group : modeGroups()) {
         auto* frame = new QGroupBox(QString::fromUtf8(group.title), group.tab == 0 ? zxPage : samPage);
-        frame->setGeometry(group.x, kGroupTop, group.width, kGroupHeight);
-        int row = 0;
+        std::vector<QRadioButton*> buttons;
+        int width = group.width;
         for (const ModeEntry& entry : modeTable()) {
             if (entry.group != group.group) continue;
             auto* button = new QRadioButton(QString::fromUtf8(entry.label), frame);
             button->setToolTip(QString::fromUtf8(entry.hint));
-            button->setGeometry(6, kFirstButtonY - kGroupTop + kButtonStep * row, group.width - 10,
-                                kButtonStep);
-            fitCaption(button);
+            width = std::max(width, radioWidthFor(button) + 10);
             modeButtons_->addButton(button, entry.number);
-            ++row;
+            buttons.push_back(button);
         }
+        const int x = std::max(group.x, nextX[group.tab]);
+        nextX[group.tab] = x + width;
+        frame->setGeometry(x, kGroupTop, width, kGroupHeight);
+        for (size_t row = 0; row < buttons.size(); ++row)
+            buttons[row]->setGeometry(6, kFirstButtonY - kGroupTop + kButtonStep * int(row), width - 10, kButtonStep);
     }
     connect(modeButtons_, &QButtonGroup::idClicked, this, &ConverterWindow::setMode);
 }
@@ -211,6 +237,8 @@ void ConverterWindow::buildModeTabs(QWidget* zxPage, QWidget* samPage) {
 void ConverterWindow::connectPanel() {
     connect(panel_, &SettingsPanel::settingsChanged, this, &ConverterWindow::requestConversion);
     connect(panel_, &SettingsPanel::fittingChanged, this, [this] {
+        // A picture decoded smaller for "Automatic resize x/y" is read again at its own size.
+        if (!panel_->autoResize() && sourceShrunk_ && !currentFile_.fileName.isEmpty()) reloadFullSize();
         if (panel_->autoResize()) fit_.offset = {};
         showFitted();
         buildWorkPicture();
@@ -253,8 +281,18 @@ QLabel* ConverterWindow::statusField(int field) const {
 void ConverterWindow::setStatusText(int field, const QString& text) {
     QLabel* label = statusField(field);
     if (!label) return;
-    narrowToFit(label, font(), text, label->contentsRect().width() - label->indent() - 1);
-    label->setText(text);
+    if (field == kMessageField) {
+        // The spare field lends its room to a text too long for this one.
+        QLabel* spare = statusField(kSpareField);
+        const int narrow = kStatusWidths[kMessageField - 1];
+        const bool spill = label->fontMetrics().horizontalAdvance(text) + 2 * label->indent() + 4 > narrow;
+        label->setFixedWidth(spill ? narrow + spare->width() : narrow);
+        spare->setVisible(!spill);
+    }
+    // A path loses its middle, never the file name at its end.
+    const int room = label->width() - 2 * label->frameWidth() - 2 * label->indent() - 2;
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    label->setToolTip(label->text() == text ? QString() : text);
 }
 
 void ConverterWindow::start(const QString& pendingFile) { chooseFile(pendingFile); }
@@ -269,20 +307,25 @@ void ConverterWindow::chooseFile(const QString& pendingFile) {
                                               openRequestFilters(), allSupportedFilter());
         const ChosenFile file = splitFileName(name);
         // A cancelled request keeps the folder the next one starts in.
-        if (!file.folder.isEmpty()) lastFolder_ = file.folder;
+        if (!file.folder.isEmpty()) {
+            lastFolder_ = file.folder;
+            recent_.setLastFolder(lastFolder_);
+        }
 
         switch (classifyExtension(file.extension)) {
         case FileClass::PcPicture:
             if (loadPicture(file)) {
+                rememberFile(file.fileName);
                 enterConverter();
                 return;
             }
-            services_->message(this, QStringLiteral("Error"), QStringLiteral("Error occured at reading this file"));
             break;
         case FileClass::Animation:
+            rememberFile(file.fileName);
             runAnimationConversion(file);
             break;
         case FileClass::ScreenFile:
+            rememberFile(file.fileName);
             openScreenViewer(file);
             break;
         case FileClass::Special:
@@ -298,21 +341,40 @@ void ConverterWindow::chooseFile(const QString& pendingFile) {
 // Nothing of the converter changes unless the picture could be read: a failed file must
 // not leave its name in the title or in the save name with the old picture behind it.
 bool ConverterWindow::loadPicture(const ChosenFile& file) {
-    const auto bytes = readWholeFile(QFile::encodeName(file.fileName).toStdString());
-    if (!bytes) return false;
-    auto picture = decodePicture(*bytes, file.extension.toStdString());
-    if (!picture || picture->empty()) return false;
-
-    source_ = std::move(*picture);
+    const bool shrink = panel_->autoResize();
+    LoadedPicture loaded;
+    {
+        const BusyCursor busy;
+        // "Automatic resize x/y" shrinks the picture anyway, so a large one may arrive smaller,
+        // though never below the widest fitted copy any mode cuts from it.
+        loaded = gui::loadPicture(file.fileName, file.extension, shrink ? kWideFitWidth : 0,
+                                  shrink ? kWideFitHeight : 0);
+    }
+    if (!loaded.picture) {
+        services_->message(this, QStringLiteral("Error"), loaded.error);
+        return false;
+    }
+    source_ = std::move(*loaded.picture);
+    sourceShrunk_ = shrink;
     fit_.offset = {};
     currentFile_ = file;
     setWindowTitle(file.baseName + QStringLiteral(": ") + kProgramName);
     if (QRadioButton* button = modeButton(mode_)) button->setChecked(true);
     panel_->setBaseName(file.baseName);
+    if (!loaded.warning.isEmpty())
+        setStatusText(kMessageField, QFileInfo(file.fileName).fileName() + QStringLiteral(": ") + loaded.warning);
     return true;
 }
 
+void ConverterWindow::reloadFullSize() {
+    const BusyCursor busy;
+    LoadedPicture loaded = gui::loadPicture(currentFile_.fileName, currentFile_.extension);
+    sourceShrunk_ = false;
+    if (loaded.picture) source_ = std::move(*loaded.picture);
+}
+
 void ConverterWindow::enterConverter() {
+    const BusyCursor busy;
     panel_->resetOnEnteringConverter();
     applyMode();
 }
@@ -362,20 +424,47 @@ Reporter ConverterWindow::reporter() {
     return r;
 }
 
+bool ConverterWindow::nameAccepted(const QString& baseName) {
+    const QString problem = saveNameProblem(baseName);
+    if (problem.isEmpty()) return true;
+    services_->message(this, QStringLiteral("Error"), problem);
+    setStatusText(kMessageField, QString::fromUtf8(kNameNotValidText.data(), int(kNameNotValidText.size())));
+    return false;
+}
+
+void ConverterWindow::rememberFile(const QString& fileName) {
+    recent_.add(QFileInfo(fileName).absoluteFilePath());
+    rebuildRecentMenu();
+}
+
+void ConverterWindow::rebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recent_.files();
+    for (const QString& file : files)
+        recentMenu_->addAction(file, this, [this, file] {
+            if (!animation_) chooseFile(file);
+        });
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
 void ConverterWindow::save() {
     if (animation_) {
         animation_->startSaving();
         return;
     }
+    const SaveOptions options = panel_->saveOptions();
+    if (!nameAccepted(QString::fromStdString(options.fileName))) return;
     // Files go to the current working directory; the status line names the full path.
     const SaveResult result = requestSave(ws_.screen, std::filesystem::current_path(), findMode(mode_)->screenKind,
-                                          panel_->saveOptions(), panel_->readSettings(), reporter());
+                                          options, panel_->readSettings(), reporter());
     if (result.saved && !result.log.empty()) log_->setPlainText(QString::fromStdString(result.log));
 }
 
 void ConverterWindow::compressedSave(int target) {
     // The panel has already clamped "Decompr. Adr:" and written it back.
-    const SaveResult result = requestCompressedSave(ws_.screen, std::filesystem::current_path(), panel_->saveOptions(),
+    const SaveOptions options = panel_->saveOptions();
+    if (!nameAccepted(QString::fromStdString(options.fileName))) return;
+    const SaveResult result = requestCompressedSave(ws_.screen, std::filesystem::current_path(), options,
                                                     static_cast<CompressedTarget>(target), reporter());
     if (!result.log.empty()) log_->setPlainText(QString::fromStdString(result.log));
     if (result.saved) {
@@ -462,8 +551,10 @@ void ConverterWindow::convert() {
     QElapsedTimer clock;
     clock.start();
     QProgressBar* bar = progress_[0];
-    ws_.progress = [bar, &clock](int line) {
+    std::optional<BusyCursor> busy;
+    ws_.progress = [bar, &clock, &busy](int line) {
         if (clock.elapsed() < 100) return;
+        if (!busy) busy.emplace();
         bar->setVisible(true);
         bar->setValue(line);
         bar->repaint();
@@ -497,7 +588,27 @@ void ConverterWindow::watch(QObject* object) {
     for (QObject* child : object->children()) watch(child);
 }
 
+// The strip grows by whole factors as the window allows; the tab control follows it down.
+// At the smallest size everything is at its usual place.
+void ConverterWindow::layoutForSize(QSize size) {
+    const int below = kClientHeight - kStatusHeight - kPreviewHeight;
+    const int n = std::max(1, std::min((size.width() - (kClientWidth - PreviewStrip::kWidth)) / PreviewStrip::kWidth,
+                                       (size.height() - below) / kPreviewHeight));
+    strip_->setScale(n);
+    for (int i = 0; i < 2; ++i)
+        progress_[size_t(i)]->setGeometry(kProgressX[i] + PreviewStrip::kWidth * (n - 1), 0, 8, kPreviewHeight * n);
+    tabs_->move(kTabRect.x(), kTabRect.y() + kPreviewHeight * (n - 1));
+}
+
+QPoint ConverterWindow::clientPoint(QPoint p) const {
+    const int n = strip_->scale();
+    if (p.y() < kPreviewHeight * n) return {p.x() / n, p.y() / n};
+    return {p.x(), p.y() - kPreviewHeight * (n - 1)};
+}
+
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == central_ && event->type() == QEvent::Resize)
+        layoutForSize(static_cast<QResizeEvent*>(event)->size());
     switch (event->type()) {
     case QEvent::ChildAdded:
         watch(static_cast<QChildEvent*>(event)->child());
@@ -524,7 +635,7 @@ void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
     if (key == lastMouse_) return;
     lastMouse_ = key;
 
-    const QPoint p = widget->mapTo(central_, event->position().toPoint());
+    const QPoint p = clientPoint(widget->mapTo(central_, event->position().toPoint()));
     const Qt::MouseButtons buttons = event->buttons();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -554,6 +665,25 @@ void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
     default:
         break;
     }
+}
+
+// The window belongs at the desktop's top-left with its title bar on screen. Its frame is
+// known only once the window manager has framed it, so the move waits for that.
+void ConverterWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    placeByFrame(50);
+}
+
+// Waits (up to `tries` short steps) until the window is on screen, framed, then moves it.
+void ConverterWindow::placeByFrame(int tries) {
+    const QWindow* handle = windowHandle();
+    if (tries > 0 && (!handle || !handle->isExposed())) {
+        QTimer::singleShot(20, this, [this, tries] { placeByFrame(tries - 1); });
+        return;
+    }
+    if (const QScreen* where = screen()) move(where->availableGeometry().topLeft());
 }
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {

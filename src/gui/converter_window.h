@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "file_choice.h"
+#include "recent_files.h"
 #include "picture/fitting.h"
 #include "base/reporter.h"
 #include "zx/workspace.h"
@@ -16,6 +17,7 @@
 class QAction;
 class QButtonGroup;
 class QLabel;
+class QMenu;
 class QMouseEvent;
 class QPlainTextEdit;
 class QProgressBar;
@@ -77,6 +79,7 @@ public:
     QAction* saveAction() const { return saveAction_; }
     QAction* convertAction() const { return convertAction_; }
     QAction* aboutAction() const { return aboutAction_; }
+    QMenu* recentMenu() const { return recentMenu_; }
     // "Visit Vextor Homepage", the shop entry, "Make donation", "Mail to the author".
     std::array<QAction*, 4> addressActions() const { return addressActions_; }
 
@@ -89,6 +92,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -104,7 +108,13 @@ private:
     void connectPanel();
     void watch(QObject* object);
 
+    // Reads the file into the source picture; says why in a box when it cannot.
     bool loadPicture(const ChosenFile& file);
+    void reloadFullSize();
+    // False, after a box naming the rule, when a save may not use `baseName`.
+    bool nameAccepted(const QString& baseName);
+    void rememberFile(const QString& fileName);
+    void rebuildRecentMenu();
     void enterConverter();
     void runAnimationConversion(const ChosenFile& file);
     void openScreenViewer(const ChosenFile& file);
@@ -113,6 +123,10 @@ private:
     // Messages of the save flow: boxes, status field 2 and the overwrite question.
     Reporter reporter();
 
+    void placeByFrame(int tries);
+    void layoutForSize(QSize size);
+    // A point of the central widget in the coordinates of the unscaled layout.
+    QPoint clientPoint(QPoint p) const;
     void handleMouse(QWidget* widget, QMouseEvent* event);
     bool insideResultPreview(QPoint p) const;
     void showResult();
@@ -129,6 +143,8 @@ private:
     int geometry_ = 0;
     ChosenFile currentFile_;
     QString lastFolder_;
+    RecentFiles recent_;
+    bool sourceShrunk_ = false;  // decoded smaller for "Automatic resize x/y"
 
     // The left button went down on the fitted picture and has not come up yet.
     bool dragging_ = false;
@@ -142,6 +158,7 @@ private:
         bool operator==(const MouseKey&) const = default;
     } lastMouse_;
     bool conversionQueued_ = false;
+    bool placed_ = false;
 
     QWidget* central_ = nullptr;
     PreviewStrip* strip_ = nullptr;
@@ -155,6 +172,7 @@ private:
     QAction* saveAction_ = nullptr;
     QAction* convertAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     std::array<QAction*, 4> addressActions_{};
 };
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QUrl>
 
 namespace vextor::gui {
@@ -40,8 +41,18 @@ void Services::openAddress(const QUrl& address) { QDesktopServices::openUrl(addr
 
 int Services::runModal(QDialog& dialog) { return dialog.exec(); }
 
+namespace {
+class DesktopServices : public Services {
+public:
+    QSettings* settingsStore() override {
+        static QSettings store(QStringLiteral("Vextor"), QStringLiteral("Vextor"));
+        return &store;
+    }
+};
+}  // namespace
+
 Services& desktopServices() {
-    static Services services;
+    static DesktopServices services;
     return services;
 }
 

@@ -10,6 +10,7 @@ class QAction;
 class QDialog;
 class QMenu;
 class QObject;
+class QSettings;
 class QUrl;
 class QWidget;
 
@@ -32,9 +33,11 @@ public:
     virtual void openAddress(const QUrl& address);
     // Shows a dialog and returns once it is closed.
     virtual int runModal(QDialog& dialog);
+    // Where the last folder and the recent files are kept between runs; null keeps nothing.
+    virtual QSettings* settingsStore() { return nullptr; }
 };
 
-// The real desktop: Qt's requesters and boxes, QDesktopServices.
+// The real desktop: Qt's requesters and boxes, QDesktopServices, the user's settings file.
 Services& desktopServices();
 
 // The web and mail entries of a Project menu, in menu order; each hands its address to

@@ -85,6 +85,11 @@ struct Control {
         c.enabled = false;
         return c;
     }
+    constexpr Control withHeight(int height) const {
+        Control c = *this;
+        c.h = height;
+        return c;
+    }
     constexpr Control withFontPixels(int pixels) const {
         Control c = *this;
         c.fontPixels = pixels;

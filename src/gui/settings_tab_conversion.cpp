@@ -41,9 +41,10 @@ constexpr RowColumn kRowColumns[] = {
      [](int row) { return row != 4 && row < 8; },
      [](const PanelConfig& cfg, int row) { return cfg.copyButtonShown(row); }, &RowToolTips::copy},
     {button(Id::Reset, "reset%1", "Reset", 473, 0, 50, 20), everyRow, rowShown, &RowToolTips::reset},
-    {list(Id::LevelTable, "levelTable%1", namesOf<levelTables, &LevelTable::label>, 528, -1, 135), firstThreeRows,
+    {list(Id::LevelTable, "levelTable%1", namesOf<levelTables, &LevelTable::label>, 528, 0, 135)
+         .withHeight(20), firstThreeRows,
      [](const PanelConfig& cfg, int row) { return cfg.listsShown(row); }, nullptr},
-    {list(Id::Range, "range%1", namesOf<rangeLabels>, 668, -1, 110), firstThreeRows,
+    {list(Id::Range, "range%1", namesOf<rangeLabels>, 668, 0, 110).withHeight(20), firstThreeRows,
      [](const PanelConfig& cfg, int row) { return cfg.listsShown(row); }, nullptr},
 };
 

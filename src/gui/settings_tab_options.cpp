@@ -33,12 +33,12 @@ constexpr Control kSaveFrame[] = {
 };
 constexpr Control kChunkFrame[] = {
     check(Id::Chunk, "chunk0", "H/L Byte encoding", 8, 18, 169,
-          "Define what come first, Most or least significant byte part", kStart.chunk.highLow),
-    check(Id::Chunk, "chunk1", "Reversed bits", 8, 37, 169, "Reverses bit order in byte", kStart.chunk.reversedBits),
+          "Define what come first, Most or least significant byte part", kStart.chunk.highLow).withHeight(19),
+    check(Id::Chunk, "chunk1", "Reversed bits", 8, 37, 169, "Reverses bit order in byte", kStart.chunk.reversedBits).withHeight(19),
     check(Id::Chunk, "chunk2", "Reverse -X- order", 8, 56, 169, "X order set from right to left",
-          kStart.chunk.reverseX),
-    check(Id::Chunk, "chunk3", "Reverse -Y- order", 8, 75, 169, "Y order upside down", kStart.chunk.reverseY),
-    check(Id::Chunk, "chunk4", "Inverted levels", 8, 94, 169, "Inverse image", kStart.chunk.inverted),
+          kStart.chunk.reverseX).withHeight(19),
+    check(Id::Chunk, "chunk3", "Reverse -Y- order", 8, 75, 169, "Y order upside down", kStart.chunk.reverseY).withHeight(19),
+    check(Id::Chunk, "chunk4", "Inverted levels", 8, 94, 169, "Inverse image", kStart.chunk.inverted).withHeight(19),
 };
 constexpr Control kColourDrawFrame[] = {
     check(Id::ColourDraw, "enableColourDraw", "Enable ColourDraw", 8, 18, 169, "Rainbow Processor mode on/off",

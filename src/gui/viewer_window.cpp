@@ -28,6 +28,7 @@
 #include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "qt_image.h"
+#include "save_names.h"
 #include "services.h"
 #include "zx/render.h"
 
@@ -154,16 +155,16 @@ QWidget* ViewerWindow::buildViewingPage() {
     c.invert = toggle("Invert attr", "Swap ink with paper", 4, 64, kInvertAttr);
 
     auto* chunks = new QGroupBox(QStringLiteral("Chunk decoding"), page);
-    chunks->setGeometry(104, 0, 240, 92);
+    chunks->setGeometry(104, 0, 264, 92);
     for (int i = 0; i < 5; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kChunkLabels[i]), chunks);
-        box->setGeometry(6 + 118 * (i / 3), 16 + 22 * (i % 3), 116, 18);
+        box->setGeometry(6 + 128 * (i / 3), 16 + 22 * (i % 3), 126, 18);
         c.decodeChunks[size_t(i)] = box;
         groups_[kChunkDecoding] << box;
     }
 
     auto* attr = new QGroupBox(QStringLiteral("Attribute decoding"), page);
-    attr->setGeometry(350, 0, 160, 92);
+    attr->setGeometry(374, 0, 160, 92);
     c.timex = new QRadioButton(QStringLiteral("Timex/Pentagon"), attr);
     c.timex->setGeometry(6, 16, 150, 18);
     c.progressive = new QRadioButton(QStringLiteral("Multitech Progressive"), attr);
@@ -178,7 +179,7 @@ QWidget* ViewerWindow::buildViewingPage() {
     }
 
     auto* background = new QGroupBox(QStringLiteral("Bitmap background"), page);
-    background->setGeometry(516, 0, 120, 92);
+    background->setGeometry(540, 0, 124, 92);
     const char* const patterns[] = {"Vertical", "Horizontal", "checkboard"};
     for (int i = 0; i < 3; ++i) {
         auto* radio = new QRadioButton(QString::fromUtf8(patterns[i]), background);
@@ -190,7 +191,7 @@ QWidget* ViewerWindow::buildViewingPage() {
     c.background[2]->setChecked(true);
 
     auto* painter = new QPushButton(QStringLiteral("Painter"), page);
-    painter->setGeometry(650, 30, 80, 28);
+    painter->setGeometry(676, 30, 80, 28);
     buttons_[painter->text()] = painter;
     groups_[kPainter] << painter;
     connect(painter, &QPushButton::clicked, this, [this] {
@@ -209,15 +210,17 @@ QWidget* ViewerWindow::buildViewingPage() {
     return page;
 }
 
+// The "Saving" page in three frames side by side; every caption has its room at the
+// window's font, and the name boxes have a row of their own below the buttons.
 QWidget* ViewerWindow::buildSavingPage() {
     auto* page = new QWidget;
     auto* conv = new QGroupBox(QStringLiteral("Conversion and Re-saving"), page);
-    conv->setGeometry(0, 0, 290, 92);
+    conv->setGeometry(0, 0, 320, 92);
     const char* const labels[] = {"Save as RAW", "Save as TAP", "Save as TZX", "Conv. to SCR",
                                   "Save as BMP", "Save as JPG", "Save as PNG"};
     for (int i = 0; i < 7; ++i) {
         auto* b = new QPushButton(QString::fromUtf8(labels[i]), conv);
-        b->setGeometry(4 + 70 * (i % 4), 14 + 24 * (i / 4), 68, 22);
+        b->setGeometry(4 + 78 * (i % 4), 14 + 24 * (i / 4), 76, 22);
         buttons_[b->text()] = b;
         groups_[i == 3 ? kConvToScr : kResaving] << b;
     }
@@ -229,40 +232,42 @@ QWidget* ViewerWindow::buildSavingPage() {
         connect(buttons_[QString::fromUtf8(labels[4 + t])], &QAbstractButton::clicked, this,
                 [this, t] { savePictureAs(t); });
     auto* nameLabel = new QLabel(QStringLiteral("Filename:"), conv);
-    nameLabel->setGeometry(144, 40, 50, 18);
+    nameLabel->setGeometry(4, 66, 60, 20);
     fileName_ = new QLineEdit(conv);
-    fileName_->setGeometry(196, 40, 90, 18);
+    fileName_->setGeometry(64, 66, 92, 20);
     auto* tapeLabel = new QLabel(QStringLiteral("InTAP name:"), conv);
-    tapeLabel->setGeometry(144, 64, 60, 18);
+    tapeLabel->setGeometry(162, 66, 74, 20);
     tapeName_ = new QLineEdit(conv);
     tapeName_->setMaxLength(9);
-    tapeName_->setGeometry(206, 64, 80, 18);
+    tapeName_->setGeometry(236, 66, 80, 20);
     groups_[kResaving] << fileName_ << tapeName_ << nameLabel << tapeLabel;
 
     auto* comp = new QGroupBox(QStringLiteral("compression"), page);
-    comp->setGeometry(296, 0, 390, 92);
+    comp->setGeometry(322, 0, 394, 92);
     method_ = new QComboBox(comp);
-    method_->setGeometry(4, 14, 110, 20);
+    method_->setGeometry(4, 14, 120, 22);
     method_->addItems({QStringLiteral("Automatic"), QStringLiteral("1 - Columns"), QStringLiteral("2 - Blocks"),
                        QStringLiteral("3 - Progressive"), QStringLiteral("4 - Standard")});
     storage_ = new QComboBox(comp);
-    storage_->setGeometry(4, 38, 180, 20);
+    storage_->setGeometry(128, 14, 262, 22);
     for (const char* s : kAttributeStorageLabels) storage_->addItem(QString::fromUtf8(s));
     auto* adrLabel = new QLabel(QStringLiteral("Decompr. Adr:"), comp);
-    adrLabel->setGeometry(120, 14, 70, 18);
+    adrLabel->setGeometry(4, 40, 86, 20);
     address_ = new QLineEdit(QStringLiteral("16384"), comp);
     address_->setMaxLength(5);
-    address_->setGeometry(190, 14, 48, 18);
+    address_->setGeometry(90, 40, 50, 20);
     auto* remLabel = new QLabel(QStringLiteral("REM Line:"), comp);
-    remLabel->setGeometry(4, 64, 50, 18);
+    remLabel->setGeometry(148, 40, 62, 20);
     remLine_ = new QLineEdit(QStringLiteral("1000"), comp);
     remLine_->setMaxLength(4);
-    remLine_->setGeometry(56, 64, 40, 18);
+    remLine_->setGeometry(210, 40, 44, 20);
     groups_[kCompression] << method_ << storage_ << adrLabel << address_ << remLabel << remLine_;
+    // "Save as raw CDE" beside the numbers, the four tape buttons in the row below.
+    constexpr QRect kPlaces[] = {{266, 39, 124, 22}, {4, 64, 76, 22}, {82, 64, 76, 22},
+                                 {160, 64, 114, 22}, {276, 64, 114, 22}};
     for (int t = 0; t < 5; ++t) {
         auto* b = new QPushButton(QString::fromUtf8(kCompressedTargets[t].button), comp);
-        b->setGeometry(244 + 72 * (t % 2) - (t == 4 ? 72 : 0), 12 + 24 * (t / 2), 70, 22);
-        if (t == 4) b->setGeometry(100, 64, 140, 22);
+        b->setGeometry(kPlaces[t]);
         b->setToolTip(QString::fromUtf8(kCompressedTargets[t].toolTip));
         buttons_[QStringLiteral("compression/") + b->text()] = b;
         groups_[kCompression] << b;
@@ -270,14 +275,14 @@ QWidget* ViewerWindow::buildSavingPage() {
     }
 
     auto* jpg = new QGroupBox(QStringLiteral("JPG qlt."), page);
-    jpg->setGeometry(692, 0, 90, 92);
+    jpg->setGeometry(718, 0, 64, 92);
     jpegSlider_ = new QSlider(Qt::Horizontal, jpg);
     jpegSlider_->setRange(0, 10);
     jpegSlider_->setValue(10);
-    jpegSlider_->setGeometry(4, 20, 82, 20);
+    jpegSlider_->setGeometry(4, 20, 56, 20);
     jpegValue_ = new QLineEdit(QStringLiteral("10"), jpg);
     jpegValue_->setReadOnly(true);
-    jpegValue_->setGeometry(24, 50, 40, 18);
+    jpegValue_->setGeometry(12, 50, 40, 20);
     connect(jpegSlider_, &QSlider::valueChanged, this, [this](int v) { jpegValue_->setText(QString::number(v)); });
     return page;
 }
@@ -286,15 +291,15 @@ QWidget* ViewerWindow::buildEncodingPage() {
     ViewerControls& c = *c_;
     auto* page = new QWidget;
     auto* chunks = new QGroupBox(QStringLiteral("Chunk encoding"), page);
-    chunks->setGeometry(0, 0, 250, 92);
+    chunks->setGeometry(0, 0, 264, 92);
     for (int i = 0; i < 5; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kChunkLabels[i]), chunks);
-        box->setGeometry(6 + 120 * (i / 3), 16 + 22 * (i % 3), 118, 18);
+        box->setGeometry(6 + 128 * (i / 3), 16 + 22 * (i % 3), 126, 18);
         c.encodeChunks[size_t(i)] = box;
         groups_[kChunkEncoding] << box;
     }
     auto* attr = new QGroupBox(QStringLiteral("Attribute encoding"), page);
-    attr->setGeometry(256, 0, 200, 92);
+    attr->setGeometry(270, 0, 200, 92);
     const char* const labels[] = {"Multitech MLT scheme", "Timex/Pentagon Multicolor", "Multitech Glory 2.0",
                                   "SAM Coup\xC3\xA9 Mode 2"};
     for (int i = 0; i < 4; ++i) {
@@ -313,7 +318,28 @@ QAbstractButton* ViewerWindow::button(const QString& label) const {
     return it == buttons_.end() ? nullptr : it->second;
 }
 
-QString ViewerWindow::statusText() const { return status_->text(); }
+QString ViewerWindow::statusText() const { return statusFull_; }
+
+// A path loses its middle, never the file name at its end.
+void ViewerWindow::setStatus(const QString& text) {
+    statusFull_ = text;
+    const int room = status_->width() - 2 * status_->frameWidth() - 8;
+    status_->setText(status_->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    status_->setToolTip(status_->text() == text ? QString() : text);
+}
+
+bool ViewerWindow::nameAccepted() {
+    const QString problem = saveNameProblem(fileName_->text());
+    if (problem.isEmpty()) return true;
+    services_->message(this, QStringLiteral("Error"), problem);
+    setStatus(QString::fromUtf8(kNameNotValidText.data(), int(kNameNotValidText.size())));
+    return false;
+}
+
+// Success names the file written; a failure has had its box from the save flow.
+void ViewerWindow::reportSaved(const SaveResult& r) {
+    if (r.saved) setStatus(QString::fromStdString(r.path.string() + " saved"));
+}
 
 QImage ViewerWindow::shownImage() const { return view_->pixmap().toImage(); }
 
@@ -349,7 +375,9 @@ bool ViewerWindow::load(const QString& fileName) {
     auto file = readScreenFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
     if (!file) {
         // Nothing was read: the screen and the controls stay as they were.
-        status_->setText(QString::fromUtf8(kNotKnownImageText.data(), int(kNotKnownImageText.size())));
+        const QString text = QString::fromUtf8(kNotKnownImageText.data(), int(kNotKnownImageText.size()));
+        setStatus(text);
+        services_->message(this, QStringLiteral("Error"), QFileInfo(fileName).fileName() + QStringLiteral(": ") + text);
         return false;
     }
     file_ = std::move(file);
@@ -360,7 +388,7 @@ bool ViewerWindow::load(const QString& fileName) {
     loading_ = false;
     decodeScreenFile(*file_, options_, ws_.screen);
     enableForKind();
-    status_->setText(QString::fromUtf8(file_->description()));
+    setStatus(QString::fromUtf8(file_->description()));
     redraw();
     return true;
 }
@@ -392,7 +420,7 @@ Reporter ViewerWindow::reporter() {
     r.error = [this](const std::string& text) {
         services_->message(this, QStringLiteral("Error"), QString::fromStdString(text));
     };
-    r.status = [this](const std::string& text) { status_->setText(QString::fromStdString(text)); };
+    r.status = [this](const std::string& text) { setStatus(QString::fromStdString(text)); };
     r.confirm = [this](const std::string& question) {
         return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));
     };
@@ -412,14 +440,14 @@ RawOptions ViewerWindow::encodingOptions() const {
 std::string ViewerWindow::baseName() const { return fileName_->text().toStdString(); }
 
 void ViewerWindow::saveRaw() {
-    if (!file_) return;
+    if (!file_ || !nameAccepted()) return;
     RawOptions raw = encodingOptions();
     raw.bwSize = BwSize::Bitmap6144;
     saveRawWithExtension(ws_.screen, std::filesystem::current_path(), baseName() + ".", file_->kind(), raw, reporter());
 }
 
 void ViewerWindow::saveTape(bool tzx) {
-    if (!file_) return;
+    if (!file_ || !nameAccepted()) return;
     ScreenSave save;
     save.kind = file_->kind();
     save.format = tzx ? SaveFormat::Tzx : SaveFormat::Tap;
@@ -430,18 +458,18 @@ void ViewerWindow::saveTape(bool tzx) {
 }
 
 void ViewerWindow::convToScr() {
-    const SaveResult r = saveStandardScr(ws_.screen, std::filesystem::current_path(), baseName() + ".scr", reporter());
-    if (r.saved) status_->setText(QString::fromStdString(r.message));
+    if (!file_ || !nameAccepted()) return;
+    reportSaved(saveStandardScr(ws_.screen, std::filesystem::current_path(), baseName() + ".scr", reporter()));
 }
 
 void ViewerWindow::savePictureAs(int type) {
-    if (!file_) return;
-    const SaveResult r = savePicture(ws_.screen, std::filesystem::current_path(), baseName(), PictureType(type),
-                                     jpegSlider_->value(), file_->screenKind->previewWidth(), reporter());
-    if (r.saved) status_->setText(QString::fromStdString(r.message));
+    if (!file_ || !nameAccepted()) return;
+    reportSaved(savePicture(ws_.screen, std::filesystem::current_path(), baseName(), PictureType(type),
+                            jpegSlider_->value(), file_->screenKind->previewWidth(), reporter()));
 }
 
 void ViewerWindow::saveCompressed(int target) {
+    if (!file_ || !nameAccepted()) return;
     // The viewer passes "Decompr. Adr:" on as typed; the save flow keeps it in range.
     const SaveResult r = saveCompressedScreen(
         ws_.screen, std::filesystem::current_path(),
@@ -450,7 +478,7 @@ void ViewerWindow::saveCompressed(int target) {
         leadingNumber(remLine_->text()), reporter());
     if (r.saved) {
         services_->message(this, QStringLiteral("Done"), QString::fromStdString(r.message));
-        status_->setText(QString::fromStdString(r.path.string() + " saved"));
+        reportSaved(r);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "picture/image.h"
 #include "base/reporter.h"
+#include "formats/save_flow.h"
 #include "viewer/screen_file.h"
 #include "zx/workspace.h"
 
@@ -83,6 +84,9 @@ private:
     void redecode();
     void redraw();
     Reporter reporter();
+    void setStatus(const QString& text);
+    bool nameAccepted();
+    void reportSaved(const SaveResult& r);
     RawOptions encodingOptions() const;
     std::string baseName() const;
     void saveRaw();
@@ -100,6 +104,7 @@ private:
 
     QLabel* view_ = nullptr;
     QLabel* status_ = nullptr;
+    QString statusFull_;
     QTabWidget* pages_ = nullptr;
     QTreeView* tree_ = nullptr;
     QFileSystemModel* model_ = nullptr;

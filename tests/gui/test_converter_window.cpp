@@ -11,11 +11,14 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
@@ -29,6 +32,7 @@
 #include "gui/file_choice.h"
 #include "gui/preview_strip.h"
 #include "gui/qt_image.h"
+#include "gui/recent_files.h"
 #include "gui/services.h"
 #include "gui/settings_panel.h"
 #include "gui/supersize_view.h"
@@ -169,6 +173,87 @@ private slots:
         QVERIFY(QDir::setCurrent(previous));
     }
 
+    // A save with no name (nothing loaded) or a refused one says why in a box and writes nothing.
+    void refusedSaveNamesWriteNothing() {
+        QTemporaryDir cwd;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start({});  // cancelled: no picture, no name
+        auto* fileName = w.findChild<QLineEdit*>(QStringLiteral("fileName"));
+        QVERIFY(fileName);
+        for (const QString& name : {QString(), QStringLiteral("my|pic")}) {
+            fileName->setText(name);
+            for (const QString& button : {QStringLiteral("Save now"), QStringLiteral("Save as raw CDE")}) {
+                services.messages.clear();
+                if (button != QLatin1String("Save now")) w.compressedSave(0);  // its frame is off in mode 0
+                else control<QPushButton>(&w, button)->click();
+                QVERIFY2(services.messages.size() == 1, qPrintable(button + QLatin1Char('|') + name + QLatin1Char('|') + w.statusField(2)->text()));
+                QCOMPARE(services.messages[0].first, QStringLiteral("Error"));
+                QVERIFY2(services.messages[0].second.startsWith(QLatin1String("File name not valid, not saved.")),
+                         qPrintable(services.messages[0].second));
+                QVERIFY(services.messages[0].second.contains(QLatin1String("must not be empty")));
+            }
+        }
+        QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(QDir::setCurrent(previous));
+    }
+
+    // An unreadable file, then a cancelled request: the picture shown before stays.
+    void failedLoadKeepsThePreviousPicture() {
+        const QString good = writePicture(QStringLiteral("good.png"), twoToned(300, 200, 50));
+        const QString bad = writeBytes(QStringLiteral("bad.png"), QByteArray("\x89PNG\r\n\x1a\n cut"));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(good);
+        const RgbImage before = w.fittedPictures().fittedView;
+        w.chooseFile(bad);
+        QCOMPARE(services.messages.size(), 1);
+        QVERIFY(services.messages[0].second.startsWith(QLatin1String("bad.png: ")));
+        QCOMPARE(services.requests.size(), 1);  // asked again, and cancelled
+        QCOMPARE(w.sourcePicture().width, 300);
+        QVERIFY(w.fittedPictures().fittedView.pixels == before.pixels);
+        QCOMPARE(w.windowTitle(), QStringLiteral("good: Vextor"));
+        QCOMPARE(w.currentFile().fileName, good);
+    }
+
+    // The last folder and the recent files outlive the window; nothing else does.
+    void recentFilesAreKept() {
+        struct StoringServices : FakeServices {
+            QSettings* store;
+            QSettings* settingsStore() override { return store; }
+        };
+        QSettings store(dir_.filePath(QStringLiteral("vextor.ini")), QSettings::IniFormat);
+        const QString a = writePicture(QStringLiteral("first.png"), twoToned(256, 192, 10));
+        const QString b = writePicture(QStringLiteral("second.png"), twoToned(256, 192, 20));
+        {
+            StoringServices services;
+            services.store = &store;
+            ConverterWindow w(&services);
+            QVERIFY(!w.recentMenu()->isEnabled());
+            w.start(a);
+            w.chooseFile(b);
+            w.chooseFile(a);
+            QStringList shown;
+            for (QAction* action : w.recentMenu()->actions()) shown << action->text();
+            QCOMPARE(shown, QStringList({a, b}));
+        }
+        StoringServices services;
+        services.store = &store;
+        ConverterWindow w(&services);
+        QCOMPARE(w.recentMenu()->actions().size(), 2);
+        w.start({});
+        QCOMPARE(services.requests.size(), 1);
+        QCOMPARE(services.requests[0].folder, QFileInfo(a).absolutePath());
+        QCOMPARE(w.mode(), 0);
+        w.recentMenu()->actions().at(1)->trigger();
+        QCOMPARE(w.currentFile().fileName, b);
+        for (int i = 0; i < 12; ++i) RecentFiles(&store).add(QStringLiteral("/x/%1.png").arg(i));
+        QCOMPARE(RecentFiles(&store).files().size(), RecentFiles::kMaxFiles);
+        QCOMPARE(RecentFiles(&store).files().first(), QStringLiteral("/x/11.png"));
+    }
+
     void startWithPictureOpensNoRequestAndConverts() {
         const QString path = writePicture(QStringLiteral("beach.png"), twoToned(320, 240, 100));
         FakeServices services;
@@ -277,10 +362,12 @@ private slots:
             << "PIC.PNG" << QByteArray() << "" << "" << 0 << "PIC: Vextor";
         QTest::newRow("fns is refused") << "font.fns" << QByteArray("x") << "Error"
                                         << "Not supported at present time" << 1 << "";
+        // A picture that cannot be read is named, with the reason, before the program's own text.
         QTest::newRow("broken png") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\n garbage") << "Error"
-                                    << "Error occured at reading this file" << 1 << "";
+                                    << "broken.png: " << 1 << "";
+        QTest::newRow("text named jpg") << "notes.jpg" << QByteArray("just text") << "Error" << "notes.jpg: " << 1 << "";
         QTest::newRow("missing picture") << "" << QByteArray() << "Error"
-                                         << "Error occured at reading this file" << 1 << "";
+                                         << "does-not-exist.png: No such file or directory" << 1 << "";
         QTest::newRow("unknown extension enters the converter")
             << "notes.txt" << QByteArray("hello") << "" << "" << 0 << "";
     }
@@ -311,6 +398,8 @@ private slots:
             QCOMPARE(services.messages.size(), 1);
             QCOMPARE(services.messages[0].first, messageTitle);
             QVERIFY2(services.messages[0].second.startsWith(messageText), qPrintable(services.messages[0].second));
+            if (messageText.contains(QLatin1Char(':')))
+                QVERIFY(services.messages[0].second.endsWith(QLatin1String("\n\nError occured at reading this file")));
         }
         QCOMPARE(services.requests.size(), requests);
         // Asked again, from the folder of the file that was refused.
@@ -400,7 +489,10 @@ private slots:
             auto* frame = qobject_cast<QGroupBox*>(b->parentWidget());
             QVERIFY(frame);
             QCOMPARE(frame->title(), QString::fromUtf8(g.title));
-            QCOMPARE(frame->geometry(), QRect(g.x, 8, g.width, 270));
+            // A frame keeps its place unless a caption needs a wider one.
+            QCOMPARE(frame->y(), 8);
+            QCOMPARE(frame->height(), 270);
+            QVERIFY(frame->x() >= g.x && frame->width() >= g.width);
             QCOMPARE(frame->parentWidget(), w.tabs()->widget(g.tab));
             // 14 apart from y 24 on the page.
             QCOMPARE(b->mapTo(frame->parentWidget(), QPoint(0, 0)).y(), 24 + 14 * rows[frame]++);
@@ -423,8 +515,14 @@ private slots:
         QCOMPARE(w.log()->size(), QSize(760, 270));
         QVERIFY(w.log()->isReadOnly());
         QCOMPARE(w.log()->toolTip(), QStringLiteral("Reports some events or statistics"));
-        const int widths[] = {95, 200, 200, 200, 100};
-        for (int i = 0; i < 5; ++i) QCOMPARE(w.statusField(i + 1)->width(), widths[i]);
+        // Fields 2 and 3 keep their widths; the first and fourth widen when their texts need it,
+        // at the cost of the fifth, so the bar stays as wide as the window.
+        QCOMPARE(w.statusField(2)->width(), 200);
+        QCOMPARE(w.statusField(3)->width(), 200);
+        QVERIFY(w.statusField(1)->width() >= 95 && w.statusField(4)->width() >= 200);
+        int total = 0;
+        for (int i = 1; i <= 5; ++i) total += w.statusField(i)->width();
+        QCOMPARE(total, 795);
         for (QProgressBar* bar : w.progressBars()) {
             QCOMPARE(bar->size(), QSize(8, 192));
             QCOMPARE(bar->maximum(), 191);
@@ -573,6 +671,42 @@ private slots:
         QTest::mouseRelease(w.previewStrip(), Qt::RightButton, {}, QPoint(700, 100));
         QCOMPARE(services.modalTitles.size(), 1);
         QCOMPARE(services.supersizeImage, toQImage(superSizeImage(w.workspace().screen, 512, 0)));
+    }
+
+    // A larger window shows the strip at twice the size, crisp, with the tabs below it; the
+    // gestures still find the pictures under the pointer.
+    void enlargedWindowScalesThePreviews() {
+        const QString path = writePicture(QStringLiteral("big.png"), twoToned(256, 192, 100));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(path);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize normal = w.size();
+        w.resize(normal + QSize(768, 192));
+        QTRY_COMPARE(w.previewStrip()->size(), QSize(1536, 384));
+        QCOMPARE(w.tabs()->geometry(), QRect(0, 392, 790, 311));
+        QCOMPARE(w.progressBars()[0]->geometry(), QRect(770 + 768, 0, 8, 384));
+        const QImage shown = w.previewStrip()->grab().toImage();
+        const QImage strip = w.previewStrip()->surface();
+        for (QPoint p : {QPoint(99, 50), QPoint(100, 50), QPoint(300, 150)})
+            for (QPoint d : {QPoint(0, 0), QPoint(1, 1)})
+                QCOMPARE(shown.pixel(p * 2 + d), strip.pixel(p));
+
+        QTest::mousePress(w.previewStrip(), Qt::RightButton, {}, QPoint(600, 200));  // result x 300
+        QTest::mouseRelease(w.previewStrip(), Qt::RightButton, {}, QPoint(600, 200));
+        QCOMPARE(services.modalTitles, QStringList{QStringLiteral("Super size view")});
+        blankTime(w);
+        QTest::mousePress(w.centralWidget(), Qt::RightButton, {}, QPoint(400, 388));  // the gap above the tabs
+        QTest::mouseRelease(w.centralWidget(), Qt::RightButton, {}, QPoint(400, 388));
+        QVERIFY(!converted(w));
+        QTest::mousePress(w.tabs(), Qt::RightButton, {}, QPoint(400, 100));  // over the tabs: converts
+        QTest::mouseRelease(w.tabs(), Qt::RightButton, {}, QPoint(400, 100));
+        QVERIFY(converted(w));
+
+        w.resize(normal);
+        QTRY_COMPARE(w.previewStrip()->size(), QSize(768, 192));
+        QCOMPARE(w.tabs()->geometry(), QRect(0, 200, 790, 311));
     }
 
     // One control event that raises several panel signals converts once it is handled.

@@ -128,6 +128,9 @@ private slots:
         const QImage before = w.shownImage();
         QVERIFY(!w.load(writeBytes(QStringLiteral("odd.scr"), QByteArray(6913, '\0'))));
         QCOMPARE(w.statusText(), QStringLiteral("Not a known ZX image"));
+        // Said in a box as well, naming the file.
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0], qMakePair(QStringLiteral("Error"), QStringLiteral("odd.scr: Not a known ZX image")));
         QVERIFY(!w.load(dir_.filePath(QStringLiteral("missing.scr"))));
         QCOMPARE(w.shownImage(), before);
         QCOMPARE(w.kind(), 1);
@@ -184,6 +187,21 @@ private slots:
         QCOMPARE(QFileInfo(dir_.filePath(QStringLiteral("out.tap"))).size(), 2 + 19 + 2 + 6914);
         w.button(QStringLiteral("Save as PNG"))->click();
         QVERIFY(QFileInfo::exists(dir_.filePath(QStringLiteral("out.png"))));
+        QCOMPARE(w.statusText(), QDir(dir_.path()).absoluteFilePath(QStringLiteral("out.png")) + QStringLiteral(" saved"));
+
+        // No name, or a refused one: a box naming the rule, and no file.
+        const int filesBefore = int(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size());
+        for (const QString& name : {QString(), QStringLiteral("a:b")}) {
+            w.fileNameEdit()->setText(name);
+            for (const char* label : {"Save as RAW", "Save as TAP", "Save as BMP", "Conv. to SCR"}) {
+                services.messages.clear();
+                w.button(QString::fromLatin1(label))->click();
+                QCOMPARE(services.messages.size(), 1);
+                QVERIFY(services.messages[0].second.startsWith(QLatin1String("File name not valid, not saved.")));
+            }
+        }
+        QCOMPARE(int(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size()), filesBefore);
+        w.fileNameEdit()->setText(QStringLiteral("out"));
         w.pages()->setCurrentIndex(1);
         w.button(QStringLiteral("compression/Save as raw CDE"))->click();
         QVERIFY(QFileInfo::exists(dir_.filePath(QStringLiteral("out.cde"))));

@@ -1,0 +1,31 @@
+#include "picture_load.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "picture/decode.h"
+
+namespace vextor::gui {
+
+LoadedPicture loadPicture(const QString& fileName, const QString& extension, int minWidth, int minHeight) {
+    PictureDecodeOptions options;
+    options.minWidth = minWidth;
+    options.minHeight = minHeight;
+    PictureLoad load = loadPictureFile(QFile::encodeName(fileName).toStdString(), extension.toStdString(), options);
+    LoadedPicture result;
+    result.warning = QString::fromStdString(load.warning);
+    if (load.picture && !load.picture->empty()) {
+        result.picture = std::move(load.picture);
+        return result;
+    }
+    result.error = pictureLoadErrorText(fileName, QString::fromStdString(load.error));
+    return result;
+}
+
+QString pictureLoadErrorText(const QString& fileName, const QString& reason) {
+    const QString name = QFileInfo(fileName).fileName();
+    const QString why = reason.isEmpty() ? QStringLiteral("cannot be read") : reason;
+    return name + QStringLiteral(": ") + why + QStringLiteral("\n\nError occured at reading this file");
+}
+
+}  // namespace vextor::gui

@@ -1,0 +1,22 @@
+#pragma once
+// Reading a PC picture for a window: the picture, or the text of the box that says why not.
+#include <QString>
+#include <optional>
+
+#include "picture/image.h"
+
+namespace vextor::gui {
+
+struct LoadedPicture {
+    std::optional<RgbImage> picture;
+    QString error;    // with no picture: the box text, naming the file and the reason
+    QString warning;  // with a picture: what was wrong but recovered
+};
+
+// `minWidth`/`minHeight` (both set) let a large picture arrive scaled down, but never below them.
+LoadedPicture loadPicture(const QString& fileName, const QString& extension, int minWidth = 0, int minHeight = 0);
+
+// "name: reason" followed by the program's own text for an unreadable picture.
+QString pictureLoadErrorText(const QString& fileName, const QString& reason);
+
+}  // namespace vextor::gui
