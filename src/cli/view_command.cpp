@@ -1,5 +1,7 @@
 // vextor-cli info / view: recognise a screen file, decode it with the viewer's options, and
 // render it or save it again the way the viewer's buttons do.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -38,6 +40,7 @@ struct ViewJob {
     DecodeOptions decode;
     std::optional<AttributeOrder> order;
     bool grey = false, size = false, replace = false;
+    int box = 0;  // --size N: fit the PNG into an N x N box
     std::string format;  // as named by --format
     RawOptions raw;
     std::string tapeName;
@@ -71,6 +74,16 @@ bool applyFormat(ViewJob& job, OptionValues& in) {
     return true;
 }
 
+// Thumbnails can be asked for up to this size; bigger boxes only cost memory.
+constexpr int kLargestBox = 4096;
+
+// "--size" alone is the viewer's doubled view; "--size N" fits the picture into a box.
+bool applySize(ViewJob& job, OptionValues& in) {
+    job.size = true;
+    if (in.args.done() || !parseInt(in.args.peek())) return true;
+    return in.intValue(1, kLargestBox, job.box);
+}
+
 bool applyAttributeOrder(ViewJob& job, OptionValues& in) {
     AttributeOrder order{};
     if (!in.choice(kAttributeOrderNames, order)) return false;
@@ -93,8 +106,10 @@ constexpr Option<ViewJob> kOutputOptions[] = {
 constexpr Option<ViewJob> kDecodingOptions[] = {
     {"--grey", "", "draw the screen in grey (\"Grey scale\")",
      [](ViewJob& job, OptionValues&) { return setFlag(job.grey, true); }},
-    {"--size", "", "draw the PNG at double size (\"Size\")",
-     [](ViewJob& job, OptionValues&) { return setFlag(job.size, true); }},
+    {"--size", "[N]",
+     "draw the PNG at double size (\"Size\"); with N, scaled to fit an N x N box, pixels kept sharp "
+     "(for thumbnails)",
+     applySize},
     {"--negative-attr", "", "ink = 7 - ink, paper = 7 - paper",
      [](ViewJob& job, OptionValues&) { return setFlag(job.decode.negativeAttr, true); }},
     {"--invert-attr", "", "exchange ink and paper",
@@ -164,6 +179,20 @@ bool allows(int kind, unsigned control) {
     return k && k->has(ViewerControl(control));
 }
 
+// Nearest-neighbour scaling to fit a box x box square, keeping the aspect.
+RgbImage fitIntoBox(const RgbImage& image, int box) {
+    const bool wide = image.width >= image.height;
+    const int width = wide ? box : std::max(1, int(int64_t(image.width) * box / image.height));
+    const int height = wide ? std::max(1, int(int64_t(image.height) * box / image.width)) : box;
+    RgbImage out(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int sourceY = int((int64_t(2 * y + 1) * image.height) / (2 * height));
+        for (int x = 0; x < width; ++x)
+            out.set(x, y, image.at(int((int64_t(2 * x + 1) * image.width) / (2 * width)), sourceY));
+    }
+    return out;
+}
+
 int save(Screen& s, const ScreenFile& file, ViewJob& job) {
     const std::filesystem::path out(job.output);
     const std::filesystem::path dir = std::filesystem::absolute(out).parent_path();
@@ -175,10 +204,13 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
     if (format.empty()) format = ext == "jpeg" ? "jpg" : ext;
     if (job.tapeName.empty()) job.tapeName = baseNameOf(job.input).substr(0, 9);
 
+    if (job.box && format != "png") return fail("--size N writes PNG pictures only");
     if (format == "png" && job.size) {
-        // The doubled view, as the viewer draws it with "Size".
+        // The doubled view, as the viewer draws it with "Size": its pixels have the screen's
+        // proportions, so it is also what a box is fitted from.
         const int width = findScreenKind(kind)->previewWidth();
-        return writePng(job.output, zoomPreview(s, width == kScreenWidth), job.replace) ? 0 : 1;
+        const RgbImage zoomed = zoomPreview(s, width == kScreenWidth);
+        return writePng(job.output, job.box ? fitIntoBox(zoomed, job.box) : zoomed, job.replace) ? 0 : 1;
     }
     if (format == "png" || format == "bmp" || format == "jpg") {
         ScreenSave save;
