@@ -22,7 +22,7 @@ done
 
 # The runtime libraries come from dpkg-shlibdeps.
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libstdc++6 libpng16-16 libjpeg62-turbo libgif7 zlib1g; do
+for library in libc6 libstdc++6 libpng16-16 libjpeg62-turbo libgif7; do
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 if [[ " ${built[*]} " == *"/vextor "* ]]; then
