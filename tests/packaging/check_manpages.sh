@@ -12,7 +12,7 @@ options_of() { grep -oE '^  (-[a-zA-Z], )?--?[a-zA-Z0-9-]+' | tr -d ',' | tr ' '
 for program in "$@"; do
     name=$(basename "$program")
     page=$man_dir/$name.1
-    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || true
+    warnings=$(preconv "$page" | groff -man -Tutf8 -ww -z 2>&1) || true
     [ -z "$warnings" ] || fail "$name.1: $warnings"
     text=$(MANWIDTH=200 man -E ascii -l "$page" 2>/dev/null)
     helps=("")
