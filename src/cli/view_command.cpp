@@ -1,7 +1,6 @@
 // vextor-cli info / view: recognise a screen file, decode it with the viewer's options, and
 // render it or save it again the way the viewer's buttons do.
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -179,16 +178,15 @@ bool allows(int kind, unsigned control) {
     return k && k->has(ViewerControl(control));
 }
 
-// Nearest-neighbour scaling to fit a box x box square, keeping the aspect.
-RgbImage fitIntoBox(const RgbImage& image, int box) {
-    const bool wide = image.width >= image.height;
-    const int width = wide ? box : std::max(1, int(int64_t(image.width) * box / image.height));
-    const int height = wide ? std::max(1, int(int64_t(image.height) * box / image.width)) : box;
+// The screen as the doubled view shows it (4:3, whatever the preview's width), scaled to fit a
+// box x box square, nearest neighbour. Read straight from the preview: thumbnails are made
+// one process per file, and the doubled picture would only be built to be thrown away.
+RgbImage fitIntoBox(const Screen& s, int previewWidth, int box) {
+    const int width = box, height = std::max(1, box * 3 / 4);
     RgbImage out(width, height);
     for (int y = 0; y < height; ++y) {
-        const int sourceY = int((int64_t(2 * y + 1) * image.height) / (2 * height));
-        for (int x = 0; x < width; ++x)
-            out.set(x, y, image.at(int((int64_t(2 * x + 1) * image.width) / (2 * width)), sourceY));
+        const int sourceY = (2 * y + 1) * kScreenHeight / (2 * height);
+        for (int x = 0; x < width; ++x) out.set(x, y, s.previewAt((2 * x + 1) * previewWidth / (2 * width), sourceY));
     }
     return out;
 }
@@ -206,11 +204,10 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
 
     if (job.box && format != "png") return fail("--size N writes PNG pictures only");
     if (format == "png" && job.size) {
-        // The doubled view, as the viewer draws it with "Size": its pixels have the screen's
-        // proportions, so it is also what a box is fitted from.
+        // The doubled view, as the viewer draws it with "Size".
         const int width = findScreenKind(kind)->previewWidth();
-        const RgbImage zoomed = zoomPreview(s, width == kScreenWidth);
-        return writePng(job.output, job.box ? fitIntoBox(zoomed, job.box) : zoomed, job.replace) ? 0 : 1;
+        const RgbImage image = job.box ? fitIntoBox(s, width, job.box) : zoomPreview(s, width == kScreenWidth);
+        return writePng(job.output, image, job.replace) ? 0 : 1;
     }
     if (format == "png" || format == "bmp" || format == "jpg") {
         ScreenSave save;
