@@ -11,7 +11,7 @@ CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 SAMPLE := samples/sample.png
 FUZZ_SECONDS ?= 10
 
-.PHONY: all bootstrap build run test fuzz bench demo goldens clean
+.PHONY: all bootstrap build run test fuzz bench demo goldens clean install package
 
 all: build
 
@@ -41,6 +41,16 @@ test: bootstrap
 	@cmake --build $(TESTBUILD) -j $(JOBS)
 	@cd $(TESTBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
+
+# Installs the programs with their menu entries, icons, file types, thumbnailer, manual pages
+# and completion under PREFIX (DESTDIR is honoured for staged installs).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(RELEASE) --prefix $(PREFIX)
+
+# The Debian package of the release build.
+package: build
+	@cd $(RELEASE) && cpack -G DEB >/dev/null && echo "Package: $$(ls $$(pwd)/vextor_*.deb)"
 
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -36,7 +36,8 @@ std::string usageText() {
     for (const Command& c : kCommands)
         out += helpLine(std::string(c.name) + (c.arguments.empty() ? "" : " " + std::string(c.arguments)),
                         std::string(c.summary), 24);
-    return out + "\nRun 'vextor-cli COMMAND --help' for the options of a command.\n";
+    return out + "\nRun 'vextor-cli COMMAND --help' for the options of a command, 'vextor-cli --version' for\n"
+                 "the version.\n";
 }
 
 }  // namespace vextor::cli

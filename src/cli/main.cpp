@@ -2,10 +2,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/version.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
     using namespace vextor::cli;
+    if (vextor::asksForVersion(argc, argv)) {
+        std::printf("vextor-cli %s\n", vextor::kProgramVersion);
+        return 0;
+    }
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         std::fputs(usageText().c_str(), argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;

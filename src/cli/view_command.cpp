@@ -1,5 +1,6 @@
 // vextor-cli info / view: recognise a screen file, decode it with the viewer's options, and
 // render it or save it again the way the viewer's buttons do.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,7 @@ struct ViewJob {
     std::optional<AttributeOrder> order;
     bool grey = false, size = false, replace = false;
     bool outputGiven = false;  // -o '' is a refused name, not a missing option
+    int box = 0;               // --size N: fit the PNG into an N x N box
     std::string format;  // as named by --format
     RawOptions raw;
     std::string tapeName;
@@ -72,6 +74,16 @@ bool applyFormat(ViewJob& job, OptionValues& in) {
     return true;
 }
 
+// Thumbnails can be asked for up to this size; bigger boxes only cost memory.
+constexpr int kLargestBox = 4096;
+
+// "--size" alone is the viewer's doubled view; "--size N" fits the picture into a box.
+bool applySize(ViewJob& job, OptionValues& in) {
+    job.size = true;
+    if (in.args.done() || !parseInt(in.args.peek())) return true;
+    return in.intValue(1, kLargestBox, job.box);
+}
+
 bool applyAttributeOrder(ViewJob& job, OptionValues& in) {
     AttributeOrder order{};
     if (!in.choice(kAttributeOrderNames, order)) return false;
@@ -94,8 +106,10 @@ constexpr Option<ViewJob> kOutputOptions[] = {
 constexpr Option<ViewJob> kDecodingOptions[] = {
     {"--grey", "", "draw the screen in grey (\"Grey scale\")",
      [](ViewJob& job, OptionValues&) { return setFlag(job.grey, true); }},
-    {"--size", "", "draw the PNG at double size (\"Size\")",
-     [](ViewJob& job, OptionValues&) { return setFlag(job.size, true); }},
+    {"--size", "[N]",
+     "draw the PNG at double size (\"Size\"); with N, scaled to fit an N x N box, pixels kept sharp "
+     "(for thumbnails)",
+     applySize},
     {"--negative-attr", "", "ink = 7 - ink, paper = 7 - paper",
      [](ViewJob& job, OptionValues&) { return setFlag(job.decode.negativeAttr, true); }},
     {"--invert-attr", "", "exchange ink and paper",
@@ -166,6 +180,19 @@ bool allows(int kind, unsigned control) {
     return k && k->has(ViewerControl(control));
 }
 
+// The screen as the doubled view shows it (4:3, whatever the preview's width), scaled to fit a
+// box x box square, nearest neighbour. Read straight from the preview: thumbnails are made
+// one process per file, and the doubled picture would only be built to be thrown away.
+RgbImage fitIntoBox(const Screen& s, int previewWidth, int box) {
+    const int width = box, height = std::max(1, box * 3 / 4);
+    RgbImage out(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int sourceY = (2 * y + 1) * kScreenHeight / (2 * height);
+        for (int x = 0; x < width; ++x) out.set(x, y, s.previewAt((2 * x + 1) * previewWidth / (2 * width), sourceY));
+    }
+    return out;
+}
+
 int save(Screen& s, const ScreenFile& file, ViewJob& job) {
     const std::filesystem::path out(job.output);
     const std::filesystem::path dir = std::filesystem::absolute(out).parent_path();
@@ -177,10 +204,12 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
     if (format.empty()) format = ext == "jpeg" ? "jpg" : ext;
     if (job.tapeName.empty()) job.tapeName = baseNameOf(job.input).substr(0, 9);
 
+    if (job.box && format != "png") return fail("--size N writes PNG pictures only");
     if (format == "png" && job.size) {
         // The doubled view, as the viewer draws it with "Size".
         const int width = findScreenKind(kind)->previewWidth();
-        return writePng(job.output, zoomPreview(s, width == kScreenWidth), job.replace) ? 0 : 1;
+        const RgbImage image = job.box ? fitIntoBox(s, width, job.box) : zoomPreview(s, width == kScreenWidth);
+        return writePng(job.output, image, job.replace) ? 0 : 1;
     }
     if (format == "png" || format == "bmp" || format == "jpg") {
         ScreenSave save;

@@ -25,6 +25,6 @@ if(NOT TARGET vextor_tools_common)
     target_link_libraries(${name}_window PUBLIC ${name}_logic vextor_tools_window)
 
     add_executable(${name} main.cpp)
-    target_link_libraries(${name} PRIVATE ${name}_window)
+    target_link_libraries(${name} PRIVATE ${name}_window vextor_version)
   endfunction()
 endif()

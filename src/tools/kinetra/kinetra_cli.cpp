@@ -31,6 +31,7 @@ constexpr char kUsage[] =
     "  --first F  first frame number (0 or more)\n"
     "  --last L   last frame number (0 or more); nothing is done when L is below F\n"
     "  --help     show this text\n"
+    "  --version  show the version\n"
     "\n"
     "Every number from F to L gets a picture: a number without its n.scr repeats the\n"
     "previous picture (a blank one for the first). A screen file shorter than 6912 bytes\n"

@@ -28,6 +28,7 @@ constexpr char kUsage[] =
     "                     the window's open dialog); at least 6912 bytes\n"
     "  DIR                the series folder; defaults to FILE's folder, as in the window\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
     "A missing frame file, or one shorter than 6144 bytes, stops the run before anything is\n"
     "written; a failure later stops it where it happens, and the files already written stay.\n"
