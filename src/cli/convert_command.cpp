@@ -235,10 +235,11 @@ int runConvert(int argc, char** argv) {
     job.fit.offset = {std::min(job.fit.offset.x, limits.x), std::min(job.fit.offset.y, limits.y)};
     if (job.fit.autoResize) job.fit.offset = {0, 0};
     if (job.bestOffset) {
-        PictureSetup setup{&*picture, job.fit, settings, [&job, &ws](Workspace& w) {
-                               if (job.seed) w.random.seed(*job.seed);
-                               w.screen.samPalette = ws.screen.samPalette;
-                           }};
+        PictureSetup setup{.source = &*picture, .fit = job.fit, .settings = settings};
+        setup.prepare = [&job, &ws](Workspace& w) {
+            if (job.seed) w.random.seed(*job.seed);
+            w.screen.samPalette = ws.screen.samPalette;
+        };
         const std::optional<BestOffset> best = findBestOffset(setup, job.mode);
         if (!best) return fail(job.input + ": no offset could be tried");
         job.fit.offset = best->offset;

@@ -13,7 +13,6 @@
 #include "cli/picture_setup.h"
 #include "cli/settings_options.h"
 #include "modes/mode_table.h"
-#include "modes/settings_text.h"
 #include "quality/gallery.h"
 
 namespace vextor::cli {
@@ -116,12 +115,10 @@ int runGallery(int argc, char** argv) {
     Job job;
     if (auto stop = readArguments(args, "gallery", "INPUT picture", job.input, kIntro, optionsOf(job))) return *stop;
     if (job.output.empty()) return fail("gallery: -o SHEET.png is required");
-    Settings& settings = job.conversion.settings;
-    storeRows(job.conversion.rows, settings);
-    normaliseSettings(settings);
-
     PreparedPicture prepared;
     if (auto error = preparePicture(job.input, job.picture, job.conversion, prepared)) return fail(*error);
+    // Each mode starts from the rows the converter shows on choosing it.
+    prepared.setup.settingsFor = [&job](int mode) { return settingsForMode(job.conversion, mode); };
     const std::vector<int> modes = job.modes.empty() ? everyMode() : job.modes;
     std::vector<GalleryEntry> entries = convertGallery(prepared.setup, modes, job.threads);
     if (entries.empty()) return fail("gallery: none of the modes converts");

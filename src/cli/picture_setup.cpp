@@ -57,7 +57,7 @@ std::optional<std::string> preparePicture(const std::string& input, const Pictur
     out.source = std::make_unique<RgbImage>(std::move(*picture));
     out.setup.source = out.source.get();
     out.setup.fit = options.fit;
-    out.setup.settings = settings;
+    out.setup.settings = settingsForMode(conversion, 0);
     out.setup.prepare = [seed = options.seed, customPalette, palette = &out.palette](Workspace& ws) {
         if (seed) ws.random.seed(*seed);
         if (customPalette) {

@@ -19,7 +19,7 @@ FittedReference fittedReference(const PictureSetup& setup, Point offset, int geo
 }
 
 int convertTrial(Workspace& ws, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode) {
-    const Settings& s = setup.settings;
+    const Settings s = setup.settingsFor ? setup.settingsFor(mode.number) : setup.settings;
     buildWorkPicture(ws.work, fitted.pictures, fitted.offset, mode.geometry, s.greyMask(), s.rgbWeighted);
     if (setup.prepare) setup.prepare(ws);
     return convertScreen(ws, s, mode.number);

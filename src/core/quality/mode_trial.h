@@ -18,7 +18,10 @@ namespace vextor {
 struct PictureSetup {
     const RgbImage* source = nullptr;  // must outlive the trials
     FitState fit;
-    Settings settings;
+    Settings settings;  // the conversion area is read from here
+    // The settings of one mode when they differ by mode (the rows a mode starts from); empty:
+    // `settings` for every mode.
+    std::function<Settings(int mode)> settingsFor;
     // Readies a workspace before each trial (the random seed, a custom SAM palette), so a
     // trial's result does not depend on which worker ran it or what it ran before.
     std::function<void(Workspace&)> prepare;
