@@ -19,6 +19,9 @@ constexpr Command kCommands[] = {
     {"export", "SCREENFILE",
      "write the part of a screen inside --window as graphic data (raw\ncode, tape or assembler source), as the editor's block export does",
      runExport, exportOptionNames},
+    {"gallery", "INPUT -o SHEET.png",
+     "convert a picture in many modes (default: all) onto one labelled\ncontact sheet, with the quality figure of each", runGallery,
+     galleryOptionNames},
 };
 
 }  // namespace

@@ -28,10 +28,12 @@ int runInfo(int argc, char** argv);
 int runView(int argc, char** argv);
 int runAnimate(int argc, char** argv);
 int runExport(int argc, char** argv);
+int runGallery(int argc, char** argv);
 
 std::vector<std::string_view> convertOptionNames();
 std::vector<std::string_view> viewOptionNames();
 std::vector<std::string_view> animateOptionNames();
 std::vector<std::string_view> exportOptionNames();
+std::vector<std::string_view> galleryOptionNames();
 
 }  // namespace vextor::cli

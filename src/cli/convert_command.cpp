@@ -1,5 +1,6 @@
 // vextor-cli convert: one picture through a mode, saved the way the converter saves it.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "cli/names.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/quality_report.h"
 #include "cli/settings_options.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
@@ -18,6 +20,7 @@
 #include "modes/settings_text.h"
 #include "picture/decode.h"
 #include "picture/fitting.h"
+#include "quality/best_offset.h"
 #include "sam/palette_file.h"
 #include "zx/workspace.h"
 
@@ -44,6 +47,8 @@ struct Job {
     bool replace = false;
     bool outputGiven = false;  // -o '' is a refused name, not a missing option
     PictureDecodeOptions decode;
+    bool bestOffset = false;
+    std::optional<ReportStyle> report;
 };
 
 std::vector<std::string> formatNames() {
@@ -72,6 +77,8 @@ bool applyFormat(Job& job, OptionValues& in) {
 }
 
 bool applyOffset(Job& job, OptionValues& in) {
+    job.bestOffset = !in.args.done() && in.args.peek() == "best";
+    if (job.bestOffset) return in.args.next(), true;
     std::vector<int> list;
     if (!in.intList(2, list)) return false;
     if (list[0] < 0 || list[1] < 0) return in.error = "--offset takes non-negative numbers", false;
@@ -115,6 +122,10 @@ constexpr Option<Job> kOutputOptions[] = {
      [](Job& job, OptionValues& in) { return in.text(job.previewPath); }},
     {"--fitted", "FILE.png", "also write the fitted 256x192 source picture",
      [](Job& job, OptionValues& in) { return in.text(job.fittedPath); }},
+    {"--report", "[json]",
+     "print time and quality figure (mean and 95th percentile CIEDE2000)\n"
+     "as one line, or as JSON, in place of the conversion time and log",
+     [](Job& job, OptionValues& in) { return readReportStyle(in, job.report); }},
     {"--yes", "", "replace existing files", [](Job& job, OptionValues&) { return setFlag(job.replace, true); }},
     {"--no-clobber", "", "never replace existing files (the default)",
      [](Job& job, OptionValues&) { return setFlag(job.replace, false); }},
@@ -125,7 +136,11 @@ constexpr Option<Job> kPictureOptions[] = {
      [](Job& job, OptionValues& in) { return readMode(in, job.mode); }},
     {"--fit", [] { return joined(namesOf(kFitNames), "|"); }, "'Original size' (default) or 'Automatic resize x/y'",
      [](Job& job, OptionValues& in) { return in.choice(kFitNames, job.fit.autoResize); }},
-    {"--offset", "X,Y", "picture offset (pairs of pixels for the wide modes)", applyOffset},
+    {"--offset", "X,Y|best",
+     "picture offset (pairs of pixels for the wide modes); 'best' tries\n"
+     "every offset within the attribute cell of the given one (at the\n"
+     "snap) and keeps the one with the lowest quality figure",
+     applyOffset},
     {"--snap", "X,Y", "picture-move snap as bit counts 0..4", applySnap},
     {"--seed", "N", "seed of the random dither (default: random)",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
@@ -229,12 +244,30 @@ int runConvert(int argc, char** argv) {
     const Point limits = dragLimits(picture->width, picture->height, mode.geometry);
     job.fit.offset = {std::min(job.fit.offset.x, limits.x), std::min(job.fit.offset.y, limits.y)};
     if (job.fit.autoResize) job.fit.offset = {0, 0};
+    if (job.bestOffset) {
+        PictureSetup setup{.source = &*picture, .fit = job.fit, .settings = settings};
+        setup.prepare = [&job, &ws](Workspace& w) {
+            if (job.seed) w.random.seed(*job.seed);
+            w.screen.samPalette = ws.screen.samPalette;
+        };
+        const std::optional<BestOffset> best = findBestOffset(setup, job.mode);
+        if (!best) return fail(job.input + ": no offset could be tried");
+        job.fit.offset = best->offset;
+        std::printf("%s\n", bestOffsetText(*best).c_str());
+    }
     const FittedPictures pics = fitPicture(*picture, job.fit, mode.geometry);
     buildWorkPicture(ws.work, pics, job.fit.offset, mode.geometry, settings.greyMask(), settings.rgbWeighted);
+    const auto start = std::chrono::steady_clock::now();
     const int ms = convertScreen(ws, settings, job.mode);
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (!mode.chain) return fail(ws.report);
 
-    std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());
+    if (job.report) {
+        const QualityFigure figure = measureQuality(pics.fittedView, ws.resultView, pixelRectOf(settings.area));
+        std::printf("%s\n", conversionReport(*job.report, job.mode, elapsed.count(), figure).c_str());
+    } else {
+        std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());
+    }
     if (!job.fittedPath.empty() && !writePng(job.fittedPath, pics.fittedView, job.replace)) return 1;
     if (!job.previewPath.empty() && !writePng(job.previewPath, ws.resultView, job.replace)) return 1;
     if (!job.output.empty() && !saveOutput(ws, job, mode.screenKind)) return 1;

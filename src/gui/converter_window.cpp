@@ -47,6 +47,7 @@
 #include "qt_image.h"
 #include "services.h"
 #include "animation_session.h"
+#include "gallery_window.h"
 #include "editor_window.h"
 #include "palette_editor_window.h"
 #include "settings_panel.h"
@@ -150,6 +151,10 @@ void ConverterWindow::buildMenu() {
     saveAction_->setShortcut(QKeySequence::Save);
     convertAction_ = project->addAction(QStringLiteral("Convert"), this, &ConverterWindow::convert);
     convertAction_->setShortcut(Qt::Key_F5);
+    galleryAction_ = project->addAction(QStringLiteral("Gallery"), this, &ConverterWindow::openGallery);
+    galleryAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    bestOffsetAction_ = project->addAction(QStringLiteral("Best offset"), this, &ConverterWindow::chooseBestOffset);
+    bestOffsetAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     project->addSeparator();
 
     addressActions_ = addAddressActions(project, this, services_);
@@ -564,7 +569,29 @@ void ConverterWindow::convert() {
     bar->setVisible(false);
     showResult();
     setStatusText(1, fromCore(conversionTimeText(ms)));
+    setStatusText(5, fromCore(qualityText(quality_.measure(fitted_.fittedView, settings.area, ws_.resultView))));
     log_->setPlainText(fromCore(ws_.report));
+    if (gallery_ && gallery_->isVisible()) gallery_->refresh();
+}
+
+void ConverterWindow::openGallery() {
+    if (!gallery_) {
+        gallery_ = new GalleryWindow(*this);
+        connect(gallery_, &GalleryWindow::modeChosen, this, &ConverterWindow::setMode);
+    }
+    gallery_->show();
+    gallery_->raise();
+    gallery_->refresh();
+}
+
+void ConverterWindow::chooseBestOffset() {
+    if (animation_ || panel_->autoResize()) return;
+    const std::optional<BestOffset> best = searchBestOffset(*this);
+    if (!best) return;
+    fit_.offset = best->offset;  // still draggable from there
+    showFitted();
+    buildWorkPicture();
+    convert();
 }
 
 void ConverterWindow::showResult() { strip_->drawResult(toQImage(ws_.resultView)); }

@@ -12,6 +12,7 @@
 #include "recent_files.h"
 #include "picture/fitting.h"
 #include "base/reporter.h"
+#include "quality/quality_meter.h"
 #include "zx/workspace.h"
 
 class QAction;
@@ -27,6 +28,7 @@ class QTabWidget;
 namespace vextor::gui {
 
 class AnimationSession;
+class GalleryWindow;
 struct EditorKeep;
 class PreviewStrip;
 class Services;
@@ -80,6 +82,9 @@ public:
     QAction* convertAction() const { return convertAction_; }
     QAction* aboutAction() const { return aboutAction_; }
     QMenu* recentMenu() const { return recentMenu_; }
+    QAction* galleryAction() const { return galleryAction_; }
+    QAction* bestOffsetAction() const { return bestOffsetAction_; }
+    GalleryWindow* gallery() const { return gallery_; }
     // "Visit Vextor Homepage", the shop entry, "Make donation", "Mail to the author".
     std::array<QAction*, 4> addressActions() const { return addressActions_; }
 
@@ -89,6 +94,9 @@ public slots:
     void compressedSave(int target);
     void openPaletteEditor();
     void openPainter();
+    // The gallery of the current tab's modes, and the search for the offset with the least clash.
+    void openGallery();
+    void chooseBestOffset();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,6 +181,10 @@ private:
     QAction* convertAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QAction* galleryAction_ = nullptr;
+    QAction* bestOffsetAction_ = nullptr;
+    GalleryWindow* gallery_ = nullptr;
+    QualityMeter quality_;
     std::array<QAction*, 4> addressActions_{};
 };
 

@@ -1,0 +1,71 @@
+#include "cli/picture_setup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cli/output.h"
+#include "picture/decode.h"
+#include "sam/palette_file.h"
+
+namespace vextor::cli {
+
+namespace {
+
+constexpr Named<bool> kFitNames[] = {{"original", false}, {"auto", true}};
+
+constexpr Option<PictureOptions> kRows[] = {
+    {"--fit", [] { return joined(namesOf(kFitNames), "|"); }, "'Original size' (default) or 'Automatic resize x/y'",
+     [](PictureOptions& o, OptionValues& in) { return in.choice(kFitNames, o.fit.autoResize); }},
+    {"--offset", "X,Y", "picture offset (pairs of pixels for the wide modes)",
+     [](PictureOptions& o, OptionValues& in) {
+         std::vector<int> list;
+         if (!in.intList(2, list)) return false;
+         if (list[0] < 0 || list[1] < 0) return in.error = "--offset takes non-negative numbers", false;
+         o.fit.offset = {list[0], list[1]};
+         return true;
+     }},
+    {"--snap", "X,Y", "picture-move snap as bit counts 0..4",
+     [](PictureOptions& o, OptionValues& in) {
+         std::vector<int> list;
+         if (!in.intList(2, list)) return false;
+         o.fit.snapX = std::clamp(list[0], 0, 4), o.fit.snapY = std::clamp(list[1], 0, 4);
+         return true;
+     }},
+    {"--seed", "N", "seed of the random dither (default: random)",
+     [](PictureOptions& o, OptionValues& in) { return readSeed(in, o.seed); }},
+    {"--palette-file", "F.spl", "load SAM palette A from a palette file (implies --palette custom\nunless --palette is given)",
+     [](PictureOptions& o, OptionValues& in) { return in.text(o.paletteFile); }},
+};
+
+}  // namespace
+
+const std::span<const Option<PictureOptions>> kPictureSetupOptions = kRows;
+
+std::optional<std::string> preparePicture(const std::string& input, const PictureOptions& options,
+                                          ConversionSettings& conversion, PreparedPicture& out) {
+    auto bytes = readWholeFile(input);
+    auto picture = bytes ? decodePicture(*bytes, extensionOf(input)) : std::nullopt;
+    if (!picture) return input + ": Error occured at reading this file";
+    Settings& settings = conversion.settings;
+    const bool customPalette = !options.paletteFile.empty();
+    if (customPalette) {
+        auto spl = readWholeFile(options.paletteFile);
+        if (!spl || !loadPaletteFile(out.palette, *spl, settings.paletteBase))
+            return options.paletteFile + ": cannot read this palette file";
+        if (!conversion.paletteChosen) settings.palette = PaletteChoice::Custom;
+    }
+    out.source = std::make_unique<RgbImage>(std::move(*picture));
+    out.setup.source = out.source.get();
+    out.setup.fit = options.fit;
+    out.setup.settings = settingsForMode(conversion, 0);
+    out.setup.prepare = [seed = options.seed, customPalette, palette = &out.palette](Workspace& ws) {
+        if (seed) ws.random.seed(*seed);
+        if (customPalette) {
+            ws.screen.samPalette = palette->samPalette;
+            ws.screen.paletteRgb = palette->paletteRgb;
+        }
+    };
+    return std::nullopt;
+}
+
+}  // namespace vextor::cli

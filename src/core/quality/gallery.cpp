@@ -1,0 +1,112 @@
+#include "quality/gallery.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "base/screen_size.h"
+#include "quality/bitmap_font.h"
+
+namespace vextor {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kLineHeight = kGlyphHeight + 3;
+constexpr int kCaptionHeight = 2 * kLineHeight + 6;
+constexpr uint32_t kSheetBackground = packRgb(32, 32, 36);
+constexpr uint32_t kCaptionColour = packRgb(240, 240, 240);
+constexpr uint32_t kFigureColour = packRgb(255, 214, 96);
+
+std::string figureLine(const QualityFigure& figure) {
+    char p95[32];
+    std::snprintf(p95, sizeof p95, "  p95 %.1f", figure.p95);
+    return qualityText(figure) + p95;
+}
+
+// A caption wider than the thumbnail is cut short.
+std::string fitted(std::string text, int width) {
+    while (!text.empty() && textWidth(text) > width) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::vector<int> everyMode() {
+    std::vector<int> modes;
+    for (const ModeEntry& m : modeTable())
+        if (m.chain) modes.push_back(m.number);
+    return modes;
+}
+
+std::vector<int> modesOf(Group group) {
+    std::vector<int> modes;
+    for (const ModeEntry& m : modeTable())
+        if (m.group == group && m.chain) modes.push_back(m.number);
+    return modes;
+}
+
+std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<const int> modes, int threads,
+                                         const std::atomic<bool>* cancel) {
+    std::vector<const ModeEntry*> entries;
+    for (int number : modes)
+        if (const ModeEntry* m = findMode(number); m && m->chain) entries.push_back(m);
+
+    // Each geometry fits the picture its own way; fitted and measured once, before the workers start.
+    std::array<std::optional<FittedReference>, 4> fitted;
+    for (const ModeEntry* m : entries) {
+        auto& f = fitted[size_t(m->geometry)];
+        if (!f) f = fittedReference(setup, setup.fit.offset, m->geometry);
+    }
+
+    std::vector<GalleryEntry> out(entries.size());
+    std::vector<char> done(entries.size(), 0);
+    runTrials(
+        int(entries.size()), threads,
+        [&](int i, Workspace& ws) {
+            const ModeEntry& mode = *entries[size_t(i)];
+            const FittedReference& f = *fitted[size_t(mode.geometry)];
+            GalleryEntry& e = out[size_t(i)];
+            e.mode = mode.number;
+            e.ms = convertTrial(ws, setup, f, mode);
+            e.view = perceivedView(ws.resultView, kScreenWidth, kScreenHeight);
+            e.figure = f.reference.measure(e.view);
+            done[size_t(i)] = 1;
+        },
+        cancel);
+    // A cancelled run keeps the entries finished in order before the first one left undone.
+    const auto firstUndone = std::find(done.begin(), done.end(), 0) - done.begin();
+    out.resize(size_t(firstUndone));
+    return out;
+}
+
+void sortByQuality(std::vector<GalleryEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const GalleryEntry& a, const GalleryEntry& b) { return a.figure.mean < b.figure.mean; });
+}
+
+std::string galleryCaption(int mode) {
+    const ModeEntry* m = findMode(mode);
+    return std::to_string(mode) + " " + (m ? m->label : "?");
+}
+
+RgbImage gallerySheet(std::span<const GalleryEntry> entries, int columns) {
+    columns = std::max(1, std::min<int>(columns, std::max<int>(1, int(entries.size()))));
+    const int rows = (int(entries.size()) + columns - 1) / columns;
+    const int cellWidth = kScreenWidth + kMargin, cellHeight = kScreenHeight + kCaptionHeight;
+    RgbImage sheet(kMargin + columns * cellWidth, kMargin + std::max(rows, 1) * cellHeight);
+    std::fill(sheet.pixels.begin(), sheet.pixels.end(), kSheetBackground);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const GalleryEntry& e = entries[i];
+        const int x = kMargin + int(i) % columns * cellWidth, y = kMargin + int(i) / columns * cellHeight;
+        for (int row = 0; row < std::min(e.view.height, kScreenHeight); ++row)
+            for (int col = 0; col < std::min(e.view.width, kScreenWidth); ++col) sheet.set(x + col, y + row, e.view.at(col, row));
+        const int textY = y + kScreenHeight + 3;
+        drawText(sheet, x, textY, fitted(galleryCaption(e.mode), kScreenWidth), kCaptionColour);
+        drawText(sheet, x, textY + kLineHeight, figureLine(e.figure), kFigureColour);
+    }
+    return sheet;
+}
+
+}  // namespace vextor

@@ -1,0 +1,45 @@
+#include "quality/mode_trial.h"
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "modes/driver.h"
+
+namespace vextor {
+
+FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry) {
+    FitState fit = setup.fit;
+    const Point limits = dragLimits(setup.source->width, setup.source->height, geometry);
+    fit.offset = fit.autoResize ? Point{} : Point{std::clamp(offset.x, 0, limits.x), std::clamp(offset.y, 0, limits.y)};
+    FittedPictures pictures = fitPicture(*setup.source, fit, geometry);
+    QualityReference reference(pictures.fittedView, pixelRectOf(setup.settings.area));
+    return {fit.offset, std::move(pictures), std::move(reference)};
+}
+
+int convertTrial(Workspace& ws, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode) {
+    const Settings s = setup.settingsFor ? setup.settingsFor(mode.number) : setup.settings;
+    buildWorkPicture(ws.work, fitted.pictures, fitted.offset, mode.geometry, s.greyMask(), s.rgbWeighted);
+    if (setup.prepare) setup.prepare(ws);
+    return convertScreen(ws, s, mode.number);
+}
+
+void runTrials(int count, int threads, const std::function<void(int item, Workspace& ws)>& trial,
+               const std::atomic<bool>* cancel) {
+    if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min(threads, count);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        auto ws = std::make_unique<Workspace>();
+        for (int item; !(cancel && cancel->load(std::memory_order_relaxed)) &&
+                       (item = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+            trial(item, *ws);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+    if (threads > 0) work();
+    for (std::thread& t : helpers) t.join();
+}
+
+}  // namespace vextor

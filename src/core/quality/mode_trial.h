@@ -1,0 +1,50 @@
+#pragma once
+// A picture tried in several modes or at several offsets: what every trial shares (the source,
+// its fitting, the settings), converting one trial in a workspace of the caller's, and running
+// trials on every core with one workspace per worker.
+#include <atomic>
+#include <functional>
+#include <optional>
+
+#include "base/settings.h"
+#include "modes/mode_table.h"
+#include "picture/fitting.h"
+#include "picture/image.h"
+#include "quality/quality_figure.h"
+#include "zx/workspace.h"
+
+namespace vextor {
+
+struct PictureSetup {
+    const RgbImage* source = nullptr;  // must outlive the trials
+    FitState fit;
+    Settings settings;  // the conversion area is read from here
+    // The settings of one mode when they differ by mode (the rows a mode starts from); empty:
+    // `settings` for every mode.
+    std::function<Settings(int mode)> settingsFor;
+    // Readies a workspace before each trial (the random seed, a custom SAM palette), so a
+    // trial's result does not depend on which worker ran it or what it ran before.
+    std::function<void(Workspace&)> prepare;
+};
+
+// The fitted picture a geometry converts with the picture at `offset` (kept within the drag
+// limits as a drag keeps it; (0,0) under "Automatic resize x/y"), and its side of the quality
+// figure over the conversion area.
+struct FittedReference {
+    Point offset;
+    FittedPictures pictures;
+    QualityReference reference;
+};
+FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry);
+
+// Builds the work picture of `mode` from `fitted`, readies the workspace and converts; the
+// result is in ws.resultView. Returns the conversion's milliseconds.
+int convertTrial(Workspace& ws, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode);
+
+// Runs trial(item, workspace) for every item of 0..count-1 on `threads` workers (0: one per
+// core), each with a workspace of its own; items are taken in increasing order. Stops taking
+// items once `cancel` is set.
+void runTrials(int count, int threads, const std::function<void(int item, Workspace& ws)>& trial,
+               const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace vextor
