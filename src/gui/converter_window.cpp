@@ -73,10 +73,6 @@ constexpr int kGroupTop = 8;
 constexpr int kGroupHeight = 270;
 constexpr int kFirstButtonY = 24;  // on the tab page; the frame starts at kGroupTop
 constexpr int kButtonStep = 14;
-// Under "Automatic resize x/y" a picture may be decoded smaller, but never below the largest
-// copy a mode cuts from it.
-constexpr int kWideFitWidth = 512;
-constexpr int kWideFitHeight = 384;
 // Fields 2 and 3 together: a save or load text that needs more room spills into field 3.
 constexpr int kMessageField = 2;
 constexpr int kSpareField = 3;
@@ -242,8 +238,6 @@ void ConverterWindow::buildModeTabs(QWidget* zxPage, QWidget* samPage) {
 void ConverterWindow::connectPanel() {
     connect(panel_, &SettingsPanel::settingsChanged, this, &ConverterWindow::requestConversion);
     connect(panel_, &SettingsPanel::fittingChanged, this, [this] {
-        // A picture decoded smaller for "Automatic resize x/y" is read again at its own size.
-        if (!panel_->autoResize() && sourceShrunk_ && !currentFile_.fileName.isEmpty()) reloadFullSize();
         if (panel_->autoResize()) fit_.offset = {};
         showFitted();
         buildWorkPicture();
@@ -346,21 +340,19 @@ void ConverterWindow::chooseFile(const QString& pendingFile) {
 // Nothing of the converter changes unless the picture could be read: a failed file must
 // not leave its name in the title or in the save name with the old picture behind it.
 bool ConverterWindow::loadPicture(const ChosenFile& file) {
-    const bool shrink = panel_->autoResize();
     LoadedPicture loaded;
     {
+        // Always the full decode: a JPEG scaled down by its DCT fits to a visibly different
+        // picture (up to tens of levels on detailed photographs), even where "Automatic
+        // resize x/y" shrinks it afterwards.
         const BusyCursor busy;
-        // "Automatic resize x/y" shrinks the picture anyway, so a large one may arrive smaller,
-        // though never below the widest fitted copy any mode cuts from it.
-        loaded = gui::loadPicture(file.fileName, file.extension, shrink ? kWideFitWidth : 0,
-                                  shrink ? kWideFitHeight : 0);
+        loaded = gui::loadPicture(file.fileName, file.extension);
     }
     if (!loaded.picture) {
         services_->message(this, QStringLiteral("Error"), loaded.error);
         return false;
     }
     source_ = std::move(*loaded.picture);
-    sourceShrunk_ = shrink;
     fit_.offset = {};
     currentFile_ = file;
     setWindowTitle(file.baseName + QStringLiteral(": ") + kProgramName);
@@ -369,13 +361,6 @@ bool ConverterWindow::loadPicture(const ChosenFile& file) {
     if (!loaded.warning.isEmpty())
         setStatusText(kMessageField, QFileInfo(file.fileName).fileName() + QStringLiteral(": ") + loaded.warning);
     return true;
-}
-
-void ConverterWindow::reloadFullSize() {
-    const BusyCursor busy;
-    LoadedPicture loaded = gui::loadPicture(currentFile_.fileName, currentFile_.extension);
-    sourceShrunk_ = false;
-    if (loaded.picture) source_ = std::move(*loaded.picture);
 }
 
 void ConverterWindow::enterConverter() {

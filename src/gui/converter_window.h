@@ -118,7 +118,6 @@ private:
 
     // Reads the file into the source picture; says why in a box when it cannot.
     bool loadPicture(const ChosenFile& file);
-    void reloadFullSize();
     // False, after a box naming the rule, when a save may not use `baseName`.
     bool nameAccepted(const QString& baseName);
     void rememberFile(const QString& fileName);
@@ -152,7 +151,6 @@ private:
     ChosenFile currentFile_;
     QString lastFolder_;
     RecentFiles recent_;
-    bool sourceShrunk_ = false;  // decoded smaller for "Automatic resize x/y"
 
     // The left button went down on the fitted picture and has not come up yet.
     bool dragging_ = false;

@@ -7,11 +7,8 @@
 
 namespace vextor::gui {
 
-LoadedPicture loadPicture(const QString& fileName, const QString& extension, int minWidth, int minHeight) {
-    PictureDecodeOptions options;
-    options.minWidth = minWidth;
-    options.minHeight = minHeight;
-    PictureLoad load = loadPictureFile(QFile::encodeName(fileName).toStdString(), extension.toStdString(), options);
+LoadedPicture loadPicture(const QString& fileName, const QString& extension) {
+    PictureLoad load = loadPictureFile(QFile::encodeName(fileName).toStdString(), extension.toStdString());
     LoadedPicture result;
     result.warning = QString::fromStdString(load.warning);
     if (load.picture && !load.picture->empty()) {

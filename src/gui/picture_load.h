@@ -13,8 +13,7 @@ struct LoadedPicture {
     QString warning;  // with a picture: what was wrong but recovered
 };
 
-// `minWidth`/`minHeight` (both set) let a large picture arrive scaled down, but never below them.
-LoadedPicture loadPicture(const QString& fileName, const QString& extension, int minWidth = 0, int minHeight = 0);
+LoadedPicture loadPicture(const QString& fileName, const QString& extension);
 
 // "name: reason" followed by the program's own text for an unreadable picture.
 QString pictureLoadErrorText(const QString& fileName, const QString& reason);
