@@ -31,6 +31,7 @@
 #include "app_info.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
+#include "modes/chains_best_search.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "picture/decode.h"
@@ -64,7 +65,7 @@ constexpr int kGroupHeight = 270;
 constexpr int kFirstButtonY = 24;  // on the tab page; the frame starts at kGroupTop
 constexpr int kButtonStep = 14;
 
-const char* const kTabTitles[] = {"ZX Conv. modes", "SAM Conv. modes", "Conversion settings",
+const char* const kTabTitles[] = {"ZX Conv. modes", "SAM Conv. modes", "Best quality", "Conversion settings",
                                   "Options",        "processing",      "Log"};
 
 QString fromCore(const std::string& text) { return QString::fromStdString(text); }
@@ -177,21 +178,22 @@ void ConverterWindow::buildTabs(QWidget* central) {
         pages[i] = new QWidget;
         tabs_->addTab(pages[i], QString::fromLatin1(kTabTitles[i]));
     }
-    buildModeTabs(pages[0], pages[1]);
-    panel_ = new SettingsPanel(pages[2], pages[3], pages[4], this);
+    buildModeTabs({pages[0], pages[1], pages[2]});
+    panel_ = new SettingsPanel(pages[3], pages[4], pages[5], this);
+    buildMetricChoice(pages[2]);
 
-    log_ = new QPlainTextEdit(pages[5]);
+    log_ = new QPlainTextEdit(pages[6]);
     log_->setGeometry(8, 8, 760, 270);
     log_->setReadOnly(true);
     log_->setToolTip(QStringLiteral("Reports some events or statistics"));
 }
 
-void ConverterWindow::buildModeTabs(QWidget* zxPage, QWidget* samPage) {
-    // One group over both tabs, so a mode button on either tab unchecks all the others.
+void ConverterWindow::buildModeTabs(const std::array<QWidget*, 3>& pages) {
+    // One group over all tabs, so a mode button on any tab unchecks all the others.
     modeButtons_ = new QButtonGroup(this);
     modeButtons_->setExclusive(true);
     for (const GroupInfo& group : modeGroups()) {
-        auto* frame = new QGroupBox(QString::fromUtf8(group.title), group.tab == 0 ? zxPage : samPage);
+        auto* frame = new QGroupBox(QString::fromUtf8(group.title), pages[size_t(group.tab)]);
         frame->setGeometry(group.x, kGroupTop, group.width, kGroupHeight);
         int row = 0;
         for (const ModeEntry& entry : modeTable()) {
@@ -206,6 +208,23 @@ void ConverterWindow::buildModeTabs(QWidget* zxPage, QWidget* samPage) {
         }
     }
     connect(modeButtons_, &QButtonGroup::idClicked, this, &ConverterWindow::setMode);
+}
+
+// The colour difference the best-quality modes choose by, beside their buttons.
+void ConverterWindow::buildMetricChoice(QWidget* page) {
+    auto* frame = new QGroupBox(QStringLiteral("Colour difference"), page);
+    frame->setGeometry(206, kGroupTop, 150, 74);
+    auto* group = new QButtonGroup(frame);
+    for (size_t i = 0; i < best::colourMetricLabels.size(); ++i) {
+        auto* button = new QRadioButton(QString::fromUtf8(best::colourMetricLabels[i]), frame);
+        button->setGeometry(6, 16 + 18 * int(i), 140, 18);
+        button->setChecked(i == 0);
+        group->addButton(button, int(i));
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+        panel_->setColourMetric(id);
+        requestConversion();
+    });
 }
 
 void ConverterWindow::connectPanel() {

@@ -76,11 +76,13 @@ struct BestRun {
         best::CellInput in;
         in.rightToLeft = rightToLeft;
         in.top = top;
+        in.keepsError = row == b.firstRow;
         for (int y = 0; y < CellHeight; ++y)
             for (int x = 0; x < 8; ++x) {
                 const Linear p = picture[size_t(top + y) * kScreenWidth + size_t(left + x)];
                 const Linear& e = carried.at(left + x, top + y - bandTop);
                 in.value[size_t(8 * y + x)] = {p.r + e.r, p.g + e.g, p.b + e.b};
+                in.pixelLab[size_t(8 * y + x)] = labOfLinear(p.r, p.g, p.b);
             }
         fillTargets(in, left, top);
         const best::CellChoice choice = search.choose(in);
@@ -97,18 +99,18 @@ struct BestRun {
         for (int i = 0; i < search.pixels(); ++i) screen.pixel(left + i % 8, top + i / 8) = uint8_t((choice.pattern >> i) & 1);
     }
 
-    // The picture's blocks: 2x2, or 2x1 on 1-line cells.
+    // The picture's blocks: 2x2, or 4x1 on 1-line cells.
     void fillTargets(best::CellInput& in, int left, int top) const {
-        const int h = CellHeight == 1 ? 1 : 2;
+        constexpr int h = CellHeight == 1 ? 1 : 2, w = 4 / h;
         for (int b = 0; b < search.blocks(); ++b) {
-            const int bx = left + 2 * (b % 4), by = top + h * (b / 4);
+            const int bx = left + w * (b % (8 / w)), by = top + h * (b / (8 / w));
             Linear sum{0, 0, 0};
             for (int y = by; y < by + h; ++y)
-                for (int x = bx; x < bx + 2; ++x) {
+                for (int x = bx; x < bx + w; ++x) {
                     const Linear& p = picture[size_t(y) * kScreenWidth + size_t(x)];
                     sum.r += p.r, sum.g += p.g, sum.b += p.b;
                 }
-            const float n = float(2 * h);
+            const float n = 4;
             in.blockMean[size_t(b)] = {sum.r / n, sum.g / n, sum.b / n};
             in.target[size_t(b)] = best::appearanceOf(in.blockMean[size_t(b)]);
         }

@@ -156,16 +156,15 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
     candidateCount_ = setup.useBright ? int(kCandidates.size()) : kCandidatesWithoutBright;
     strength_ = float(setup.strength) / 100.0f;
     if (h == 1) {
-        blockRows_ = 1, linesPerBlockRow_ = 1, quartersPerPixel_ = 2;
-        for (int b = 0; b < 4; ++b) blockMask_[size_t(b)] = uint64_t(3) << (2 * b);
+        blockRows_ = 1, linesPerBlockRow_ = 1, blocksPerRow_ = 2;
+        for (int b = 0; b < 2; ++b) blockMask_[size_t(b)] = uint64_t(15) << (4 * b);
     } else {
-        blockRows_ = h / 2, linesPerBlockRow_ = 2, quartersPerPixel_ = 1;
+        blockRows_ = h / 2, linesPerBlockRow_ = 2, blocksPerRow_ = 4;
         for (int b = 0; b < blocks(); ++b) {
             const int x = 2 * (b % 4), y = 2 * (b / 4);
             blockMask_[size_t(b)] = (uint64_t(3) << (8 * y + x)) | (uint64_t(3) << (8 * (y + 1) + x));
         }
     }
-    blocksPerRow_ = 4;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < kCellWidth; ++x)
             threshold_[size_t(y)][size_t(x)] =
@@ -184,74 +183,145 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
                 const int x = d == 0 ? j : kCellWidth - 1 - j;
                 order_[size_t(d)][size_t(n++)] = 8 * y + x;
                 if (setup.dither != Dither::Diffused) continue;
+                PixelShares& ps = shares_[0][size_t(d)][size_t(8 * y + x)];
                 for (const Target& t : targets_[size_t(d)]) {
                     const int tx = x + t.dx, ty = y + t.dy;
-                    if (tx >= 0 && tx < kCellWidth && ty < h) {
-                        PixelShares& ps = shares_[size_t(d)][size_t(8 * y + x)];
-                        ps.share[size_t(ps.count++)] = {8 * ty + tx, t.weight};
-                    }
+                    if (tx >= 0 && tx < kCellWidth && ty < h) ps.share[size_t(ps.count++)] = {8 * ty + tx, t.weight};
                 }
+                // Kept whole: the shares inside the cell scaled up to the full error.
+                PixelShares& whole = shares_[1][size_t(d)][size_t(8 * y + x)];
+                whole = ps;
+                float sum = 0;
+                for (int k = 0; k < ps.count; ++k) sum += ps.share[size_t(k)].weight;
+                for (int k = 0; k < ps.count; ++k) whole.share[size_t(k)].weight /= sum;
             }
     }
 }
 
-CellChoice CellSearch::run(const CellInput& cell, int c, double limit, int bestIndex,
-                           std::array<Linear, kMaxCellPixels>* diffused) const {
+namespace {
+
+// Four colourings are dithered side by side, one in each lane of a vector: the same arithmetic
+// as one at a time, so a colouring's pattern never depends on its neighbours in the batch.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+struct LaneColour {
+    Lanes r, g, b;
+};
+
+Lanes broadcast(float v) { return Lanes{v, v, v, v}; }
+
+// The weight of a pixel's own distance against its block's.
+constexpr double kPixelShare = 0.01;
+
+}  // namespace
+
+void CellSearch::run(const CellInput& cell, const Batch& batch, double limit, int bestIndex,
+                     std::array<CellChoice, kLanes>& out, std::array<Linear, kMaxCellPixels>* diffused) const {
     const Tables& tab = tables();
-    const Geometry& g = tab.geometry[size_t(c)];
-    const auto& mix = tab.mix[size_t(c)];
     const int d = cell.rightToLeft ? 1 : 0;
     const bool diffuse = setup_.dither == Dither::Diffused;
+    LaneColour ink, paper, dir, inkLab, paperLab;
+    Lanes base, length2;
+    for (int k = 0; k < kLanes; ++k) {
+        const Geometry& g = tab.geometry[size_t(batch.candidate[size_t(k)])];
+        const auto& mix = tab.mix[size_t(batch.candidate[size_t(k)])];
+        inkLab.r[k] = float(mix[4].lab.L), inkLab.g[k] = float(mix[4].lab.a), inkLab.b[k] = float(mix[4].lab.b);
+        paperLab.r[k] = float(mix[0].lab.L), paperLab.g[k] = float(mix[0].lab.a), paperLab.b[k] = float(mix[0].lab.b);
+        ink.r[k] = g.ink.r, ink.g[k] = g.ink.g, ink.b[k] = g.ink.b;
+        paper.r[k] = g.paper.r, paper.g[k] = g.paper.g, paper.b[k] = g.paper.b;
+        dir.r[k] = g.dir.r, dir.g[k] = g.dir.g, dir.b[k] = g.dir.b;
+        base[k] = g.base, length2[k] = g.length2;
+    }
+    const Lanes zero = broadcast(0), one = broadcast(1), strength = broadcast(strength_);
+    std::array<LaneColour, kMaxCellPixels> cur;
+    for (int i = 0; i < pixels(); ++i) {
+        const Linear& v = cell.value[size_t(i)];
+        cur[size_t(i)] = {broadcast(v.r), broadcast(v.g), broadcast(v.b)};
+    }
+    std::array<uint64_t, kLanes> pattern{};
+    std::array<std::array<int, kMaxBlocks>, kLanes> quarters;
+    std::array<std::array<double, kMaxBlocks + 1>, kLanes> boundFrom{};  // [lane][b]: bounds of blocks b.. summed
+    std::array<double, kLanes> bound{}, pixelSum{};
+    std::array<bool, kLanes> alive{};
+    for (int k = 0; k < batch.count; ++k) alive[size_t(k)] = true;
     // Cannot win: above the error to beat, or level with it but later in the list.
-    auto beaten = [&](double bound) { return bound > limit || (bound == limit && c > bestIndex); };
-    const double abandoned = std::numeric_limits<double>::infinity();
-    std::array<Linear, kMaxCellPixels> cur;
-    std::copy_n(cell.value.begin(), pixels(), cur.begin());
-    CellChoice result{c, 0, 0};
-    std::array<int, kMaxBlocks> quarters;
-    std::array<double, kMaxBlocks + 1> boundFrom{};  // boundFrom[b]: the bounds of blocks b.. summed
-    double bound = 0;
+    auto beaten = [&](double b, int k) {
+        return b > limit || (b == limit && batch.candidate[size_t(k)] > bestIndex);
+    };
+    auto clamp = [&](Lanes v) { return v < zero ? zero : (v > one ? one : v); };
     const int perRow = kCellWidth * linesPerBlockRow_;
-    // The pattern first, with the cheap bound of each finished block row.
+    // The patterns first, with the cheap bound of each finished block row.
     for (int row = 0, step = 0; row < blockRows_; ++row) {
         for (int n = 0; n < perRow; ++n, ++step) {
             const int i = order_[size_t(d)][size_t(step)];
-            const Linear v = cur[size_t(i)];
-            const float projection = v.r * g.dir.r + v.g * g.dir.g + v.b * g.dir.b;
-            const float threshold = threshold_[size_t((cell.top + i / 8) & 7)][size_t(i & 7)];
-            const bool ink = projection > g.base + threshold * g.length2;
-            if (ink) result.pattern |= uint64_t(1) << i;
-            if (!diffuse) continue;
-            const Linear& q = ink ? g.ink : g.paper;
-            const Linear e{(clamp01(v.r) - q.r) * strength_, (clamp01(v.g) - q.g) * strength_,
-                           (clamp01(v.b) - q.b) * strength_};
-            const PixelShares& ps = shares_[size_t(d)][size_t(i)];
-            for (int k = 0; k < ps.count; ++k) {
-                const Share& s = ps.share[size_t(k)];
-                Linear& t = cur[size_t(s.pixel)];
-                t.r += s.weight * e.r, t.g += s.weight * e.g, t.b += s.weight * e.b;
+            const LaneColour v = cur[size_t(i)];
+            const Lanes projection = v.r * dir.r + v.g * dir.g + v.b * dir.b;
+            const Lanes threshold = broadcast(threshold_[size_t((cell.top + i / 8) & 7)][size_t(i & 7)]);
+            const LaneMask isInk = projection > base + threshold * length2;
+            const Lab& own = cell.pixelLab[size_t(i)];
+            const Lanes dL = (isInk ? inkLab.r : paperLab.r) - broadcast(float(own.L));
+            const Lanes da = (isInk ? inkLab.g : paperLab.g) - broadcast(float(own.a));
+            const Lanes db = (isInk ? inkLab.b : paperLab.b) - broadcast(float(own.b));
+            const Lanes distance2 = dL * dL + da * da + db * db;
+            for (int k = 0; k < kLanes; ++k) {
+                pattern[size_t(k)] |= uint64_t(isInk[k] & 1) << i;
+                pixelSum[size_t(k)] += kPixelShare * std::sqrt(double(distance2[k]));
             }
-            if (diffused) (*diffused)[size_t(i)] = e;
+            if (!diffuse) continue;
+            const LaneColour e{(clamp(v.r) - (isInk ? ink.r : paper.r)) * strength,
+                               (clamp(v.g) - (isInk ? ink.g : paper.g)) * strength,
+                               (clamp(v.b) - (isInk ? ink.b : paper.b)) * strength};
+            const PixelShares& ps = shares_[cell.keepsError ? 1 : 0][size_t(d)][size_t(i)];
+            for (int s = 0; s < ps.count; ++s) {
+                const Share& share = ps.share[size_t(s)];
+                const Lanes w = broadcast(share.weight);
+                LaneColour& t = cur[size_t(share.pixel)];
+                t.r += w * e.r, t.g += w * e.g, t.b += w * e.b;
+            }
+            if (diffused) (*diffused)[size_t(i)] = {e.r[0], e.g[0], e.b[0]};
         }
-        for (int b = row * blocksPerRow_; b < (row + 1) * blocksPerRow_; ++b) {
-            quarters[size_t(b)] = bitCount(result.pattern & blockMask_[size_t(b)]) * quartersPerPixel_;
-            boundFrom[size_t(b)] = lowerBound(setup_.metric, mix[size_t(quarters[size_t(b)])], cell.target[size_t(b)]);
-            bound += boundFrom[size_t(b)];
+        bool any = false;
+        for (int k = 0; k < batch.count; ++k) {
+            if (!alive[size_t(k)]) continue;
+            const auto& mix = tab.mix[size_t(batch.candidate[size_t(k)])];
+            for (int b = row * blocksPerRow_; b < (row + 1) * blocksPerRow_; ++b) {
+                const int q = bitCount(pattern[size_t(k)] & blockMask_[size_t(b)]);
+                quarters[size_t(k)][size_t(b)] = q;
+                boundFrom[size_t(k)][size_t(b)] = lowerBound(setup_.metric, mix[size_t(q)], cell.target[size_t(b)]);
+                bound[size_t(k)] += boundFrom[size_t(k)][size_t(b)];
+            }
+            alive[size_t(k)] = !beaten(bound[size_t(k)] + pixelSum[size_t(k)], k);
+            any = any || alive[size_t(k)];
         }
-        if (beaten(bound)) return {c, result.pattern, abandoned};
+        if (!any) break;
     }
-    const int blockCount = blocks();
-    for (int b = blockCount - 1; b >= 0; --b) boundFrom[size_t(b)] += boundFrom[size_t(b + 1)];
     // Then the true errors, in block order; the blocks still to come count by their bounds.
-    for (int b = 0; b < blockCount; ++b) {
-        result.error += difference(setup_.metric, mix[size_t(quarters[size_t(b)])], cell.target[size_t(b)]);
-        if (beaten(result.error + boundFrom[size_t(b + 1)])) return {c, result.pattern, abandoned};
+    const int blockCount = blocks();
+    for (int k = 0; k < batch.count; ++k) {
+        CellChoice& r = out[size_t(k)];
+        r = {batch.candidate[size_t(k)], pattern[size_t(k)], std::numeric_limits<double>::infinity()};
+        if (!alive[size_t(k)]) continue;
+        auto& from = boundFrom[size_t(k)];
+        for (int b = blockCount - 1; b >= 0; --b) from[size_t(b)] += from[size_t(b + 1)];
+        const auto& mix = tab.mix[size_t(r.candidate)];
+        double error = pixelSum[size_t(k)];
+        bool won = true;
+        for (int b = 0; b < blockCount && won; ++b) {
+            error += difference(setup_.metric, mix[size_t(quarters[size_t(k)][size_t(b)])], cell.target[size_t(b)]);
+            won = !beaten(error + from[size_t(b + 1)], k);
+        }
+        if (won) r.error = error;
     }
-    return result;
 }
 
 CellChoice CellSearch::evaluate(const CellInput& cell, int candidate, std::array<Linear, kMaxCellPixels>* diffused) const {
-    return run(cell, candidate, std::numeric_limits<double>::infinity(), 0, diffused);
+    Batch batch;
+    batch.candidate.fill(candidate);
+    batch.count = 1;
+    std::array<CellChoice, kLanes> out;
+    run(cell, batch, std::numeric_limits<double>::infinity(), 0, out, diffused);
+    return out[0];
 }
 
 CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
@@ -271,7 +341,7 @@ CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
                 guess[size_t(c)] += distanceToMixes(g, cell.blockMean[size_t(b)]);
                 const double L = cell.target[size_t(b)].lab.L;
                 double nearest = std::fabs(mixL[0] - L);
-                for (int q = quartersPerPixel_; q <= 4; q += quartersPerPixel_)
+                for (int q = 1; q <= 4; ++q)
                     nearest = std::min(nearest, std::fabs(mixL[size_t(q)] - L));
                 before[size_t(c)] += nearest;
             }
@@ -282,17 +352,27 @@ CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
             return guess[size_t(a)] < guess[size_t(b)] || (guess[size_t(a)] == guess[size_t(b)] && a < b);
         });
     }
-    CellChoice best{0, 0, std::numeric_limits<double>::infinity()};
-    best.candidate = std::numeric_limits<int>::max();
-    const double unbounded = std::numeric_limits<double>::infinity();
-    for (int n = 0; n < candidateCount_; ++n) {
-        const int c = order[size_t(n)];
-        if (pruning == Pruning::On &&
-            (before[size_t(c)] > best.error || (before[size_t(c)] == best.error && c > best.candidate)))
-            continue;
-        const CellChoice r = pruning == Pruning::On ? run(cell, c, best.error, best.candidate, nullptr)
-                                                    : run(cell, c, unbounded, 0, nullptr);
-        if (r.error < best.error || (r.error == best.error && c < best.candidate)) best = r;
+    CellChoice best{std::numeric_limits<int>::max(), 0, std::numeric_limits<double>::infinity()};
+    std::array<CellChoice, kLanes> out;
+    for (int n = 0; n < candidateCount_;) {
+        Batch batch;
+        while (batch.count < kLanes && n < candidateCount_) {
+            const int c = order[size_t(n++)];
+            if (pruning == Pruning::On &&
+                (before[size_t(c)] > best.error || (before[size_t(c)] == best.error && c > best.candidate)))
+                continue;
+            batch.candidate[size_t(batch.count++)] = c;
+        }
+        if (batch.count == 0) break;
+        for (int k = batch.count; k < kLanes; ++k) batch.candidate[size_t(k)] = batch.candidate[0];
+        if (pruning == Pruning::On)
+            run(cell, batch, best.error, best.candidate, out, nullptr);
+        else
+            run(cell, batch, std::numeric_limits<double>::infinity(), 0, out, nullptr);
+        for (int k = 0; k < batch.count; ++k) {
+            const CellChoice& r = out[size_t(k)];
+            if (r.error < best.error || (r.error == best.error && r.candidate < best.candidate)) best = r;
+        }
     }
     return best;
 }

@@ -2,8 +2,10 @@
 // The cell search of the best-quality modes: for one attribute cell, the bright, ink and paper
 // whose dithered pattern looks closest to the picture, chosen together with the pattern. Each
 // colouring is dithered (error diffusion inside the cell, or an ordered threshold) and scored by
-// the colour difference between the pattern's 2x2 blocks (2x1 on 1-line cells), mixed as light
-// mixes, and the picture's blocks: that is close to how a dithered screen is seen.
+// the colour difference between the pattern's 2x2 blocks (4x1 on 1-line cells), mixed as light
+// mixes, and the picture's blocks: that is close to how a dithered screen is seen. A small share
+// of each pixel's own distance (CIE76) is added, so that of two patterns that mix alike the one
+// with the picture's own colours wins.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -14,6 +16,7 @@
 namespace vextor::best {
 
 enum class Metric { Ciede2000, Cie76, WeightedRgb };  // in the order of Settings::colourMetric
+inline constexpr std::array<const char*, 3> colourMetricLabels{"CIEDE2000", "CIE76", "Weighted RGB"};
 enum class Dither { Diffused, Ordered };
 enum class Pruning { On, Off };
 
@@ -63,10 +66,15 @@ struct SearchSetup {
 // One cell of the picture.
 struct CellInput {
     std::array<Linear, kMaxCellPixels> value;   // pixel i = 8 x line + column, error carried in
-    std::array<Linear, kMaxBlocks> blockMean;   // the picture's blocks, row by row
+    std::array<Linear, kMaxBlocks> blockMean;   // the picture's blocks (2x2, 4x1 on 1-line cells), row by row
     std::array<Appearance, kMaxBlocks> target;  // the same as the metric sees them
+    std::array<Lab, kMaxCellPixels> pixelLab;   // the picture's own pixels
     bool rightToLeft = false;                   // scan direction of the cell's lines
     int top = 0;                                // the cell's first screen line (ordered thresholds)
+    // The cell spreads its whole error among its own pixels (passing the kernel's shares on as
+    // well): for the first cell row of a band, which gets no error from above and would
+    // otherwise dither too little.
+    bool keepsError = false;
 };
 
 struct CellChoice {
@@ -95,7 +103,7 @@ public:
     };
     const SearchSetup& setup() const { return setup_; }
     int pixels() const { return kCellWidth * setup_.height; }
-    int blocks() const { return setup_.height == 1 ? 4 : 2 * setup_.height; }
+    int blocks() const { return setup_.height == 1 ? 2 : 2 * setup_.height; }
     // The kernel's reach outside the cell is the caller's: this gives the whole kernel, mirrored
     // for right-to-left scans.
     struct Target {
@@ -105,22 +113,28 @@ public:
     std::span<const Target> kernelTargets(bool rightToLeft) const { return targets_[rightToLeft ? 1 : 0]; }
 
 private:
-    // Runs a colouring up to `limit` (the error to beat), or to the end with limit infinite.
-    CellChoice run(const CellInput& cell, int candidate, double limit, int bestIndex,
-                   std::array<Linear, kMaxCellPixels>* diffused) const;
+    // Colourings dithered and scored side by side; each is abandoned (error infinite) once it
+    // cannot beat `limit` (held by candidate bestIndex). With `diffused`, the first one's errors.
+    static constexpr int kLanes = 4;
+    struct Batch {
+        std::array<int, kLanes> candidate{};
+        int count = 0;
+    };
+    void run(const CellInput& cell, const Batch& batch, double limit, int bestIndex, std::array<CellChoice, kLanes>& out,
+             std::array<Linear, kMaxCellPixels>* diffused) const;
     // Pixels of scan step n (0..pixels-1) for each direction.
     std::array<std::array<int, kMaxCellPixels>, 2> order_{};
-    // In-cell shares of each pixel's error, per direction: shares_[d][pixel].
+    // In-cell shares of each pixel's error, per direction: shares_[keepsError][d][pixel].
     struct PixelShares {
         int count = 0;
         std::array<Share, 12> share;
     };
-    std::array<std::array<PixelShares, kMaxCellPixels>, 2> shares_;
+    std::array<std::array<std::array<PixelShares, kMaxCellPixels>, 2>, 2> shares_;
     std::array<std::vector<Target>, 2> targets_;
     // Ink fraction above which a pixel shows ink, by screen line mod 8 and column.
     std::array<std::array<float, kCellWidth>, 8> threshold_{};
     std::array<uint64_t, kMaxBlocks> blockMask_{};
-    int blockRows_ = 1, blocksPerRow_ = 4, linesPerBlockRow_ = 2, quartersPerPixel_ = 1;
+    int blockRows_ = 1, blocksPerRow_ = 4, linesPerBlockRow_ = 2;
     int candidateCount_ = 0;
     float strength_ = 1;
     SearchSetup setup_;
