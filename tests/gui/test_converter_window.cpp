@@ -388,8 +388,8 @@ private slots:
     void modeButtonsFollowTheTable() {
         FakeServices services;
         ConverterWindow w(&services);
-        QCOMPARE(w.modeButtons()->buttons().size(), 65);
-        QCOMPARE(int(modeTable().size()), 65);
+        QCOMPARE(w.modeButtons()->buttons().size(), 69);
+        QCOMPARE(int(modeTable().size()), 69);
         QMap<const QWidget*, int> rows;
         for (const ModeEntry& m : modeTable()) {
             QRadioButton* b = w.modeButton(m.number);

@@ -65,15 +65,15 @@ struct BestRun {
 
     void band(Band b) const {
         CarriedError carried((b.lastRow - b.firstRow + 1) * CellHeight);
+        best::CellInput in;  // one for all cells: each fills what it reads
         for (int row = b.firstRow; row <= b.lastRow; ++row) {
             const bool rightToLeft = ((row - b.firstRow) & 1) != 0;
-            for (int n = 0; n <= x2 - x1; ++n) cell(rightToLeft ? x2 - n : x1 + n, row, rightToLeft, b, carried);
+            for (int n = 0; n <= x2 - x1; ++n) cell(rightToLeft ? x2 - n : x1 + n, row, rightToLeft, b, carried, in);
         }
     }
 
-    void cell(int column, int row, bool rightToLeft, Band b, CarriedError& carried) const {
+    void cell(int column, int row, bool rightToLeft, Band b, CarriedError& carried, best::CellInput& in) const {
         const int left = 8 * column, top = CellHeight * row, bandTop = CellHeight * b.firstRow;
-        best::CellInput in;
         in.rightToLeft = rightToLeft;
         in.top = top;
         in.keepsError = row == b.firstRow;

@@ -121,7 +121,8 @@ Linear linearOfColour(int colour, int bright) {
 
 Appearance appearanceOf(const Linear& c) {
     const double r = clamp01(c.r), g = clamp01(c.g), b = clamp01(c.b);
-    return {labOfLinear(r, g, b), encodeSrgb(r), encodeSrgb(g), encodeSrgb(b)};
+    const Lab lab = labOfLinear(r, g, b);
+    return {lab, std::sqrt(lab.a * lab.a + lab.b * lab.b), encodeSrgb(r), encodeSrgb(g), encodeSrgb(b)};
 }
 
 double difference(Metric m, const Appearance& x, const Appearance& y) {
@@ -140,15 +141,17 @@ double difference(Metric m, const Appearance& x, const Appearance& y) {
 double lowerBound(Metric m, const Appearance& x, const Appearance& y) {
     // Shaved a little, so that rounding in the full formula can never put it below the bound.
     constexpr double kShave = 1.0 - 1e-9;
-    const double dL = std::fabs(x.lab.L - y.lab.L);
+    const double dL = x.lab.L - y.lab.L, da = x.lab.a - y.lab.a, db = x.lab.b - y.lab.b;
     switch (m) {
-        case Metric::Cie76: return dL * kShave;
+        case Metric::Cie76: return std::sqrt(dL * dL + da * da + db * db) * kShave;
         case Metric::WeightedRgb: return 0;
         case Metric::Ciede2000: break;
     }
     const double mid = 0.5 * (x.lab.L + y.lab.L) - 50.0;
     const double sl = 1.0 + 0.015 * mid * mid / std::sqrt(20.0 + mid * mid);
-    return dL / sl * kShave;
+    const double sc = 1.0 + 0.0675 * (x.chroma + y.chroma);
+    constexpr double kLeastShare = 0.133;  // 1 - sqrt(3) / 2, rounded down
+    return std::sqrt(dL * dL / (sl * sl) + kLeastShare * (da * da + db * db) / (sc * sc)) * kShave;
 }
 
 CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {

@@ -30,15 +30,19 @@ struct Linear {
     float r, g, b;
 };
 
-// A colour as the metrics compare it: Lab, and gamma-encoded sRGB 0..255 for weighted RGB.
+// A colour as the metrics compare it: Lab with its chroma, and gamma-encoded sRGB 0..255 for
+// weighted RGB.
 struct Appearance {
     Lab lab;
+    double chroma = 0;
     double r = 0, g = 0, b = 0;
 };
 Appearance appearanceOf(const Linear& c);
 double difference(Metric m, const Appearance& x, const Appearance& y);
-// A cheap bound that difference() never falls below: from lightness alone where the metric
-// allows (the rest of CIEDE2000's sum of squares is a positive definite form), else 0.
+// A cheap bound that difference() never falls below, 0 for weighted RGB. For CIEDE2000: its
+// rotation term takes at most sqrt(3)/2 of the chroma and hue terms' sum of squares, SH never
+// exceeds SC, the chroma and hue differences together are at least the a, b distance, and SC is
+// at most 1 + 0.0675 (C1 + C2).
 double lowerBound(Metric m, const Appearance& x, const Appearance& y);
 
 // One colouring of a cell: set pixels show `ink`, the others `paper`.
