@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "modes/chains_best_search.h"
 #include "modes/mode_table.h"
 #include "zx/attributes.h"
 #include "zx/diffusion_kernels.h"
@@ -172,6 +173,8 @@ constexpr Option<Conversion> kSettingsRows[] = {
      [](Conversion& t, OptionValues& in) { return in.listIndex(pixelComputingLabels, t.settings.pixelComputing); }},
     {"--clustering", "N", [] { return numberedList(clusteringLabels); },
      [](Conversion& t, OptionValues& in) { return in.listIndex(clusteringLabels, t.settings.clustering); }},
+    {"--metric", "N", [] { return "colour difference of the best-quality modes: " + numberedList(best::colourMetricLabels); },
+     [](Conversion& t, OptionValues& in) { return in.listIndex(best::colourMetricLabels, t.settings.colourMetric); }},
     {"--bright-method", "N", [] { return numberedList(brightMethodLabels); },
      [](Conversion& t, OptionValues& in) { return in.listIndex(brightMethodLabels, t.settings.brightMethod); }},
     {"--no-use-bright", "", "clear 'Use BRIGHT'",

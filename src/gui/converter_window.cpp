@@ -40,6 +40,7 @@
 #include "app_info.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
+#include "modes/chains_best_search.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "picture_load.h"
@@ -77,7 +78,7 @@ constexpr int kButtonStep = 14;
 constexpr int kMessageField = 2;
 constexpr int kSpareField = 3;
 
-const char* const kTabTitles[] = {"ZX Conv. modes", "SAM Conv. modes", "Conversion settings",
+const char* const kTabTitles[] = {"ZX Conv. modes", "SAM Conv. modes", "Best quality", "Conversion settings",
                                   "Options",        "processing",      "Log"};
 
 QString fromCore(const std::string& text) { return QString::fromStdString(text); }
@@ -198,24 +199,25 @@ void ConverterWindow::buildTabs(QWidget* central) {
         pages[i] = new QWidget;
         tabs_->addTab(pages[i], QString::fromLatin1(kTabTitles[i]));
     }
-    buildModeTabs(pages[0], pages[1]);
-    panel_ = new SettingsPanel(pages[2], pages[3], pages[4], this);
+    buildModeTabs({pages[0], pages[1], pages[2]});
+    panel_ = new SettingsPanel(pages[3], pages[4], pages[5], this);
+    buildMetricChoice(pages[2]);
 
-    log_ = new QPlainTextEdit(pages[5]);
+    log_ = new QPlainTextEdit(pages[6]);
     log_->setGeometry(8, 8, 760, 270);
     log_->setReadOnly(true);
     log_->setToolTip(QStringLiteral("Reports some events or statistics"));
 }
 
-void ConverterWindow::buildModeTabs(QWidget* zxPage, QWidget* samPage) {
-    // One group over both tabs, so a mode button on either tab unchecks all the others.
+void ConverterWindow::buildModeTabs(const std::array<QWidget*, 3>& pages) {
+    // One group over all tabs, so a mode button on any tab unchecks all the others.
     modeButtons_ = new QButtonGroup(this);
     modeButtons_->setExclusive(true);
     // A frame keeps its place and width unless a caption needs more; then it widens and the
     // frames after it on the tab move right.
-    int nextX[2] = {0, 0};
+    int nextX[3] = {0, 0, 0};
     for (const GroupInfo& group : modeGroups()) {
-        auto* frame = new QGroupBox(QString::fromUtf8(group.title), group.tab == 0 ? zxPage : samPage);
+        auto* frame = new QGroupBox(QString::fromUtf8(group.title), pages[size_t(group.tab)]);
         std::vector<QRadioButton*> buttons;
         int width = group.width;
         for (const ModeEntry& entry : modeTable()) {
@@ -233,6 +235,23 @@ void ConverterWindow::buildModeTabs(QWidget* zxPage, QWidget* samPage) {
             buttons[row]->setGeometry(6, kFirstButtonY - kGroupTop + kButtonStep * int(row), width - 10, kButtonStep);
     }
     connect(modeButtons_, &QButtonGroup::idClicked, this, &ConverterWindow::setMode);
+}
+
+// The colour difference the best-quality modes choose by, beside their buttons.
+void ConverterWindow::buildMetricChoice(QWidget* page) {
+    auto* frame = new QGroupBox(QStringLiteral("Colour difference"), page);
+    frame->setGeometry(206, kGroupTop, 150, 74);
+    auto* group = new QButtonGroup(frame);
+    for (size_t i = 0; i < best::colourMetricLabels.size(); ++i) {
+        auto* button = new QRadioButton(QString::fromUtf8(best::colourMetricLabels[i]), frame);
+        button->setGeometry(6, 16 + 18 * int(i), 140, 18);
+        button->setChecked(i == 0);
+        group->addButton(button, int(i));
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+        panel_->setColourMetric(id);
+        requestConversion();
+    });
 }
 
 void ConverterWindow::connectPanel() {

@@ -112,7 +112,8 @@ private:
     void buildMenu();
     void buildStatusBar();
     void buildTabs(QWidget* central);
-    void buildModeTabs(QWidget* zxPage, QWidget* samPage);
+    void buildModeTabs(const std::array<QWidget*, 3>& pages);
+    void buildMetricChoice(QWidget* page);
     void connectPanel();
     void watch(QObject* object);
 

@@ -44,6 +44,7 @@ Settings SettingsPanel::readSettings() const {
     readConversionTab(*c_, s);
     readOptionsTab(*c_, s);
     readProcessingTab(*c_, s);
+    s.colourMetric = colourMetric_;
     normaliseSettings(s);
     c_->lastSnapshotPaletteBase = s.paletteBase;
     return s;

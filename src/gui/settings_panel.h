@@ -43,6 +43,8 @@ public:
     const AdjustState& adjustState() const;
     // Puts every adjustment value into its slider and value box, and the list choices into the lists.
     void refreshRows();
+    // The best-quality modes' colour difference, chosen on their own tab.
+    void setColourMetric(int metric) { colourMetric_ = metric; }
 
 signals:
     void settingsChanged();         // a control event that changes conversion input
@@ -57,6 +59,7 @@ signals:
 
 private:
     std::unique_ptr<PanelControls> c_;
+    int colourMetric_ = 0;
 
     // One of each per tab, beside the tab's table of controls.
     void buildConversionTab(QWidget* page);

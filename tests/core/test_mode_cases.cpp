@@ -62,6 +62,7 @@ constexpr Key kKeys[] = {
     {"mode", [](Case& c, int v) { c.mode = v; }},
     {"diffusion", [](Case& c, int v) { c.settings.diffusionMethod = v; }},
     {"diffusion-percent", [](Case& c, int v) { c.settings.errorPercent = v; }},
+    {"metric", [](Case& c, int v) { c.settings.colourMetric = v; }},
 };
 
 std::optional<int> integer(std::string_view text) {

@@ -96,6 +96,10 @@ const Expected kExpected[] = {
     {400, RGBA},
     {401, RGBA},
     {402, RGBA},
+    {500, RGBA},
+    {501, RGBA},
+    {502, RGBA},
+    {503, RGBA},
 };
 
 std::string visibleLabels(int mode) {

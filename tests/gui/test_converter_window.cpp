@@ -477,8 +477,8 @@ private slots:
     void modeButtonsFollowTheTable() {
         FakeServices services;
         ConverterWindow w(&services);
-        QCOMPARE(w.modeButtons()->buttons().size(), 65);
-        QCOMPARE(int(modeTable().size()), 65);
+        QCOMPARE(w.modeButtons()->buttons().size(), 69);
+        QCOMPARE(int(modeTable().size()), 69);
         QMap<const QWidget*, int> rows;
         for (const ModeEntry& m : modeTable()) {
             QRadioButton* b = w.modeButton(m.number);
@@ -504,7 +504,7 @@ private slots:
     void tabsAndLayout() {
         FakeServices services;
         ConverterWindow w(&services);
-        const QStringList titles{"ZX Conv. modes", "SAM Conv. modes", "Conversion settings",
+        const QStringList titles{"ZX Conv. modes", "SAM Conv. modes", "Best quality", "Conversion settings",
                                  "Options",        "processing",      "Log"};
         QCOMPARE(w.tabs()->count(), titles.size());
         for (int i = 0; i < titles.size(); ++i) QCOMPARE(w.tabs()->tabText(i), titles[i]);
@@ -628,7 +628,7 @@ private slots:
         w.show();
 
         // Over the tab control, also over a child deep inside it, a right press converts.
-        w.tabs()->setCurrentIndex(5);
+        w.tabs()->setCurrentIndex(6);
         for (QWidget* target : {static_cast<QWidget*>(w.tabs()), w.log()->viewport(),
                                 static_cast<QWidget*>(w.modeButton(0))}) {
             blankTime(w);
@@ -728,7 +728,7 @@ private slots:
         ConverterWindow w(&services);
         w.start(writePicture(QStringLiteral("auto.png"), twoToned(256, 192, 100)));
         w.show();
-        w.tabs()->setCurrentIndex(2);
+        w.tabs()->setCurrentIndex(3);
         QCheckBox* autoconvert = control<QCheckBox>(&w, QStringLiteral("Autoconvert"));
         QTest::mouseClick(autoconvert, Qt::LeftButton);
         QVERIFY(!autoconvert->isChecked());
@@ -737,7 +737,7 @@ private slots:
         QSignalSpy changed(w.settingsPanel(), &SettingsPanel::settingsChanged);
         blankTime(w);
         QSlider* slider = nullptr;
-        for (QSlider* s : w.tabs()->widget(2)->findChildren<QSlider*>())
+        for (QSlider* s : w.tabs()->widget(3)->findChildren<QSlider*>())
             if (s->isVisible() && s->isEnabled()) slider = s;
         QVERIFY(slider);
         slider->setValue(slider->value() == slider->maximum() ? slider->minimum() : slider->maximum());
@@ -762,7 +762,7 @@ private slots:
         ConverterWindow w(&services);
         w.start(writePicture(QStringLiteral("fit.png"), twoToned(640, 480, 320)));
         w.show();
-        w.tabs()->setCurrentIndex(4);
+        w.tabs()->setCurrentIndex(5);
         QWidget* strip = w.previewStrip();
 
         QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(100, 100));

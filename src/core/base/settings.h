@@ -65,6 +65,7 @@ struct Settings {
     bool useBright = true;                    // "Use BRIGHT"
     PaletteChoice palette = PaletteChoice::Optimised;
     bool emphasizePaletteArea = false;
+    int colourMetric = 0;                     // best-quality modes: CIEDE2000, CIE76, weighted RGB
 
     // Grey conversion inputs ("RGB Components" and "RGB Weighted").
     bool red = true, green = true, blue = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modes/chains.h"
+#include "modes/chains_best.h"
 
 namespace vextor {
 
@@ -27,6 +28,7 @@ constexpr uint8_t kCopy123NoBoost = kCopy123 | kBoostHidden;
 #define BW "Black&White "
 #define COL "Colour "
 #define GREY "Grey scale TV "
+#define BEST "Colour closest to the picture, "
 
 constexpr GroupInfo kGroups[] = {
     {G::Scr, "SCR Modes", 0, 8, 120, 20, true},
@@ -38,6 +40,7 @@ constexpr GroupInfo kGroups[] = {
     {G::Sam4, "SAM Coup\u00e9 Mode 4", 1, 8, 140, 140, true},
     {G::Sam3, "SAM Coup\u00e9 Mode 3", 1, 150, 140, 160, false},
     {G::Sam4Lace, "SAM Mode 4 Interlace", 1, 292, 140, 180, false},
+    {G::Best, "Best quality", 2, 8, 190, 200, true},
 };
 
 constexpr ModeEntry kModes[] = {
@@ -183,13 +186,25 @@ constexpr ModeEntry kModes[] = {
      {4, LS::RGBA, groups("QTE"), kCopy123NoBoost, false}, chainSamErrorDiffusionLace},
     {402, G::Sam4Lace, "Col. error diff. Pythagoras", "SAM Mode 4 Laced colour error diffusion pythagoras", 3, 22, 0,
      {4, LS::RGBA, groups("QTE"), kCopy123NoBoost, false}, chainSamErrorDiffusionPythagorasLace},
+
+    // Colours and dithering chosen together by the colour difference to the picture; "error
+    // diffusion %" is the dither strength.
+    {500, G::Best, "Best 8x8 diffused", BEST "error diffusion", 0, 1, 0,
+     {4, LS::RGBA, groups("UEZ"), kCopy123NoBoost, true}, chainBest<8, best::Dither::Diffused>},
+    {501, G::Best, "Best 8x8 ordered", BEST "ordered dither", 0, 1, 0,
+     {4, LS::RGBA, groups("UEZ"), kCopy123NoBoost, true}, chainBest<8, best::Dither::Ordered>},
+    {502, G::Best, "Best 8x1 diffused", BEST "error diffusion" " 8x1 cells", 0, 2, 0,
+     {4, LS::RGBA, groups("UENW"), kCopy123NoBoost, true}, chainBest<1, best::Dither::Diffused>},
+    {503, G::Best, "Best 8x2 diffused", BEST "error diffusion" " 8x2 cells", 0, 12, 0,
+     {4, LS::RGBA, groups("UE"), kCopy123NoBoost, true}, chainBest<2, best::Dither::Diffused>},
 };
 
 #undef BW
 #undef COL
 #undef GREY
+#undef BEST
 
-static_assert(std::size(kModes) == 65);
+static_assert(std::size(kModes) == 69);
 
 }  // namespace
 

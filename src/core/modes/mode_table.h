@@ -14,7 +14,7 @@ namespace vextor {
 
 struct Workspace;
 
-enum class Group { Scr, Mlt, Ifli, LowRes, Laced, TimexHiRes, Sam4, Sam3, Sam4Lace };
+enum class Group { Scr, Mlt, Ifli, LowRes, Laced, TimexHiRes, Sam4, Sam3, Sam4Lace, Best };
 
 // A mode's procedure chain (level map, procedures, ink/paper separation); the driver renders.
 using Chain = void (*)(Workspace&, const Settings&);
@@ -48,7 +48,7 @@ struct ModeEntry {
 struct GroupInfo {
     Group group;
     const char* title;
-    int tab;              // 0: "ZX Conv. modes", 1: "SAM Conv. modes"
+    int tab;              // 0: "ZX Conv. modes", 1: "SAM Conv. modes", 2: "Best quality"
     int x, width;         // frame position on its tab
     int firstButtonId;
     bool convertsFrames;  // its modes can convert animation frames

@@ -1,0 +1,147 @@
+#pragma once
+// The cell search of the best-quality modes: for one attribute cell, the bright, ink and paper
+// whose dithered pattern looks closest to the picture, chosen together with the pattern. Each
+// colouring is dithered (error diffusion inside the cell, or an ordered threshold) and scored by
+// the colour difference between the pattern's 2x2 blocks (4x1 on 1-line cells), mixed as light
+// mixes, and the picture's blocks: that is close to how a dithered screen is seen. A small share
+// of each pixel's own distance (CIE76) is added, so that of two patterns that mix alike the one
+// with the picture's own colours wins.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "picture/lab.h"
+
+namespace vextor::best {
+
+enum class Metric { Ciede2000, Cie76, WeightedRgb };  // in the order of Settings::colourMetric
+inline constexpr std::array<const char*, 3> colourMetricLabels{"CIEDE2000", "CIE76", "Weighted RGB"};
+enum class Dither { Diffused, Ordered };
+enum class Pruning { On, Off };
+
+constexpr int kCellWidth = 8;
+constexpr int kMaxCellPixels = 64;
+constexpr int kMaxBlocks = 16;
+
+// A colour in linear light, each channel 0..1 (error may take it outside while diffusing). Left
+// uninitialised by default: cells fill whole arrays of them.
+struct Linear {
+    float r, g, b;
+};
+
+// A colour as the metrics compare it: Lab with its chroma, and gamma-encoded sRGB 0..255 for
+// weighted RGB.
+struct Appearance {
+    Lab lab;
+    double chroma = 0;
+    double r = 0, g = 0, b = 0;
+};
+Appearance appearanceOf(const Linear& c);
+double difference(Metric m, const Appearance& x, const Appearance& y);
+// A cheap bound that difference() never falls below, 0 for weighted RGB. For CIEDE2000: its
+// rotation term takes at most sqrt(3)/2 of the chroma and hue terms' sum of squares, SH never
+// exceeds SC, the chroma and hue differences together are at least the a, b distance, and SC is
+// at most 1 + 0.0675 (C1 + C2).
+double lowerBound(Metric m, const Appearance& x, const Appearance& y);
+
+// One colouring of a cell: set pixels show `ink`, the others `paper`.
+struct Candidate {
+    int ink, paper, bright;
+};
+// Every colouring, without repeats: the 36 without BRIGHT first, then the 35 with it (all-black
+// shows the same either way, so it is tried once).
+std::span<const Candidate> candidates();
+constexpr int kCandidatesWithoutBright = 36;
+
+// The linear-light colour of a ZX colour number with a bright flag, as the renders draw it.
+Linear linearOfColour(int colour, int bright);
+
+// How a search runs: the same for every cell of a conversion.
+struct SearchSetup {
+    int height = 8;            // cell height: 1, 2 or 8 lines
+    Dither dither = Dither::Diffused;
+    Metric metric = Metric::Ciede2000;
+    int kernel = 2;            // error diffusion kernel
+    int strength = 100;        // dither strength in percent
+    bool useBright = true;     // without, only the colourings without BRIGHT
+};
+
+// One cell of the picture.
+struct CellInput {
+    std::array<Linear, kMaxCellPixels> value;   // pixel i = 8 x line + column, error carried in
+    std::array<Linear, kMaxBlocks> blockMean;   // the picture's blocks (2x2, 4x1 on 1-line cells), row by row
+    std::array<Appearance, kMaxBlocks> target;  // the same as the metric sees them
+    std::array<Lab, kMaxCellPixels> pixelLab;   // the picture's own pixels
+    bool rightToLeft = false;                   // scan direction of the cell's lines
+    int top = 0;                                // the cell's first screen line (ordered thresholds)
+    // The cell spreads its whole error among its own pixels (passing the kernel's shares on as
+    // well): for the first cell row of a band, which gets no error from above and would
+    // otherwise dither too little.
+    bool keepsError = false;
+};
+
+struct CellChoice {
+    int candidate = 0;
+    uint64_t pattern = 0;  // bit i set: pixel i shows ink
+    double error = 0;
+};
+
+class CellSearch {
+public:
+    explicit CellSearch(const SearchSetup& setup);
+
+    // The colouring with the least error, ties going to the earlier candidate. With pruning, the
+    // likely winners go first and a colouring is abandoned once a lower bound of its error (the
+    // blocks' lightness bounds, then the true errors of the blocks done plus the bounds of the
+    // rest) shows that it cannot win: the result is the same as without.
+    CellChoice choose(const CellInput& cell, Pruning pruning = Pruning::On) const;
+    // The full error of one colouring and its pattern; with `diffused`, each pixel's error as it
+    // is passed on (for the neighbours outside the cell).
+    CellChoice evaluate(const CellInput& cell, int candidate, std::array<Linear, kMaxCellPixels>* diffused = nullptr) const;
+
+    // In-cell targets of a pixel's error: pixel index and weight.
+    struct Share {
+        int pixel;
+        float weight;
+    };
+    const SearchSetup& setup() const { return setup_; }
+    int pixels() const { return kCellWidth * setup_.height; }
+    int blocks() const { return setup_.height == 1 ? 2 : 2 * setup_.height; }
+    // The kernel's reach outside the cell is the caller's: this gives the whole kernel, mirrored
+    // for right-to-left scans.
+    struct Target {
+        int dx, dy;
+        float weight;
+    };
+    std::span<const Target> kernelTargets(bool rightToLeft) const { return targets_[rightToLeft ? 1 : 0]; }
+
+private:
+    // Colourings dithered and scored side by side; each is abandoned (error infinite) once it
+    // cannot beat `limit` (held by candidate bestIndex). With `diffused`, the first one's errors.
+    static constexpr int kLanes = 4;
+    struct Batch {
+        std::array<int, kLanes> candidate{};
+        int count = 0;
+    };
+    void run(const CellInput& cell, const Batch& batch, double limit, int bestIndex, std::array<CellChoice, kLanes>& out,
+             std::array<Linear, kMaxCellPixels>* diffused) const;
+    // Pixels of scan step n (0..pixels-1) for each direction.
+    std::array<std::array<int, kMaxCellPixels>, 2> order_{};
+    // In-cell shares of each pixel's error, per direction: shares_[keepsError][d][pixel].
+    struct PixelShares {
+        int count = 0;
+        std::array<Share, 12> share;
+    };
+    std::array<std::array<std::array<PixelShares, kMaxCellPixels>, 2>, 2> shares_;
+    std::array<std::vector<Target>, 2> targets_;
+    // Ink fraction above which a pixel shows ink, by screen line mod 8 and column.
+    std::array<std::array<float, kCellWidth>, 8> threshold_{};
+    std::array<uint64_t, kMaxBlocks> blockMask_{};
+    int blockRows_ = 1, blocksPerRow_ = 4, linesPerBlockRow_ = 2;
+    int candidateCount_ = 0;
+    float strength_ = 1;
+    SearchSetup setup_;
+};
+
+}  // namespace vextor::best

@@ -1,0 +1,220 @@
+// The best-quality modes: the cell search against brute force, and the whole modes on pictures
+// whose best screen is known.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "modes/chains_best_search.h"
+#include "modes/driver.h"
+#include "modes/mode_table.h"
+#include "zx/render.h"
+#include "zx/workspace.h"
+
+namespace vextor {
+namespace {
+
+using best::CellChoice;
+using best::CellInput;
+using best::CellSearch;
+using best::Dither;
+using best::Linear;
+using best::Metric;
+using best::Pruning;
+using best::SearchSetup;
+
+struct BestMode {
+    int number;
+    int cellHeight;
+};
+constexpr BestMode kBestModes[] = {{500, 8}, {501, 8}, {502, 1}, {503, 2}};
+
+// A cell as a photograph gives it: a smooth ramp between two colours with a little noise, and
+// some error carried in.
+CellInput photoLikeCell(std::mt19937& rng, int height) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), noise(-0.04f, 0.04f);
+    const Linear a{unit(rng), unit(rng), unit(rng)}, b{unit(rng), unit(rng), unit(rng)};
+    CellInput in;
+    in.rightToLeft = (rng() & 1) != 0;
+    in.top = int(rng() % 8);
+    in.keepsError = rng() % 4 == 0;
+    std::array<Linear, best::kMaxCellPixels> picture{};
+    for (int i = 0; i < 8 * height; ++i) {
+        const float t = float(i % 8 + i / 8) / float(7 + height);
+        auto at = [&](float x, float y) { return std::clamp(x + t * (y - x) + noise(rng), 0.0f, 1.0f); };
+        picture[size_t(i)] = {at(a.r, b.r), at(a.g, b.g), at(a.b, b.b)};
+        in.pixelLab[size_t(i)] = labOfLinear(picture[size_t(i)].r, picture[size_t(i)].g, picture[size_t(i)].b);
+        in.value[size_t(i)] = {picture[size_t(i)].r + noise(rng), picture[size_t(i)].g + noise(rng),
+                               picture[size_t(i)].b + noise(rng)};
+    }
+    const int h = height == 1 ? 1 : 2, w = 4 / h;
+    const int blocks = height == 1 ? 2 : 2 * height;
+    for (int k = 0; k < blocks; ++k) {
+        Linear sum{0, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Linear& p = picture[size_t(8 * (h * (k / (8 / w)) + y) + w * (k % (8 / w)) + x)];
+                sum.r += p.r, sum.g += p.g, sum.b += p.b;
+            }
+        const float n = 4;
+        in.blockMean[size_t(k)] = {sum.r / n, sum.g / n, sum.b / n};
+        in.target[size_t(k)] = best::appearanceOf(in.blockMean[size_t(k)]);
+    }
+    return in;
+}
+
+// Every colouring evaluated in full, the least error winning, ties to the earlier.
+CellChoice bruteForce(const CellSearch& search, const CellInput& in) {
+    CellChoice best{-1, 0, std::numeric_limits<double>::infinity()};
+    const int count = search.setup().useBright ? int(best::candidates().size()) : best::kCandidatesWithoutBright;
+    for (int c = 0; c < count; ++c) {
+        const CellChoice r = search.evaluate(in, c);
+        if (r.error < best.error) best = r;
+    }
+    return best;
+}
+
+TEST(BestCellSearch, PrunedAndUnprunedSearchesEqualBruteForce) {
+    struct Setup {
+        int height;
+        Dither dither;
+        Metric metric;
+        int kernel;
+        int strength;
+        bool useBright;
+    };
+    constexpr Setup kSetups[] = {
+        {8, Dither::Diffused, Metric::Ciede2000, 2, 100, true}, {8, Dither::Ordered, Metric::Ciede2000, 2, 100, true},
+        {8, Dither::Diffused, Metric::Cie76, 4, 73, true},      {8, Dither::Diffused, Metric::WeightedRgb, 7, 100, true},
+        {1, Dither::Diffused, Metric::Ciede2000, 2, 100, true}, {1, Dither::Ordered, Metric::Cie76, 2, 50, true},
+        {2, Dither::Diffused, Metric::Ciede2000, 9, 91, true},  {2, Dither::Diffused, Metric::Ciede2000, 2, 100, false},
+    };
+    std::mt19937 rng(25);
+    for (const Setup& s : kSetups) {
+        const CellSearch search({s.height, s.dither, s.metric, s.kernel, s.strength, s.useBright});
+        for (int n = 0; n < 60; ++n) {
+            const CellInput in = photoLikeCell(rng, s.height);
+            const CellChoice expected = bruteForce(search, in);
+            for (Pruning p : {Pruning::On, Pruning::Off}) {
+                const CellChoice got = search.choose(in, p);
+                ASSERT_EQ(got.candidate, expected.candidate) << "height " << s.height << " cell " << n;
+                ASSERT_EQ(got.pattern, expected.pattern);
+                ASSERT_EQ(got.error, expected.error);
+            }
+        }
+    }
+}
+
+TEST(BestCellSearch, LowerBoundsNeverExceedTheDifference) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int n = 0; n < 5000; ++n) {
+        const best::Appearance x = best::appearanceOf({unit(rng), unit(rng), unit(rng)});
+        const best::Appearance y = best::appearanceOf({unit(rng), unit(rng), unit(rng)});
+        for (Metric m : {Metric::Ciede2000, Metric::Cie76, Metric::WeightedRgb})
+            ASSERT_LE(best::lowerBound(m, x, y), best::difference(m, x, y));
+    }
+}
+
+// The work picture as levels of the rendering palette.
+void paintPicture(Workspace& ws, const std::function<uint32_t(int x, int y)>& colour) {
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const uint32_t c = colour(x, y);
+            ws.work.red(x, y) = int16_t(c & 0xFF);
+            ws.work.green(x, y) = int16_t((c >> 8) & 0xFF);
+            ws.work.blue(x, y) = int16_t((c >> 16) & 0xFF);
+        }
+}
+
+TEST(BestModes, ScreenColouredPictureComesBackExactly) {
+    for (const BestMode& mode : kBestModes) {
+        // Every cell two random colours of one bright in a random pattern.
+        std::mt19937 rng(uint32_t(mode.number));
+        std::vector<std::array<int, 3>> cells(size_t(32 * (192 / mode.cellHeight)));
+        for (auto& c : cells) c = {int(rng() % 8), int(rng() % 8), int(rng() % 2)};
+        std::vector<uint8_t> bits(256 * 192);
+        for (auto& b : bits) b = uint8_t(rng() & 1);
+        auto colour = [&](int x, int y) {
+            const auto& c = cells[size_t(x / 8 + 32 * (y / mode.cellHeight))];
+            return zxColour(bits[size_t(y * 256 + x)] ? c[0] : c[1], c[2]);
+        };
+        Workspace ws;
+        paintPicture(ws, colour);
+        convertScreen(ws, Settings{}, mode.number);
+        int wrong = 0;
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 256; ++x) wrong += ws.resultView.at(x, y) != colour(x, y);
+        EXPECT_EQ(wrong, 0) << "mode " << mode.number;
+    }
+}
+
+TEST(BestModes, FlatColourBetweenTwoColoursBecomesTheirPattern) {
+    // Three parts bright white to one part bright blue, in linear light; no other two colours
+    // of one bright mix to it.
+    const int level = int(std::lround(255 * (1.055 * std::pow(0.75, 1 / 2.4) - 0.055)));
+    const uint32_t flat = uint32_t(level) | uint32_t(level) << 8 | 0xFF0000u;
+    // One-line cells (mode 502) see too little of the pattern to hold it: not asked of them.
+    for (const BestMode& mode : {kBestModes[0], kBestModes[1], kBestModes[3]}) {
+        Workspace ws;
+        paintPicture(ws, [&](int, int) { return flat; });
+        convertScreen(ws, Settings{}, mode.number);
+        const int cells = 32 * (192 / mode.cellHeight);
+        int otherPair = 0;
+        for (int cell = 0; cell < cells; ++cell) {
+            const int ink = ws.screen.ink[size_t(cell)], paper = ws.screen.paper[size_t(cell)];
+            if (ws.screen.bright[size_t(cell)] != 1 || !((ink == 7 && paper == 1) || (ink == 1 && paper == 7))) {
+                ++otherPair;
+                continue;
+            }
+            int set = 0;
+            const int x0 = 8 * (cell % 32), y0 = mode.cellHeight * (cell / 32);
+            for (int y = y0; y < y0 + mode.cellHeight; ++y)
+                for (int x = x0; x < x0 + 8; ++x) set += ws.screen.pixel(x, y);
+            const int blue = ink == 1 ? set : 8 * mode.cellHeight - set;
+            // A quarter blue, spread: near a quarter of the cell's pixels.
+            EXPECT_NEAR(blue, 2 * mode.cellHeight, std::max(1, mode.cellHeight / 2))
+                << "mode " << mode.number << " cell " << cell;
+        }
+        // On two-line cells the pattern now and then drifts and a neighbouring pair wins.
+        EXPECT_LE(otherPair, mode.cellHeight == 2 ? cells / 100 : 0) << "mode " << mode.number;
+    }
+}
+
+TEST(BestModes, SameScreenWhateverRunsAlongside) {
+    std::mt19937 rng(9);
+    std::vector<uint32_t> noise(256 * 192);
+    for (auto& n : noise) n = rng() & 0x3F3F3F;
+    auto photo = [&](int x, int y) {
+        return uint32_t(x) | uint32_t(y + 40) << 8 | uint32_t((x + y) / 2) << 16 | noise[size_t(y * 256 + x)];
+    };
+    for (const BestMode& mode : kBestModes) {
+        Workspace reference;
+        paintPicture(reference, photo);
+        convertScreen(reference, Settings{}, mode.number);
+        // Two conversions at once share the one helper thread: each may get it or not.
+        std::array<Workspace, 2> ws;
+        std::array<std::thread, 2> threads;
+        for (size_t i = 0; i < 2; ++i) {
+            paintPicture(ws[i], photo);
+            threads[i] = std::thread([&, i] { convertScreen(ws[i], Settings{}, mode.number); });
+        }
+        for (auto& t : threads) t.join();
+        for (const Workspace& w : ws) {
+            EXPECT_TRUE(std::equal(w.screen.pixels.begin(), w.screen.pixels.end(), reference.screen.pixels.begin()))
+                << "mode " << mode.number;
+            EXPECT_EQ(w.screen.ink, reference.screen.ink) << "mode " << mode.number;
+            EXPECT_EQ(w.screen.paper, reference.screen.paper) << "mode " << mode.number;
+            EXPECT_EQ(w.screen.bright, reference.screen.bright) << "mode " << mode.number;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vextor
