@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/batch_convert.h"
 #include "cli/commands.h"
 #include "cli/names.h"
 #include "cli/options.h"
@@ -27,8 +28,11 @@ namespace {
 
 constexpr std::string_view kIntro =
     "Usage: vextor-cli convert INPUT [options]\n"
+    "       vextor-cli convert INPUT... -o DIR [options]\n"
     "\n"
-    "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen.\n";
+    "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen. Given several\n"
+    "pictures or folders of them, or a folder as OUT, converts each into DIR under its own\n"
+    "name with the kind's extension, several at once, the same bytes as one call each.\n";
 
 struct Job {
     std::string input;
@@ -43,6 +47,10 @@ struct Job {
     std::string previewPath, fittedPath, paletteFile;
     bool replace = false;
     bool outputGiven = false;  // -o '' is a refused name, not a missing option
+    int jobs = 0;
+    bool quiet = false;
+    bool batchItem = false;  // one picture of a batch: nothing on stdout
+    std::string written;     // the file the save wrote
 };
 
 std::vector<std::string> formatNames() {
@@ -117,6 +125,9 @@ constexpr Option<Job> kOutputOptions[] = {
     {"--yes", "", "replace existing files", [](Job& job, OptionValues&) { return setFlag(job.replace, true); }},
     {"--no-clobber", "", "never replace existing files (the default)",
      [](Job& job, OptionValues&) { return setFlag(job.replace, false); }},
+    {"--jobs", "N", "with many pictures: convert N at once (default: every core)",
+     [](Job& job, OptionValues& in) { return in.intValue(1, 256, job.jobs); }},
+    {"--quiet", "", "no progress bar on the terminal", [](Job& job, OptionValues&) { return setFlag(job.quiet, true); }},
 };
 
 constexpr Option<Job> kPictureOptions[] = {
@@ -145,7 +156,7 @@ OptionSet optionsOf(Job& job) {
 
 // The converter's save request with the file named by -o: a name without extension gets the
 // format's (raw: the screen kind's), a name with one is written as given.
-bool saveOutput(Workspace& ws, Job& job, int kind) {
+bool saveOutput(Workspace& ws, Job& job, int kind, const Reporter& reporter) {
     const std::filesystem::path out(job.output);
     const std::string ext = extensionOf(job.output);
     SaveOptions& o = job.save;
@@ -153,7 +164,6 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
     if (o.tapeName.empty()) o.tapeName = baseNameOf(job.input).substr(0, 9);
     normaliseSaveOptions(o);
     const std::filesystem::path dir = std::filesystem::absolute(out).parent_path();
-    const Reporter reporter = consoleReporter(job.replace);
     SaveResult result;
     if (!job.compressed && !job.format && ext == "cde") job.compressed = CompressedTarget::Cde;
     if (job.compressed) {
@@ -165,6 +175,8 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
             result = saveCompressedScreen(ws.screen, dir, out.filename().string(), o.tapeName, o.compressionMethod,
                                           o.attributeStorage, o.decompressAddress, target, o.remLine, reporter);
         }
+        job.written = result.path.string();
+        if (job.batchItem) return result.saved;
         if (!result.log.empty()) std::printf("%s\n", result.log.c_str());
         if (result.saved) std::printf("%s\nWritten %s\n", result.message.c_str(), result.path.string().c_str());
         return result.saved;
@@ -184,6 +196,7 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
     }
     // Raw saves report in the status line only; here the failure goes to stderr.
     if (!result.saved && o.format == SaveFormat::Raw) reporter.reportError(result.message);
+    job.written = result.path.string();
     return result.saved;
 }
 
@@ -194,19 +207,21 @@ std::vector<std::string_view> convertOptionNames() {
     return optionsOf(job).names();
 }
 
-int runConvert(int argc, char** argv) {
-    Args args(argc, argv, 2);
-    Job job;
-    if (auto stop = readArguments(args, "convert", "INPUT picture", job.input, kIntro, optionsOf(job))) return *stop;
+namespace {
+
+int failed(const Reporter& reporter, const std::string& message) {
+    reporter.reportError(message);
+    return 1;
+}
+
+// One picture from decoding to the saved file; the exit code.
+int convertPicture(Job& job, const Reporter& reporter) {
     Settings& settings = job.conversion.settings;
-    settings = settingsForMode(job.conversion, job.mode);
-    if (job.outputGiven)
-        if (auto problem = outputNameProblem(job.output)) return fail(*problem);
 
     const std::string ext = extensionOf(job.input);
     auto bytes = readWholeFile(job.input);
     auto picture = bytes ? decodePicture(*bytes, ext) : std::nullopt;
-    if (!picture) return fail(job.input + ": Error occured at reading this file");
+    if (!picture) return failed(reporter, job.input + ": Error occured at reading this file");
 
     const ModeEntry& mode = *findMode(job.mode);
     Workspace ws;
@@ -214,7 +229,7 @@ int runConvert(int argc, char** argv) {
     if (!job.paletteFile.empty()) {
         auto spl = readWholeFile(job.paletteFile);
         if (!spl || !loadPaletteFile(ws.screen, *spl, settings.paletteBase))
-            return fail(job.paletteFile + ": cannot read this palette file");
+            return failed(reporter, job.paletteFile + ": cannot read this palette file");
         if (!job.conversion.paletteChosen) settings.palette = PaletteChoice::Custom;
     }
     const Point limits = dragLimits(picture->width, picture->height, mode.geometry);
@@ -223,13 +238,41 @@ int runConvert(int argc, char** argv) {
     const FittedPictures pics = fitPicture(*picture, job.fit, mode.geometry);
     buildWorkPicture(ws.work, pics, job.fit.offset, mode.geometry, settings.greyMask(), settings.rgbWeighted);
     const int ms = convertScreen(ws, settings, job.mode);
-    if (!mode.chain) return fail(ws.report);
+    if (!mode.chain) return failed(reporter, ws.report);
 
-    std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());
+    if (!job.batchItem) std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());
     if (!job.fittedPath.empty() && !writePng(job.fittedPath, pics.fittedView, job.replace)) return 1;
     if (!job.previewPath.empty() && !writePng(job.previewPath, ws.resultView, job.replace)) return 1;
-    if (!job.output.empty() && !saveOutput(ws, job, mode.screenKind)) return 1;
+    if (!job.output.empty() && !saveOutput(ws, job, mode.screenKind, reporter)) return 1;
     return 0;
+}
+
+}  // namespace
+
+int runConvert(int argc, char** argv) {
+    Args args(argc, argv, 2);
+    Job job;
+    std::vector<std::string> inputs;
+    if (auto stop = readArguments(args, "convert", "INPUT picture", inputs, kIntro, optionsOf(job))) return *stop;
+    job.conversion.settings = settingsForMode(job.conversion, job.mode);
+    if (!isBatch(inputs, job.output)) {
+        job.input = inputs[0];
+        if (job.outputGiven)
+            if (auto problem = outputNameProblem(job.output)) return fail(*problem);
+        return convertPicture(job, consoleReporter(job.replace));
+    }
+    if (job.output.empty()) return fail("many pictures need -o DIR, the folder for their screens");
+    if (!job.previewPath.empty() || !job.fittedPath.empty())
+        return fail("--preview and --fitted name one file: give them with one picture only");
+    BatchRequest request{inputs, job.output, job.jobs, job.replace, job.quiet};
+    return runBatch(request, [&job](const std::string& input, const std::string& outputBase, const Reporter& reporter,
+                                    std::string& written) {
+        Job one = job;
+        one.input = input, one.output = outputBase, one.batchItem = true;
+        const int code = convertPicture(one, reporter);
+        written = one.written;
+        return code;
+    });
 }
 
 }  // namespace vextor::cli

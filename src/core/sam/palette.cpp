@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -211,13 +212,14 @@ LevelPairs makeLevelPairs(int base) {
     return p;
 }
 
+// Each base's tables are built the first time a conversion asks for that base, so a run that
+// uses one base (or none) does not pay for all twelve; batch threads may ask at once.
 const LevelPairs& levelPairs(int base) {
-    static const std::array<LevelPairs, 12> all = [] {
-        std::array<LevelPairs, 12> t{};
-        for (int b = 25; b <= 36; ++b) t[size_t(b - 25)] = makeLevelPairs(b);
-        return t;
-    }();
-    return all[size_t(clampBase(base) - 25)];
+    static std::array<LevelPairs, 12> all;
+    static std::array<std::once_flag, 12> built;
+    const size_t slot = size_t(clampBase(base) - 25);
+    std::call_once(built[slot], [slot] { all[slot] = makeLevelPairs(int(slot) + 25); });
+    return all[slot];
 }
 
 // Under the simple distance the channels are independent once the bright bit is fixed: the
