@@ -43,7 +43,7 @@ BatchOutcome convertItem(const std::string& input, const std::string& base, cons
     Collector said;
     std::string written;
     const int code = convertOne(input, base, collectingReporter(said, request.replace), written);
-    if (said.declined) return {BatchStatus::Skipped, said.error};
+    if (said.declined) return {BatchStatus::Skipped, {}};
     if (code != 0) return {BatchStatus::Failed, said.error.empty() ? "not converted" : said.error};
     return {BatchStatus::Converted, written};
 }

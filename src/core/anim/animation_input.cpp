@@ -43,6 +43,7 @@ AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
             return in;
         }
     }
+    in.opened = true;
     if (fixedLayout) {
         in.source = std::make_unique<AviFrameSource>(in.file.bytes(), in.header);
         return in;

@@ -15,6 +15,7 @@ struct AnimationInput {
     AnimHeader header;  // its header, when that reader takes the file
     std::unique_ptr<FrameSource> source;
     bool video = false;
+    bool opened = false;  // the file could be opened (a failure after that is about its content)
     std::string error;  // without a source: the message to show
 };
 
