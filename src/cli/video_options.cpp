@@ -66,7 +66,7 @@ std::optional<double> parseTime(const std::string& text) {
     return std::nullopt;
 }
 
-const Option<VideoInput> kVideoOptions[7] = {
+constinit const Option<VideoInput> kVideoOptions[7] = {
     {"--start", "TIME", "first frame: the one showing at TIME (seconds or [H:]M:S)",
      [](VideoInput& v, OptionValues& in) { return readTime(in, v.selection.start); }},
     {"--duration", "TIME", "take the frames of this long from --start (default: to the end)",

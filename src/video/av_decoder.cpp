@@ -118,7 +118,14 @@ public:
 
     bool nextFrame(RgbImage& out) override {
         if (!receive()) return false;
-        const bool converted = toRgb(out);
+        bool converted = false;
+        // Nothing may be thrown across the plugin's boundary: the program may carry its own
+        // copy of the C++ runtime, which would not recognise it.
+        try {
+            converted = toRgb(out);
+        } catch (const std::exception& e) {
+            error_ = e.what();
+        }
         av_frame_unref(frame_.get());
         return converted;
     }
@@ -205,11 +212,13 @@ private:
 extern "C" __attribute__((visibility("default"))) vextor::VideoDecoder* vextorOpenVideoDecoder(const char* path,
                                                                                                std::string* error) {
     av_log_set_level(AV_LOG_QUIET);  // the reason comes back as text; the library's chatter is not ours
-    auto decoder = std::make_unique<vextor::AvDecoder>();
     std::string reason;
-    if (!decoder->open(path, reason)) {
-        if (error) *error = reason;
-        return nullptr;
+    try {
+        auto decoder = std::make_unique<vextor::AvDecoder>();
+        if (decoder->open(path, reason)) return decoder.release();
+    } catch (const std::exception& e) {
+        reason = e.what();
     }
-    return decoder.release();
+    if (error) *error = reason;
+    return nullptr;
 }

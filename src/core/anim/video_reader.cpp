@@ -40,7 +40,7 @@ OpenVideoDecoder loadPlugin(std::string& error) {
         candidates.push_back(std::filesystem::path(VEXTOR_PLUGIN_DIR) / kVideoPluginName);
         for (const auto& path : candidates) {
             if (!std::filesystem::exists(path, ec)) continue;
-            void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
             if (!handle) {
                 failure = dlerror();
                 continue;

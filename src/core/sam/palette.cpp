@@ -113,22 +113,7 @@ int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distanc
 
 // ---- The prepared Pythagoras search ------------------------------------------------------
 
-namespace {
-
-constexpr int integerRoot(int v) {
-    int r = 0;
-    while ((r + 1) * (r + 1) <= v) ++r;
-    return r;
-}
-
-}  // namespace
-
-// 2 x (integer root of the block's last value + 1) > 2 sqrt(m) for every m of the block.
-const decltype(PythagorasSearch::kRoundingSlack) PythagorasSearch::kRoundingSlack = [] {
-    std::remove_const_t<decltype(kRoundingSlack)> t{};
-    for (size_t b = 0; b < t.size(); ++b) t[b] = 2 * (integerRoot(int(((b + 1) << kSlackBlockBits) - 1)) + 1);
-    return t;
-}();
+constinit const PythagorasSearch::SlackTable PythagorasSearch::kRoundingSlack = PythagorasSearch::makeRoundingSlack();
 
 PythagorasSearch::PythagorasSearch(const Screen& s, int count) : count_(std::clamp(count, 1, 16)) {
     // Unused entries lie at least 1290 away from any colour (no real distance exceeds 442), so
