@@ -79,7 +79,7 @@ TEST(VideoFrameChoice, ByTimeRateAndStep) {
         {"higher rate repeats", &tenFps, {.duration = 0.2, .fps = 20}, {0, 0, 1, 1}},
         {"every third", &tenFps, {.every = 3}, {0, 3, 6, 9}},
         {"rate, then every second", &tenFps, {.fps = 5, .every = 2}, {0, 4, 8}},
-        {"rate over a held still", &uneven, {.fps = 2}, {0, 1, 2, 2, 3}},
+        {"rate over a held still", &uneven, {.fps = 2}, {0, 1, 2, 2, 3, 3, 3}},
         {"the last frame lasts as long as the step before it", &uneven, {.start = 3.3}, {3}},
         {"and no longer", &uneven, {.start = 3.5}, {}},
         {"zero duration", &tenFps, {.duration = 0}, {}},
@@ -108,7 +108,8 @@ constexpr ClipCase kClips[] = {
 // as a PNG gives when fitted and converted the same way.
 TEST(VideoInput, FramesMatchTheOnesFfmpegExtracts) {
     if (!testanim::haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
-    const FitState fits[] = {{}, {.offset = {40, 30}, .snapX = 2}, {.autoResize = true}};
+    // Original size, original size cut at a snapped offset, automatic resize.
+    const FitState fits[] = {FitState{}, FitState{false, {40, 30}, 2, 0}, FitState{true, {}, 0, 0}};
     for (const ClipCase& c : kClips) {
         if (!ffmpegHas(c.encoder)) continue;
         TempDir tmp;
@@ -117,7 +118,7 @@ TEST(VideoInput, FramesMatchTheOnesFfmpegExtracts) {
         const std::vector<RgbImage> expected = ffmpegFrames(clip, tmp.path);
         ASSERT_EQ(expected.size(), 6u) << c.name;
         for (const FitState& fit : fits) {
-            VideoOpen video = openVideo(clip.string(), {.fit = fit});
+            VideoOpen video = openVideo(clip.string(), VideoInput{FrameSelection{}, fit});
             ASSERT_TRUE(video.source) << c.name << ": " << video.error;
             ASSERT_EQ(video.source->frameCount(), 6) << c.name;
             Workspace fromVideo, fromPng;
@@ -141,7 +142,7 @@ TEST(VideoInput, ChosenFramesAreTheFramesAtThoseTimes) {
     const std::vector<RgbImage> all = ffmpegFrames(clip, tmp.path);
     ASSERT_EQ(all.size(), 10u);
     // From 0.3 s at 5 frames a second, every second one: source frames 3, 7.
-    VideoOpen video = openVideo(clip.string(), {.selection = {.start = 0.3, .fps = 5, .every = 2}});
+    VideoOpen video = openVideo(clip.string(), VideoInput{FrameSelection{0.3, -1, 5, 2}, FitState{}});
     ASSERT_TRUE(video.source) << video.error;
     ASSERT_EQ(video.source->frameCount(), 2);
     Workspace ws, expected;
@@ -230,7 +231,9 @@ TEST(AnimationInput, UnreadableFilesGetTheirMessages) {
         const AnimationInput in = openAnimation(c.path, {});
         EXPECT_FALSE(in.source) << c.path;
         EXPECT_EQ(in.error.substr(0, c.message.size()), c.message) << in.error;
-        if (c.message.back() == ' ') EXPECT_GT(in.error.size(), c.message.size()) << "a reason follows the name";
+        if (c.message.back() == ' ') {
+            EXPECT_GT(in.error.size(), c.message.size()) << "a reason follows the name";
+        }
     }
 }
 

@@ -94,6 +94,7 @@ std::vector<int> selectFrames(std::span<const double> times, const FrameSelectio
     const double start = std::max(selection.start, 0.0);
     const double videoEnd = times.back() + lastFrameLength(times);
     const double end = selection.duration >= 0 ? std::min(start + selection.duration, videoEnd) : videoEnd;
+    if (start >= end - kTimeSlack) return chosen;
     if (selection.fps > 0) {
         for (long k = 0;; ++k) {
             const double t = start + double(k) / selection.fps;
