@@ -69,7 +69,7 @@ std::optional<double> parseTime(const std::string& text) {
 constinit const Option<VideoInput> kVideoOptions[7] = {
     {"--start", "TIME", "first frame: the one showing at TIME (seconds or [H:]M:S)",
      [](VideoInput& v, OptionValues& in) { return readTime(in, v.selection.start); }},
-    {"--duration", "TIME", "take the frames of this long from --start (default: to the end)",
+    {"--duration", "TIME", "how much of the video to take from --start (default: to the end)",
      [](VideoInput& v, OptionValues& in) { return readTime(in, v.selection.duration); }},
     {"--fps", "N", "N frames a second, each the one showing at its time (frames are\ndropped or repeated; default: every frame)",
      [](VideoInput& v, OptionValues& in) { return readRate(in, v.selection.fps); }},
