@@ -18,8 +18,10 @@ std::vector<uint8_t> headOf(const std::string& path) {
     return head;
 }
 
+// An AVI, or a RIFF file too short to say what it holds.
 bool isAvi(const std::vector<uint8_t>& head) {
-    return head.size() >= 12 && std::memcmp(head.data(), "RIFF", 4) == 0 && std::memcmp(head.data() + 8, "AVI ", 4) == 0;
+    if (head.size() < 4 || std::memcmp(head.data(), "RIFF", 4) != 0) return false;
+    return head.size() < 12 || std::memcmp(head.data() + 8, "AVI ", 4) == 0;
 }
 
 bool compressed(const std::vector<uint8_t>& head) {
