@@ -96,10 +96,9 @@ private:
 
 }  // namespace
 
-bool isBatch(const std::vector<std::string>& inputs, const std::string& output) {
+bool isBatch(const std::vector<std::string>& inputs) {
     std::error_code ec;
     if (inputs.size() > 1) return true;
-    if (!output.empty() && (output.back() == '/' || fs::is_directory(output, ec))) return true;
     return std::any_of(inputs.begin(), inputs.end(), [&](const std::string& in) { return fs::is_directory(in, ec); });
 }
 

@@ -9,9 +9,9 @@
 
 namespace vextor::cli {
 
-// True when `inputs` and `output` ask for a batch: more than one input, a folder among the
-// inputs, or an output that is a folder (an existing one, or a name ending in "/").
-bool isBatch(const std::vector<std::string>& inputs, const std::string& output);
+// True when the inputs ask for a batch: more than one, or a folder among them. One picture
+// keeps the single-file rules, whatever -o names.
+bool isBatch(const std::vector<std::string>& inputs);
 
 // The pictures the inputs name: files as given, folders by their PC picture files in name order.
 std::vector<std::string> expandInputs(const std::vector<std::string>& inputs);

@@ -31,8 +31,8 @@ constexpr std::string_view kIntro =
     "       vextor-cli convert INPUT... -o DIR [options]\n"
     "\n"
     "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen. Given several\n"
-    "pictures or folders of them, or a folder as OUT, converts each into DIR under its own\n"
-    "name with the kind's extension, several at once, the same bytes as one call each.\n";
+    "pictures or folders of them, converts each into DIR under its own name with the kind's\n"
+    "extension, several at once, the same bytes as one call each.\n";
 
 struct Job {
     std::string input;
@@ -255,7 +255,7 @@ int runConvert(int argc, char** argv) {
     std::vector<std::string> inputs;
     if (auto stop = readArguments(args, "convert", "INPUT picture", inputs, kIntro, optionsOf(job))) return *stop;
     job.conversion.settings = settingsForMode(job.conversion, job.mode);
-    if (!isBatch(inputs, job.output)) {
+    if (!isBatch(inputs)) {
         job.input = inputs[0];
         if (job.outputGiven)
             if (auto problem = outputNameProblem(job.output)) return fail(*problem);
