@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "anim/anim_run.h"
-#include "anim/avi_reader.h"
+#include "anim/animation_input.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/names.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/progress.h"
 #include "cli/settings_options.h"
+#include "cli/video_options.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "modes/settings_text.h"
@@ -27,11 +29,13 @@ namespace vextor::cli {
 namespace {
 
 constexpr std::string_view kIntro =
-    "Usage: vextor-cli animate INPUT.avi [options]\n"
+    "Usage: vextor-cli animate INPUT [options]\n"
     "\n"
-    "Converts every frame of an uncompressed 24-bit 256x192 AVI with the same mode and settings\n"
-    "and saves each one as 000000001.scr, 000000002.scr ... (or .bmp, .png, .jpg), or all of\n"
-    "them into one tape file.\n";
+    "Converts every frame of an animation with the same mode and settings and saves each one\n"
+    "as 000000001.scr, 000000002.scr ... (or .bmp, .png, .jpg), or all of them into one tape\n"
+    "file. INPUT is an uncompressed 24-bit 256x192 AVI or any video the FFmpeg libraries\n"
+    "read (MP4, WebM, MKV, MOV, animated GIF, compressed AVI), whose frames are fitted as a\n"
+    "picture is.\n";
 
 struct Job {
     std::string input, output;
@@ -43,6 +47,8 @@ struct Job {
     std::optional<uint32_t> seed;
     bool replace = false;
     bool outputGiven = false;  // -o '' is a refused name, not a missing option
+    VideoInput video;
+    bool quiet = false;
 };
 
 bool applyMode(Job& job, OptionValues& in) {
@@ -90,20 +96,17 @@ constexpr Option<Job> kOwnOptions[] = {
     {"--seed", "N", "seed of the random dither; frame n starts from N + n - 1",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
     {"--mode", "N", modeHelp, applyMode},
+    {"--quiet", "", "no progress bar on the terminal",
+     [](Job& job, OptionValues&) { return setFlag(job.quiet, true); }},
 };
 
 OptionSet optionsOf(Job& job) {
     OptionSet options(26);
     options.add("Output:", kOwnOptions, job);
+    options.add("Video input:", kVideoOptions, job.video);
     options.add("Settings (defaults as in the converter window):", kSettingsOptions, job.conversion);
     options.add("Frame files:", kRawOptions, job.save);
     return options;
-}
-
-// One line per frame, flushed, so that whoever reads a pipe sees the run as it goes.
-void progress(int n, int m) {
-    std::printf("%s\n", animProgressTitle(n, m).c_str());
-    std::fflush(stdout);
 }
 
 // The frame folder with its parents; the problem when it cannot be made.
@@ -115,13 +118,17 @@ std::optional<std::string> makeFolder(const std::filesystem::path& dir) {
     return std::string(kCannotOpenText) + " " + fileErrorText(dir, ec.value());
 }
 
-// Frames first..last converted side by side, one workspace each.
+// Frames first..last loaded in order (a video decodes forwards), then converted side by side,
+// one workspace each.
 void convertBatch(const AnimationRun& run, std::vector<Workspace>& spaces, int first, int last,
                   std::vector<char>& loaded) {
+    std::fill(loaded.begin(), loaded.end(), 0);
+    for (int n = first; n <= last; ++n) {
+        loaded[size_t(n - first)] = run.loadFrame(spaces[size_t(n - first)], n);
+        if (!loaded[size_t(n - first)]) break;
+    }
     auto work = [&](size_t i) {
-        const int n = first + int(i);
-        loaded[i] = run.loadFrame(spaces[i], n);
-        if (loaded[i]) run.convertRunFrame(spaces[i], n);
+        if (loaded[i]) run.convertRunFrame(spaces[i], first + int(i));
     };
     std::vector<std::thread> helpers;
     const size_t count = size_t(last - first + 1);
@@ -172,10 +179,8 @@ int runAnimate(int argc, char** argv) {
                                                              setup.save.fileName == "..")))
         return fail("'" + job.output + "': " + std::string(kNameNotValidText));
 
-    AnimFile file;
-    if (auto problem = file.open(job.input)) return fail(*problem);
-    const AnimHeader header = readAnimHeader(file.bytes());
-    if (header.error != AnimError::None) return fail(animErrorText(header));
+    AnimationInput input = openAnimation(job.input, job.video);
+    if (!input.source) return fail(input.error);
     // The frame folder is made only for an input that will fill it.
     if (!tape)
         if (auto problem = makeFolder(setup.dir)) return fail(*problem);
@@ -183,11 +188,12 @@ int runAnimate(int argc, char** argv) {
     Reporter reporter = consoleReporter(job.replace);
     reporter.status = nullptr;  // one line per frame is enough
     Workspace ws;
-    AnimationRun run(file.bytes(), header, ws, setup, reporter);
+    AnimationRun run(*input.source, ws, setup, reporter);
     // The preview the window shows before the run: frame 1 converted once, which is also the
     // state every frame's conversion starts from.
     if (run.loadFrame(ws, 1)) convertFrame(ws, setup.settings, setup.mode);
     if (!run.start().saved) return 1;
+    ProgressBar progress(run.frameCount(), progressWanted(job.quiet));
 
     // A truncated file or a failed save ends the run; what was saved so far stays.
     bool stopped = false;
@@ -198,7 +204,8 @@ int runAnimate(int argc, char** argv) {
                 stopped = true;
                 break;
             }
-            progress(f.frame, run.frameCount());
+            progress.print(animProgressTitle(f.frame, run.frameCount()));
+            progress.update(f.frame);
         }
     } else {
         std::vector<Workspace> spaces(size_t(job.threads), ws);
@@ -215,11 +222,13 @@ int runAnimate(int argc, char** argv) {
                     stopped = true;
                 } else {
                     run.advanceTo(n, false);
-                    progress(n, run.frameCount());
+                    progress.print(animProgressTitle(n, run.frameCount()));
+                    progress.update(n);
                 }
             }
         }
     }
+    progress.finish();
     const SaveResult closed = run.finish();
     if (stopped || !closed.saved || run.failures() > 0) return 1;
     std::printf("%s\n", std::string(kAnimFinishedText).c_str());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/batch_convert.h"
 #include "cli/commands.h"
 #include "cli/names.h"
 #include "cli/options.h"
@@ -30,8 +31,11 @@ namespace {
 
 constexpr std::string_view kIntro =
     "Usage: vextor-cli convert INPUT [options]\n"
+    "       vextor-cli convert INPUT... -o DIR [options]\n"
     "\n"
-    "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen.\n";
+    "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen. Given several\n"
+    "pictures or folders of them, converts each into DIR under its own name with the kind's\n"
+    "extension, several at once, the same bytes as one call each.\n";
 
 struct Job {
     std::string input;
@@ -49,6 +53,10 @@ struct Job {
     PictureDecodeOptions decode;
     bool bestOffset = false;
     std::optional<ReportStyle> report;
+    int jobs = 0;
+    bool quiet = false;
+    bool batchItem = false;  // one picture of a batch: nothing on stdout
+    std::string written;     // the file the save wrote
 };
 
 std::vector<std::string> formatNames() {
@@ -129,6 +137,9 @@ constexpr Option<Job> kOutputOptions[] = {
     {"--yes", "", "replace existing files", [](Job& job, OptionValues&) { return setFlag(job.replace, true); }},
     {"--no-clobber", "", "never replace existing files (the default)",
      [](Job& job, OptionValues&) { return setFlag(job.replace, false); }},
+    {"--jobs", "N", "with many pictures: convert N at once (default: every core)",
+     [](Job& job, OptionValues& in) { return in.intValue(1, 256, job.jobs); }},
+    {"--quiet", "", "no progress bar on the terminal", [](Job& job, OptionValues&) { return setFlag(job.quiet, true); }},
 };
 
 constexpr Option<Job> kPictureOptions[] = {
@@ -168,7 +179,7 @@ OptionSet optionsOf(Job& job) {
 
 // The converter's save request with the file named by -o: a name without extension gets the
 // format's (raw: the screen kind's), a name with one is written as given.
-bool saveOutput(Workspace& ws, Job& job, int kind) {
+bool saveOutput(Workspace& ws, Job& job, int kind, const Reporter& reporter) {
     const std::filesystem::path out(job.output);
     const std::string ext = extensionOf(job.output);
     SaveOptions& o = job.save;
@@ -176,7 +187,6 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
     if (o.tapeName.empty()) o.tapeName = baseNameOf(job.input).substr(0, 9);
     normaliseSaveOptions(o);
     const std::filesystem::path dir = std::filesystem::absolute(out).parent_path();
-    const Reporter reporter = consoleReporter(job.replace);
     SaveResult result;
     if (!job.compressed && !job.format && ext == "cde") job.compressed = CompressedTarget::Cde;
     if (job.compressed) {
@@ -188,6 +198,8 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
             result = saveCompressedScreen(ws.screen, dir, out.filename().string(), o.tapeName, o.compressionMethod,
                                           o.attributeStorage, o.decompressAddress, target, o.remLine, reporter);
         }
+        job.written = result.path.string();
+        if (job.batchItem) return result.saved;
         if (!result.log.empty()) std::printf("%s\n", result.log.c_str());
         if (result.saved) std::printf("%s\nWritten %s\n", result.message.c_str(), result.path.string().c_str());
         return result.saved;
@@ -207,6 +219,7 @@ bool saveOutput(Workspace& ws, Job& job, int kind) {
     }
     // Raw saves report in the status line only; here the failure goes to stderr.
     if (!result.saved && o.format == SaveFormat::Raw) reporter.reportError(result.message);
+    job.written = result.path.string();
     return result.saved;
 }
 
@@ -217,18 +230,20 @@ std::vector<std::string_view> convertOptionNames() {
     return optionsOf(job).names();
 }
 
-int runConvert(int argc, char** argv) {
-    Args args(argc, argv, 2);
-    Job job;
-    if (auto stop = readArguments(args, "convert", "INPUT picture", job.input, kIntro, optionsOf(job))) return *stop;
+namespace {
+
+int failed(const Reporter& reporter, const std::string& message) {
+    reporter.reportError(message);
+    return 1;
+}
+
+// One picture from decoding to the saved file; the exit code.
+int convertPicture(Job& job, const Reporter& reporter) {
     Settings& settings = job.conversion.settings;
-    settings = settingsForMode(job.conversion, job.mode);
-    if (job.outputGiven)
-        if (auto problem = outputNameProblem(job.output)) return fail(*problem);
 
     const std::string ext = extensionOf(job.input);
     PictureLoad load = loadPictureFile(job.input, ext, job.decode);
-    if (!load.picture) return fail(job.input + ": Error occured at reading this file\n" + load.error);
+    if (!load.picture) return failed(reporter, job.input + ": Error occured at reading this file\n" + load.error);
     if (!load.warning.empty()) std::fprintf(stderr, "vextor-cli: %s: %s\n", job.input.c_str(), load.warning.c_str());
     const auto& picture = load.picture;
 
@@ -238,7 +253,7 @@ int runConvert(int argc, char** argv) {
     if (!job.paletteFile.empty()) {
         auto spl = readWholeFile(job.paletteFile);
         if (!spl || !loadPaletteFile(ws.screen, *spl, settings.paletteBase))
-            return fail(job.paletteFile + ": cannot read this palette file");
+            return failed(reporter, job.paletteFile + ": cannot read this palette file");
         if (!job.conversion.paletteChosen) settings.palette = PaletteChoice::Custom;
     }
     const Point limits = dragLimits(picture->width, picture->height, mode.geometry);
@@ -251,27 +266,55 @@ int runConvert(int argc, char** argv) {
             w.screen.samPalette = ws.screen.samPalette;
         };
         const std::optional<BestOffset> best = findBestOffset(setup, job.mode);
-        if (!best) return fail(job.input + ": no offset could be tried");
+        if (!best) return failed(reporter, job.input + ": no offset could be tried");
         job.fit.offset = best->offset;
-        std::printf("%s\n", bestOffsetText(*best).c_str());
+        if (!job.batchItem) std::printf("%s\n", bestOffsetText(*best).c_str());
     }
     const FittedPictures pics = fitPicture(*picture, job.fit, mode.geometry);
     buildWorkPicture(ws.work, pics, job.fit.offset, mode.geometry, settings.greyMask(), settings.rgbWeighted);
     const auto start = std::chrono::steady_clock::now();
     const int ms = convertScreen(ws, settings, job.mode);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    if (!mode.chain) return fail(ws.report);
+    if (!mode.chain) return failed(reporter, ws.report);
 
     if (job.report) {
         const QualityFigure figure = measureQuality(pics.fittedView, ws.resultView, pixelRectOf(settings.area));
         std::printf("%s\n", conversionReport(*job.report, job.mode, elapsed.count(), figure).c_str());
-    } else {
+    } else if (!job.batchItem) {
         std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());
     }
     if (!job.fittedPath.empty() && !writePng(job.fittedPath, pics.fittedView, job.replace)) return 1;
     if (!job.previewPath.empty() && !writePng(job.previewPath, ws.resultView, job.replace)) return 1;
-    if (!job.output.empty() && !saveOutput(ws, job, mode.screenKind)) return 1;
+    if (!job.output.empty() && !saveOutput(ws, job, mode.screenKind, reporter)) return 1;
     return 0;
+}
+
+}  // namespace
+
+int runConvert(int argc, char** argv) {
+    Args args(argc, argv, 2);
+    Job job;
+    std::vector<std::string> inputs;
+    if (auto stop = readArguments(args, "convert", "INPUT picture", inputs, kIntro, optionsOf(job))) return *stop;
+    job.conversion.settings = settingsForMode(job.conversion, job.mode);
+    if (!isBatch(inputs)) {
+        job.input = inputs[0];
+        if (job.outputGiven)
+            if (auto problem = outputNameProblem(job.output)) return fail(*problem);
+        return convertPicture(job, consoleReporter(job.replace));
+    }
+    if (job.output.empty()) return fail("many pictures need -o DIR, the folder for their screens");
+    if (!job.previewPath.empty() || !job.fittedPath.empty())
+        return fail("--preview and --fitted name one file: give them with one picture only");
+    BatchRequest request{inputs, job.output, job.jobs, job.replace, job.quiet};
+    return runBatch(request, [&job](const std::string& input, const std::string& outputBase, const Reporter& reporter,
+                                    std::string& written) {
+        Job one = job;
+        one.input = input, one.output = outputBase, one.batchItem = true;
+        const int code = convertPicture(one, reporter);
+        written = one.written;
+        return code;
+    });
 }
 
 }  // namespace vextor::cli

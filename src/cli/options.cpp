@@ -93,6 +93,17 @@ std::vector<std::string_view> OptionSet::names() const {
 
 std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
                                  std::string& positional, std::string_view intro, const OptionSet& options) {
+    std::vector<std::string> positionals;
+    if (auto stop = readArguments(args, command, what, positionals, intro, options)) return stop;
+    if (positionals.size() > 1)
+        return fail("only one " + what + ", got '" + positionals[0] + "' and '" + positionals[1] + "'");
+    positional = positionals[0];
+    return std::nullopt;
+}
+
+std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
+                                 std::vector<std::string>& positionals, std::string_view intro,
+                                 const OptionSet& options) {
     std::string error;
     while (!args.done()) {
         const std::string opt = args.next();
@@ -101,15 +112,14 @@ std::optional<int> readArguments(Args& args, std::string_view command, const std
             return 0;
         }
         if (opt.size() < 2 || opt[0] != '-') {
-            if (!positional.empty()) return fail("only one " + what + ", got '" + positional + "' and '" + opt + "'");
-            positional = opt;
+            positionals.push_back(opt);
             continue;
         }
         const auto applied = options.apply(opt, args, error);
         if (!applied) return fail("unknown option '" + opt + "' (see vextor-cli " + std::string(command) + " --help)");
         if (!*applied) return fail(error);
     }
-    if (positional.empty()) return fail("no " + what + " (see vextor-cli " + std::string(command) + " --help)");
+    if (positionals.empty()) return fail("no " + what + " (see vextor-cli " + std::string(command) + " --help)");
     return std::nullopt;
 }
 

@@ -81,5 +81,9 @@ private:
 // should go on.
 std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
                                  std::string& positional, std::string_view intro, const OptionSet& options);
+// The same for a command that takes one or more positional arguments.
+std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
+                                 std::vector<std::string>& positionals, std::string_view intro,
+                                 const OptionSet& options);
 
 }  // namespace vextor::cli

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "base/progress_meter.h"
 #include "converter_window.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
@@ -109,12 +110,13 @@ void AnimationSession::saveAll() {
     setup.settings = panel->readSettings();
     setup.save = panel->saveOptions();
     setup.dir = std::filesystem::current_path();
-    AnimationRun run(file_.bytes(), header_, window_.ws_, setup, window_.reporter());
+    AnimationRun run(*input_.source, window_.ws_, setup, window_.reporter());
     if (!run.start().saved) {
         end(Outcome::ContainerFailed);
         return;
     }
     const int m = run.frameCount();
+    const ProgressMeter meter(m);
     while (!run.done()) {
         const int n = run.frame() + 1;
         if (n > 1) window_.setWindowTitle(fromCore(animProgressTitle(n, m)));
@@ -129,6 +131,8 @@ void AnimationSession::saveAll() {
         }
         showFrame();
         window_.showResult();
+        // The figures the command line's progress bar shows.
+        window_.setStatusText(3, fromCore(progressText(meter.at(n))));
         if (n == m) break;
         window_.setStatusText(1, fromCore(frameConversionTimeText(f.elapsedMs)));
         window_.setStatusText(2, fromCore(estimatedEndText(f.elapsedMs, n, m)));
@@ -144,22 +148,18 @@ AnimationSession::Outcome AnimationSession::run(const QString& fileName, const Q
     panel->setBaseName(baseName);
     disableControls();
 
-    if (auto problem = file_.open(QFile::encodeName(fileName).toStdString())) {
-        services_.message(&window_, QStringLiteral("Error"), fromCore(*problem));
+    input_ = openAnimation(QFile::encodeName(fileName).toStdString(), {});
+    if (!input_.source) {
+        services_.message(&window_, QStringLiteral("Error"), fromCore(input_.error));
+        // A file that could not even be opened ends there; one that was read ends as usual.
+        if (input_.opened)
+            services_.message(&window_, QStringLiteral("Done"), fromCore(std::string(kAnimFinishedText)));
         restoreControls();
         return Outcome::HeaderError;
     }
-    header_ = readAnimHeader(file_.bytes());
-    if (header_.error != AnimError::None) {
-        services_.message(&window_, QStringLiteral("Error"), fromCore(animErrorText(header_)));
-        services_.message(&window_, QStringLiteral("Done"), fromCore(std::string(kAnimFinishedText)));
-        file_.close();
-        restoreControls();
-        return Outcome::HeaderError;
-    }
-    if (!readAnimFrame(file_.bytes(), header_, 1, window_.ws_.work)) {
-        services_.message(&window_, QStringLiteral("Error"), fromCore(animTruncatedText(1)));
-        file_.close();
+    if (!input_.source->load(1, window_.ws_.work)) {
+        services_.message(&window_, QStringLiteral("Error"), fromCore(input_.source->failure(1)));
+        input_ = {};
         restoreControls();
         return Outcome::HeaderError;
     }
@@ -169,7 +169,7 @@ AnimationSession::Outcome AnimationSession::run(const QString& fileName, const Q
     loop_ = std::make_unique<QEventLoop>();
     loop_->exec();
     loop_.reset();
-    file_.close();
+    input_ = {};
     restoreControls();
     return outcome_;
 }

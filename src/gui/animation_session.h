@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "anim/anim_run.h"
-#include "anim/avi_reader.h"
+#include "anim/animation_input.h"
 
 class QEventLoop;
 class QWidget;
@@ -47,8 +47,7 @@ private:
 
     ConverterWindow& window_;
     Services& services_;
-    AnimFile file_;
-    AnimHeader header_;
+    AnimationInput input_;
     std::unique_ptr<QEventLoop> loop_;
     Outcome outcome_ = Outcome::Finished;
     bool saving_ = false;

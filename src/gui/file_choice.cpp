@@ -12,11 +12,10 @@ struct RequestFilter {
     const char* filterExtensions;  // offered by the request, blank-separated
 };
 
-// The request offers only AVI among the animations (the only kind that can be read); the
-// classification still sends other video files there rather than into the converter.
+// Animations: any video the FFmpeg libraries read (an uncompressed 256x192 AVI without them).
 constexpr RequestFilter kRequestFilters[] = {
     {"PC pic files", "bmp jpg jpeg png iff gif"},
-    {"Anim", "avi"},
+    {"Anim", "avi mpg mpeg wmv asf mp4 m4v mov mkv webm"},
     {"ZX files", "scr mlt mtl atr chk cck rgb lcm lce afl ifl blk blc ss4 ss3 sl4"},
     {"Special", "sp0 tl0 fns"},
 };

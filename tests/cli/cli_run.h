@@ -17,8 +17,9 @@ struct CliRun {
     std::string out;  // stdout and stderr together
 };
 
-inline CliRun runCli(const std::string& args) {
-    const std::string command = std::string(VEXTOR_CLI) + " " + args + " 2>&1";
+// Any shell command, stdout and stderr together.
+inline CliRun runCliCommand(const std::string& shellCommand) {
+    const std::string command = shellCommand + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     CliRun run{-1, {}};
     if (!pipe) return run;
@@ -29,6 +30,8 @@ inline CliRun runCli(const std::string& args) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+inline CliRun runCli(const std::string& args) { return runCliCommand(std::string(VEXTOR_CLI) + " " + args); }
 
 // A scratch folder for each test, named after it and removed afterwards.
 class CliFolderTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "picture/image.h"
@@ -92,6 +93,25 @@ TEST(SamPalette, NearestSamColourEqualsTheFullSearch) {
             EXPECT_EQ(mismatches, 0) << "base " << base << (d == Distance::Simple ? " simple" : " Pythagoras");
         }
     }
+}
+
+// Each base's tables are built when a search first needs them; batch conversions search from
+// several threads at once, so the first uses race. Every thread must see complete tables.
+TEST(SamPalette, LevelTablesBuiltOnFirstUseFromManyThreads) {
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(4, 0);
+    for (size_t t = 0; t < mismatches.size(); ++t)
+        threads.emplace_back([t, &mismatches] {
+            for (int k = 0; k < 12; ++k) {
+                const int base = 25 + int((k + 3 * t) % 12);  // each thread starts at another base
+                const SamColourTable table = computeSamColourRgb(base);
+                for (int c = 0; c < 256; c += 5)
+                    mismatches[t] += nearestSamColour(table, c, 255 - c, c / 2, Distance::Pythagoras) !=
+                                     bruteNearest(base, c, 255 - c, c / 2, Distance::Pythagoras);
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 TEST(SamPalette, PreparedPythagorasSearchEqualsTheEntrySearch) {

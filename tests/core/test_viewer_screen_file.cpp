@@ -230,6 +230,7 @@ TEST(Recognition, ClassifyByExtension) {
         {"Sl4", FileClass::ScreenFile}, {"blc", FileClass::ScreenFile}, {"fns", FileClass::Special},
         {"tl0", FileClass::Special},   {"ss2", FileClass::Other},      {"cdi", FileClass::Other},
         {"", FileClass::Other},        {"tap", FileClass::Other},
+        {"mp4", FileClass::Animation}, {"WebM", FileClass::Animation},
     };
     for (const auto& [ext, cls] : cases) EXPECT_EQ(classifyFile(ext), cls) << ext;
     // Every extension the recognition table reads is a screen file.

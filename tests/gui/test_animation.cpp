@@ -1,8 +1,11 @@
 // The converter window's animation variant driven offscreen: set-up, preview, saving run,
 // abort and header errors, and the controls given back on every way out.
+#include <cstdlib>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +78,29 @@ private slots:
         QVERIFY(named(w, "painter")->isEnabled());
         QVERIFY(w.modeButton(100)->isEnabled());
         QVERIFY(named(w, "tapeName")->isEnabled());
+        QDir::setCurrent(oldCwd);
+    }
+
+    // A video goes the same way: its frames fitted, saved one file each, and the status shows
+    // the figures of the run (count, rate, time left).
+    void videoSavedFrameByFrame() {
+        QTemporaryDir dir;
+        const QString clip = dir.filePath("clip.mp4");
+        const QString make = QStringLiteral("ffmpeg -v error -y -f lavfi -i testsrc2=size=320x240:rate=10 -frames:v 4 "
+                                            "-c:v libx264 -pix_fmt yuv420p '%1' >/dev/null 2>&1").arg(clip);
+        if (std::system(make.toLocal8Bit().constData()) != 0) QSKIP("ffmpeg with libx264 is not installed");
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        FakeServices services;
+        services.answers << clip;
+        ConverterWindow w(&services);
+        w.show();
+        QTimer::singleShot(0, [&] { QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton); });
+        w.start(QString());
+        for (int k = 1; k <= 4; ++k) QVERIFY(QFile::exists(dir.filePath(QStringLiteral("00000000%1.scr").arg(k))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("000000005.scr"))));
+        QCOMPARE(services.messages.last(), qMakePair(QStringLiteral("Done"), QStringLiteral("File conversion finished")));
+        QVERIFY(w.statusField(3)->text().startsWith(QStringLiteral("4/4  ")));
         QDir::setCurrent(oldCwd);
     }
 

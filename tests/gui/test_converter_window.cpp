@@ -305,11 +305,12 @@ private slots:
     void openRequestFilterList() {
         QCOMPARE(openRequestFilters(),
                  QStringLiteral("PC pic files (*.bmp *.jpg *.jpeg *.png *.iff *.gif);;"
-                                "Anim (*.avi);;"
+                                "Anim (*.avi *.mpg *.mpeg *.wmv *.asf *.mp4 *.m4v *.mov *.mkv *.webm);;"
                                 "ZX files (*.scr *.mlt *.mtl *.atr *.chk *.cck *.rgb *.lcm *.lce *.afl *.ifl "
                                 "*.blk *.blc *.ss4 *.ss3 *.sl4);;"
                                 "Special (*.sp0 *.tl0 *.fns);;"
-                                "All supported (*.bmp *.jpg *.jpeg *.png *.iff *.gif *.avi *.scr *.mlt *.mtl "
+                                "All supported (*.bmp *.jpg *.jpeg *.png *.iff *.gif *.avi *.mpg *.mpeg *.wmv "
+                                "*.asf *.mp4 *.m4v *.mov *.mkv *.webm *.scr *.mlt *.mtl "
                                 "*.atr *.chk *.cck *.rgb *.lcm *.lce *.afl *.ifl *.blk *.blc *.ss4 *.ss3 "
                                 "*.sl4 *.sp0 *.tl0 *.fns)"));
     }

@@ -71,14 +71,19 @@ std::string estimatedEndText(int elapsedMs, int n, int m) {
 
 AnimationRun::AnimationRun(std::span<const uint8_t> file, const AnimHeader& header, Workspace& ws,
                            AnimRunSetup setup, const Reporter& reporter)
-    : file_(file), header_(header), ws_(ws), setup_(std::move(setup)), reporter_(reporter) {
+    : AnimationRun(*new AviFrameSource(file, header), ws, std::move(setup), reporter) {
+    ownSource_.reset(source_);
+    if (header.error != AnimError::None) ended_ = true;
+}
+
+AnimationRun::AnimationRun(FrameSource& source, Workspace& ws, AnimRunSetup setup, const Reporter& reporter)
+    : source_(&source), ws_(ws), setup_(std::move(setup)), reporter_(reporter) {
     // Frames are saved without ColourDraw, whatever the options say.
     Settings plain = setup_.settings;
     plain.rainbowOn = false;
     raw_ = rawOptionsFrom(setup_.save, plain);
     const ModeEntry* entry = findMode(setup_.mode);
     kind_ = entry ? entry->screenKind : 0;
-    if (header_.error != AnimError::None) ended_ = true;
 }
 
 SaveResult AnimationRun::start() {
@@ -94,7 +99,7 @@ SaveResult AnimationRun::start() {
     return r;
 }
 
-bool AnimationRun::loadFrame(Workspace& ws, int n) const { return readAnimFrame(file_, header_, n, ws.work); }
+bool AnimationRun::loadFrame(Workspace& ws, int n) const { return source_->load(n, ws.work); }
 
 void AnimationRun::convertRunFrame(Workspace& ws, int n) const {
     if (setup_.seed) ws.random.seed(*setup_.seed + uint32_t(n - 1));
@@ -140,7 +145,7 @@ FrameOutcome AnimationRun::next() {
     if (!loadFrame(ws_, out.frame)) {
         endTruncated(out.frame);
         out.status = FrameStatus::Truncated;
-        out.message = animTruncatedText(out.frame);
+        out.message = source_->failure(out.frame);
         return out;
     }
     convertRunFrame(ws_, out.frame);
@@ -155,7 +160,7 @@ void AnimationRun::endTruncated(int n) {
     frame_ = n;
     ended_ = true;
     truncatedAt_ = n;
-    if (!tape_.isOpen()) reporter_.reportError(animTruncatedText(n));
+    if (!tape_.isOpen()) reporter_.reportError(source_->failure(n));
 }
 
 SaveResult AnimationRun::finish() {
@@ -165,7 +170,7 @@ SaveResult AnimationRun::finish() {
         return r;
     }
     if (truncatedAt_ == 0) return tape_.close(reporter_);
-    const std::string truncated = animTruncatedText(truncatedAt_);
+    const std::string truncated = source_->failure(truncatedAt_);
     if (saved_ == 0) {
         tape_.abandon();
         reporter_.reportError(truncated + "; no tape saved");

@@ -4,12 +4,14 @@
 // The window (or the command line) drives it frame by frame and shows the progress texts.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "anim/avi_reader.h"
+#include "anim/frame_source.h"
 #include "formats/save_flow.h"
 #include "base/settings.h"
 #include "base/reporter.h"
@@ -73,6 +75,8 @@ class AnimationRun {
 public:
     AnimationRun(std::span<const uint8_t> file, const AnimHeader& header, Workspace& ws, AnimRunSetup setup,
                  const Reporter& reporter);
+    // Frames from any source (a video); the source must outlive the run.
+    AnimationRun(FrameSource& source, Workspace& ws, AnimRunSetup setup, const Reporter& reporter);
 
     // Opens the tape container for the tape formats. A failure (already reported through the
     // reporter's error) ends the animation before anything is converted.
@@ -84,15 +88,16 @@ public:
     // is free, else a new name beside it, and the truncation report says which.
     SaveResult finish();
 
-    bool done() const { return ended_ || frame_ >= header_.frameCount; }
+    bool done() const { return ended_ || frame_ >= frameCount(); }
     int frame() const { return frame_; }   // the last frame handled, 0 before the first
-    int frameCount() const { return header_.frameCount; }
+    int frameCount() const { return source_->frameCount(); }
     int failures() const { return failures_; }
     const AnimRunSetup& setup() const { return setup_; }
     int kind() const { return kind_; }
 
     // The three steps of next(), for callers that convert frames in several workspaces (each a
-    // copy of the run's workspace taken after the preview) and save them in order.
+    // copy of the run's workspace taken after the preview) and save them in order. Frames are
+    // loaded in order, on one thread.
     bool loadFrame(Workspace& ws, int n) const;
     void convertRunFrame(Workspace& ws, int n) const;
     // A failed save ends the run; its error is reported once.
@@ -104,8 +109,8 @@ public:
     void endTruncated(int n);
 
 private:
-    std::span<const uint8_t> file_;
-    AnimHeader header_;
+    std::unique_ptr<FrameSource> ownSource_;
+    FrameSource* source_;
     Workspace& ws_;
     AnimRunSetup setup_;
     Reporter reporter_;

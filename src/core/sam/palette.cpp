@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -112,22 +113,7 @@ int nearestPaletteEntry(const Screen& s, int r, int g, int b, int count, Distanc
 
 // ---- The prepared Pythagoras search ------------------------------------------------------
 
-namespace {
-
-constexpr int integerRoot(int v) {
-    int r = 0;
-    while ((r + 1) * (r + 1) <= v) ++r;
-    return r;
-}
-
-}  // namespace
-
-// 2 x (integer root of the block's last value + 1) > 2 sqrt(m) for every m of the block.
-const decltype(PythagorasSearch::kRoundingSlack) PythagorasSearch::kRoundingSlack = [] {
-    std::remove_const_t<decltype(kRoundingSlack)> t{};
-    for (size_t b = 0; b < t.size(); ++b) t[b] = 2 * (integerRoot(int(((b + 1) << kSlackBlockBits) - 1)) + 1);
-    return t;
-}();
+constinit const PythagorasSearch::SlackTable PythagorasSearch::kRoundingSlack = PythagorasSearch::makeRoundingSlack();
 
 PythagorasSearch::PythagorasSearch(const Screen& s, int count) : count_(std::clamp(count, 1, 16)) {
     // Unused entries lie at least 1290 away from any colour (no real distance exceeds 442), so
@@ -211,13 +197,14 @@ LevelPairs makeLevelPairs(int base) {
     return p;
 }
 
+// Each base's tables are built the first time a conversion asks for that base, so a run that
+// uses one base (or none) does not pay for all twelve; batch threads may ask at once.
 const LevelPairs& levelPairs(int base) {
-    static const std::array<LevelPairs, 12> all = [] {
-        std::array<LevelPairs, 12> t{};
-        for (int b = 25; b <= 36; ++b) t[size_t(b - 25)] = makeLevelPairs(b);
-        return t;
-    }();
-    return all[size_t(clampBase(base) - 25)];
+    static std::array<LevelPairs, 12> all;
+    static std::array<std::once_flag, 12> built;
+    const size_t slot = size_t(clampBase(base) - 25);
+    std::call_once(built[slot], [slot] { all[slot] = makeLevelPairs(int(slot) + 25); });
+    return all[slot];
 }
 
 // Under the simple distance the channels are independent once the bright bit is fixed: the

@@ -53,7 +53,20 @@ private:
     // largest squared distance whose rounded root equals R, the rounded root of m: at most
     // 2R - 1 <= 2 sqrt(m).
     static constexpr int kSlackBlockBits = 7;
-    static const std::array<int32_t, (3 * 255 * 255 >> kSlackBlockBits) + 1> kRoundingSlack;
+    using SlackTable = std::array<int32_t, (3 * 255 * 255 >> kSlackBlockBits) + 1>;
+    // 2 x (integer root of the block's last value + 1) > 2 sqrt(m) for every m of the block;
+    // made by the compiler, so no run pays for it at start-up.
+    static constexpr SlackTable makeRoundingSlack() {
+        SlackTable t{};
+        int root = 0;
+        for (size_t b = 0; b < t.size(); ++b) {
+            const int last = int(((b + 1) << kSlackBlockBits) - 1);
+            while ((root + 1) * (root + 1) <= last) ++root;
+            t[b] = 2 * (root + 1);
+        }
+        return t;
+    }
+    static const SlackTable kRoundingSlack;
 
 #if defined(__SSE2__)
     // The least of sixteen keys, each below 2^24. SSE2 has no 32-bit integer minimum; below 2^24

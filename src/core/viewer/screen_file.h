@@ -35,6 +35,8 @@ inline constexpr FileClassEntry kFileClasses[] = {
     {"png", FileClass::PcPicture}, {"iff", FileClass::PcPicture}, {"gif", FileClass::PcPicture},
     {"avi", FileClass::Animation}, {"mpg", FileClass::Animation}, {"mpeg", FileClass::Animation},
     {"wmv", FileClass::Animation}, {"asf", FileClass::Animation},
+    {"mp4", FileClass::Animation}, {"m4v", FileClass::Animation}, {"mov", FileClass::Animation},
+    {"mkv", FileClass::Animation}, {"webm", FileClass::Animation},
     {"scr", FileClass::ScreenFile}, {"mlt", FileClass::ScreenFile}, {"mtl", FileClass::ScreenFile},
     {"atr", FileClass::ScreenFile}, {"chk", FileClass::ScreenFile}, {"cck", FileClass::ScreenFile},
     {"rgb", FileClass::ScreenFile}, {"lcm", FileClass::ScreenFile}, {"lce", FileClass::ScreenFile},

@@ -1,0 +1,65 @@
+#include "anim/animation_input.h"
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace vextor {
+
+namespace {
+
+constexpr size_t kCompressionAt = 188;  // the bitmap header's compression code, 0 for plain pixels
+
+std::vector<uint8_t> headOf(const std::string& path) {
+    std::vector<uint8_t> head(kAnimHeaderSearch);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+
+// An AVI, or a RIFF file too short to say what it holds.
+bool isAvi(const std::vector<uint8_t>& head) {
+    if (head.size() < 4 || std::memcmp(head.data(), "RIFF", 4) != 0) return false;
+    return head.size() < 12 || std::memcmp(head.data() + 8, "AVI ", 4) == 0;
+}
+
+bool compressed(const std::vector<uint8_t>& head) {
+    if (head.size() < kCompressionAt + 4) return false;
+    const uint8_t* c = head.data() + kCompressionAt;
+    return (c[0] | c[1] | c[2] | c[3]) != 0;
+}
+
+}  // namespace
+
+AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
+    AnimationInput in;
+    const std::vector<uint8_t> head = headOf(path);
+    in.header = readAnimHeader(head);
+    // The whole file is opened only for the fixed-layout reader (a video may be large), and
+    // for the message of a file that cannot be opened at all.
+    const bool fixedLayout = in.header.error == AnimError::None && !compressed(head);
+    if (fixedLayout || head.empty()) {
+        if (auto problem = in.file.open(path)) {
+            in.error = *problem;
+            return in;
+        }
+    }
+    in.opened = true;
+    if (fixedLayout) {
+        in.source = std::make_unique<AviFrameSource>(in.file.bytes(), in.header);
+        return in;
+    }
+    in.file.close();
+    VideoOpen opened = openVideo(path, video);
+    if (opened.source) {
+        in.source = std::move(opened.source);
+        in.video = true;
+        return in;
+    }
+    in.error = isAvi(head) && in.header.error != AnimError::None ? animErrorText(in.header)
+                                                                 : "Cannot read video " + path + ": " + opened.error;
+    return in;
+}
+
+}  // namespace vextor

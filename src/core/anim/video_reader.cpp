@@ -1,0 +1,157 @@
+#include "anim/video_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+
+#include <dlfcn.h>
+
+#include "anim/video_decoder.h"
+#include "zx/screen.h"
+
+namespace vextor {
+
+namespace {
+
+constexpr double kTimeSlack = 1e-6;  // stamps are rounded to the stream's time base
+
+// How long the last frame shows: the step before it, or a 25th of a second for one frame.
+double lastFrameLength(std::span<const double> times) {
+    return times.size() >= 2 ? times[times.size() - 1] - times[times.size() - 2] : 0.04;
+}
+
+// The frame showing at time t: the last one that started by then, the first before any.
+int frameShowingAt(std::span<const double> times, double t) {
+    const auto after = std::upper_bound(times.begin(), times.end(), t + kTimeSlack);
+    return after == times.begin() ? 0 : int(after - times.begin()) - 1;
+}
+
+// The plugin of the build tree for a program run from it; otherwise only the installed one,
+// found from the program's own folder. A compiled-in build path is never tried by an
+// installed program: whoever could create that path elsewhere would get code loaded.
+std::filesystem::path pluginPath() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::string build = VEXTOR_BUILD_DIR "/";
+    if (self.string().starts_with(build)) return std::filesystem::path(VEXTOR_PLUGIN_DIR) / kVideoPluginName;
+    return self.parent_path() / VEXTOR_PLUGIN_FROM_BINDIR / kVideoPluginName;
+}
+
+OpenVideoDecoder loadPlugin(std::string& error) {
+    static OpenVideoDecoder open = nullptr;
+    static std::string failure;
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        std::error_code ec;
+        std::vector<std::filesystem::path> candidates;
+        if (auto path = pluginPath(); !path.empty()) candidates.push_back(path);
+        for (const auto& path : candidates) {
+            if (!std::filesystem::exists(path, ec)) continue;
+            void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+            if (!handle) {
+                failure = dlerror();
+                continue;
+            }
+            open = reinterpret_cast<OpenVideoDecoder>(dlsym(handle, kOpenVideoDecoderSymbol));
+            if (open) return;
+        }
+        if (failure.empty()) failure = "video input is not available (the video plugin is missing)";
+    });
+    error = failure;
+    return open;
+}
+
+class VideoFrameSource final : public FrameSource {
+public:
+    VideoFrameSource(std::unique_ptr<VideoDecoder> decoder, std::vector<int> chosen, FitState fit)
+        : decoder_(std::move(decoder)), chosen_(std::move(chosen)), fit_(fit) {}
+
+    int frameCount() const override { return int(chosen_.size()); }
+
+    bool load(int n, WorkPicture& work) override {
+        if (n < 1 || n > frameCount()) return false;
+        const int wanted = chosen_[size_t(n - 1)];
+        if (wanted < decoded_) return false;  // frames are asked in order
+        while (decoded_ < wanted) {
+            if (!decoder_->nextFrame(frame_)) return false;
+            ++decoded_;
+        }
+        loadFittedFrame(frame_, fit_, work);
+        return true;
+    }
+
+    std::string failure(int n) const override {
+        const std::string reason = decoder_->error();
+        return reason.empty() ? animTruncatedText(n) : "Cannot decode frame " + std::to_string(n) + ": " + reason;
+    }
+
+private:
+    std::unique_ptr<VideoDecoder> decoder_;
+    std::vector<int> chosen_;
+    FitState fit_;
+    RgbImage frame_;
+    int decoded_ = -1;  // index of the frame in frame_
+};
+
+}  // namespace
+
+std::vector<int> selectFrames(std::span<const double> times, const FrameSelection& selection) {
+    std::vector<int> chosen;
+    if (times.empty()) return chosen;
+    const double start = std::max(selection.start, 0.0);
+    const double videoEnd = times.back() + lastFrameLength(times);
+    const double end = selection.duration >= 0 ? std::min(start + selection.duration, videoEnd) : videoEnd;
+    if (start >= end - kTimeSlack) return chosen;
+    if (selection.fps > 0) {
+        for (long k = 0;; ++k) {
+            const double t = start + double(k) / selection.fps;
+            if (t >= end - kTimeSlack) break;
+            chosen.push_back(frameShowingAt(times, t));
+        }
+    } else {
+        // Every frame on screen during [start, end): the one showing at start and those after.
+        for (int i = frameShowingAt(times, start); i < int(times.size()) && times[size_t(i)] < end - kTimeSlack; ++i)
+            chosen.push_back(i);
+    }
+    const int every = std::max(selection.every, 1);
+    if (every > 1) {
+        std::vector<int> kept;
+        for (size_t k = 0; k < chosen.size(); k += size_t(every)) kept.push_back(chosen[k]);
+        chosen = std::move(kept);
+    }
+    return chosen;
+}
+
+void loadFittedFrame(const RgbImage& picture, const FitState& fit, WorkPicture& work) {
+    FitState placed = fit;
+    const Point limits = dragLimits(picture.width, picture.height, 0);
+    placed.offset = fit.autoResize ? Point{} : Point{std::min(fit.offset.x, limits.x), std::min(fit.offset.y, limits.y)};
+    const RgbImage view = fitPicture(picture, placed, 0).fittedView;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint32_t c = view.at(x, y);
+            work.red(x, y) = int16_t(redOf(c));
+            work.green(x, y) = int16_t(greenOf(c));
+            work.blue(x, y) = int16_t(blueOf(c));
+        }
+}
+
+VideoOpen openVideo(const std::string& path, const VideoInput& input) {
+    VideoOpen out;
+    const OpenVideoDecoder open = loadPlugin(out.error);
+    if (!open) return out;
+    std::unique_ptr<VideoDecoder> decoder(open(path.c_str(), &out.error));
+    if (!decoder) return out;
+    std::vector<int> chosen = selectFrames(decoder->frameTimes(), input.selection);
+    if (chosen.empty()) {
+        out.error = "no frames in the chosen time";
+        return out;
+    }
+    out.error.clear();
+    out.source = std::make_unique<VideoFrameSource>(std::move(decoder), std::move(chosen), input.fit);
+    return out;
+}
+
+}  // namespace vextor
