@@ -91,7 +91,7 @@ TEST(Gallery, KeepsTheRequestedOrderAndSortsBestFirst) {
     EXPECT_EQ(entries[0].mode, 6);  // reproduces the picture exactly
     for (size_t i = 1; i < entries.size(); ++i) EXPECT_LE(entries[i - 1].figure.mean, entries[i].figure.mean);
 
-    EXPECT_EQ(everyMode().size(), 65u);
+    EXPECT_EQ(everyMode().size(), modeTable().size());
     EXPECT_EQ(modesOf(Group::Sam3), (std::vector<int>{350, 351, 352, 353, 354}));
 }
 
