@@ -23,7 +23,7 @@ TEST_F(CliPictureLoad, RefusalNamesTheFileThenTheReason) {
         {kFixtures + "/bombs/jpeg_16384x16384.jpg", "--max-memory 1000 ", "picture needs 1.0 GB, the limit is 1000 MB"},
         {kFixtures + "/bombs/screen_0x15104.gif", "--max-memory 1 ", ""},
         {kFixtures + "/pictures/no such picture.png", "", "No such file or directory"},
-        {kFixtures + "/pictures", "", "is a folder"},
+        // A folder is not refused here: convert takes it as a batch of the pictures in it.
     };
     for (const auto& c : cases) {
         const CliRun run = runCli("convert '" + c.input + "' " + c.options + "--yes -o " + path("out.scr"));

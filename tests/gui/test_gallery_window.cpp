@@ -97,7 +97,11 @@ private slots:
         const QString before = gallery->thumbnail(7)->text();
         refreshed.clear();
         QSlider* brightness = nullptr;
-        for (QSlider* s : w.tabs()->widget(2)->findChildren<QSlider*>())
+        QWidget* settingsTab = nullptr;
+        for (int i = 0; i < w.tabs()->count(); ++i)
+            if (w.tabs()->tabText(i) == QStringLiteral("Conversion settings")) settingsTab = w.tabs()->widget(i);
+        QVERIFY(settingsTab);
+        for (QSlider* s : settingsTab->findChildren<QSlider*>())
             if (s->isEnabled() && !brightness) brightness = s;
         QVERIFY(brightness);
         brightness->setValue(brightness->minimum());

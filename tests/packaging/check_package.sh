@@ -20,9 +20,9 @@ for program in "${built[@]}"; do
 done
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb --field "$deb" Version), not $version"
 
-# The runtime libraries come from dpkg-shlibdeps.
+# The runtime libraries come from dpkg-shlibdeps (the picture libraries are linked in).
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libstdc++6 libpng16-16 libjpeg62-turbo libgif7; do
+for library in libc6 liblcms2-2; do
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 if [[ " ${built[*]} " == *"/vextor "* ]]; then
@@ -37,6 +37,7 @@ for program in "${built[@]}"; do
     expect "share/man/man1/$name.1.gz"
 done
 expect share/mime/packages/vextor.xml
+grep -q '/vextor/libvextor_video.so$' <<<"$contents" || fail "package lacks the video plugin"
 expect share/thumbnailers/vextor.thumbnailer
 expect share/bash-completion/completions/vextor-cli
 expect share/zsh/vendor-completions/_vextor-cli
@@ -55,6 +56,12 @@ cli=$root/usr/bin/vextor-cli
 [ "$("$cli" --version)" = "vextor-cli $version" ] || fail "installed vextor-cli --version: $("$cli" --version)"
 "$cli" convert "$sample" --mode 7 -o "$root/picture.scr" >/dev/null || fail "installed vextor-cli cannot convert"
 [ "$(stat -c %s "$root/picture.scr" 2>/dev/null)" = 6912 ] || fail "the conversion did not write a 6912-byte screen"
+# A video goes through the installed plugin, found from the installed program's folder.
+if command -v ffmpeg >/dev/null; then
+    ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=5 -t 0.6 "$root/clip.gif" || fail "ffmpeg made no clip"
+    "$cli" animate "$root/clip.gif" --mode 7 -o "$root/clip.tap" >/dev/null 2>&1 || fail "installed vextor-cli cannot read a video"
+    [ -s "$root/clip.tap" ] || fail "the video gave no tape"
+fi
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/thumbnailers/vextor.thumbnailer")
 command=${exec_line//%i/$root/picture.scr}
 command=${command//%o/$root/thumbnail.png}
