@@ -15,18 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using vextor::testing_support::CliFolderTest;
 using vextor::testing_support::CliRun;
+using vextor::testing_support::contentsOf;
+using vextor::testing_support::quoted;
 using vextor::testing_support::runCli;
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-std::map<std::string, std::string> contentsOf(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        out[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return out;
-}
 
 class CliVideo : public CliFolderTest {
 protected:
