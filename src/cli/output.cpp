@@ -50,7 +50,7 @@ std::optional<std::string> outputNameProblem(const std::string& output) {
     return "'" + output + "': " + std::string(kNameNotValidText);
 }
 
-bool writePng(const std::string& path, const RgbImage& image, bool replace) {
+bool writePng(const std::string& path, const RgbImage& image, bool replace, PngEffort effort) {
     const Reporter reporter = consoleReporter(replace);
     if (auto problem = outputNameProblem(path)) {
         reporter.reportError(*problem);
@@ -62,7 +62,7 @@ bool writePng(const std::string& path, const RgbImage& image, bool replace) {
         reporter.reportError(std::string(kAbortedText));
         return false;
     }
-    const auto bytes = encodePng(image);
+    const auto bytes = encodePng(image, effort);
     if (!bytes) {
         reporter.reportError(std::string(kCannotOpenText) + " " + target.string());
         return false;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "formats/picture_writers.h"
+
 #include "cli/names.h"
 #include "formats/compression.h"
 #include "base/settings.h"
@@ -39,6 +41,6 @@ Reporter consoleReporter(bool replace);
 // option's value; nullopt for a usable path. The folder part is not checked.
 std::optional<std::string> outputNameProblem(const std::string& output);
 // Writes a PNG; an existing file is replaced only when `replace` is set. Reports on stderr/stdout.
-bool writePng(const std::string& path, const RgbImage& image, bool replace);
+bool writePng(const std::string& path, const RgbImage& image, bool replace, PngEffort effort = PngEffort::Default);
 
 }  // namespace vextor::cli

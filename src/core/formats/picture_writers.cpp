@@ -115,7 +115,7 @@ std::vector<uint8_t> encodeBmp(const RgbImage& p) {
     return out;
 }
 
-std::optional<std::vector<uint8_t>> encodePng(const RgbImage& p) {
+std::optional<std::vector<uint8_t>> encodePng(const RgbImage& p, PngEffort effort) {
     if (p.width <= 0 || p.height <= 0) return std::nullopt;
     const std::vector<uint8_t> rgb = rgbBytes(p);
     png_image image;
@@ -124,6 +124,7 @@ std::optional<std::vector<uint8_t>> encodePng(const RgbImage& p) {
     image.width = png_uint_32(p.width);
     image.height = png_uint_32(p.height);
     image.format = PNG_FORMAT_RGB;
+    if (effort == PngEffort::Fast) image.flags |= PNG_IMAGE_FLAG_FAST;
     png_alloc_size_t size = 0;
     // First pass measures, second pass writes.
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {

@@ -18,8 +18,10 @@ RgbImage previewImage(const Screen& s, int width);
 // rows bottom-up and padded to four bytes. Empty for an empty picture.
 std::vector<uint8_t> encodeBmp(const RgbImage& picture);
 
-// 8-bit RGB, no interlace. nullopt when libpng refuses.
-std::optional<std::vector<uint8_t>> encodePng(const RgbImage& picture);
+// 8-bit RGB, no interlace. nullopt when libpng refuses. Fast compresses less for speed, for
+// pictures made to be shown at once and thrown away (thumbnails); saves keep the default.
+enum class PngEffort { Default, Fast };
+std::optional<std::vector<uint8_t>> encodePng(const RgbImage& picture, PngEffort effort = PngEffort::Default);
 
 // The "JPG save quality" level 0..10 on the encoder's 1..100 scale: ten steps of ten, level
 // 0 giving the encoder's lowest quality rather than no picture.
