@@ -50,7 +50,7 @@ std::optional<std::string> outputNameProblem(const std::string& output) {
     return "'" + output + "': " + std::string(kNameNotValidText);
 }
 
-bool writePng(const std::string& path, const RgbImage& image, bool replace, PngEffort effort) {
+bool writePng(const std::string& path, const RgbImage& image, bool replace, PngUse use) {
     const Reporter reporter = consoleReporter(replace);
     if (auto problem = outputNameProblem(path)) {
         reporter.reportError(*problem);
@@ -62,12 +62,13 @@ bool writePng(const std::string& path, const RgbImage& image, bool replace, PngE
         reporter.reportError(std::string(kAbortedText));
         return false;
     }
-    const auto bytes = encodePng(image, effort);
+    const bool thumbnail = use == PngUse::Thumbnail;
+    const auto bytes = encodePng(image, thumbnail ? PngEffort::Fast : PngEffort::Default);
     if (!bytes) {
         reporter.reportError(std::string(kCannotOpenText) + " " + target.string());
         return false;
     }
-    if (auto error = writeFileAtomic(target, *bytes, *existing)) {
+    if (auto error = writeFileAtomic(target, *bytes, *existing, thumbnail ? Flush::Skip : Flush::ToDisk)) {
         reporter.reportError(*error);
         return false;
     }

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "formats/picture_writers.h"
-
 #include "cli/names.h"
 #include "formats/compression.h"
 #include "base/settings.h"
@@ -41,6 +39,9 @@ Reporter consoleReporter(bool replace);
 // option's value; nullopt for a usable path. The folder part is not checked.
 std::optional<std::string> outputNameProblem(const std::string& output);
 // Writes a PNG; an existing file is replaced only when `replace` is set. Reports on stderr/stdout.
-bool writePng(const std::string& path, const RgbImage& image, bool replace, PngEffort effort = PngEffort::Default);
+// A thumbnail is compressed fast and not waited for on disk: the file manager that asked for it
+// keeps it in its own cache.
+enum class PngUse { Kept, Thumbnail };
+bool writePng(const std::string& path, const RgbImage& image, bool replace, PngUse use = PngUse::Kept);
 
 }  // namespace vextor::cli

@@ -209,7 +209,7 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
         // The doubled view, as the viewer draws it with "Size".
         const int width = findScreenKind(kind)->previewWidth();
         const RgbImage image = job.box ? fitIntoBox(s, width, job.box) : zoomPreview(s, width == kScreenWidth);
-        return writePng(job.output, image, job.replace, job.box ? PngEffort::Fast : PngEffort::Default) ? 0 : 1;
+        return writePng(job.output, image, job.replace, job.box ? PngUse::Thumbnail : PngUse::Kept) ? 0 : 1;
     }
     if (format == "png" || format == "bmp" || format == "jpg") {
         ScreenSave save;

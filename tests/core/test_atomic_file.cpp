@@ -86,6 +86,12 @@ TEST_P(AtomicFileTest, DataIsFlushedBeforeItIsNamed) {
     });
     ASSERT_EQ(writeFileAtomically(dir.path / "a", bytesOf("data"), Existing::Keep), 0);
     EXPECT_EQ(steps, (std::vector<FileStep>{FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Name}));
+
+    // A file nobody keeps (a thumbnail) is not waited for, but still appears whole.
+    steps.clear();
+    ASSERT_EQ(writeFileAtomically(dir.path / "b", bytesOf("thumb"), Existing::Keep, Flush::Skip), 0);
+    EXPECT_EQ(steps, (std::vector<FileStep>{FileStep::Create, FileStep::Write, FileStep::Name}));
+    EXPECT_EQ(readText(dir.path / "b"), "thumb");
 }
 
 // A fault at any step (a full disk while writing, a failing flush ...) leaves the old file as it

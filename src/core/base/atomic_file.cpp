@@ -203,15 +203,15 @@ int AtomicFile::place(const std::string& name, Existing existing) {
 }
 
 // The name is only durable once the folder is; a folder that cannot be flushed has it anyway.
-void AtomicFile::finish(int error) {
-    if (!error) ::fsync(dirFd_);
+void AtomicFile::finish(int error, Flush flush) {
+    if (!error && flush == Flush::ToDisk) ::fsync(dirFd_);
     discard();
 }
 
-int AtomicFile::commit(Existing existing) {
-    int error = flush();
+int AtomicFile::commit(Existing existing, Flush flush) {
+    int error = flush == Flush::ToDisk ? this->flush() : error_;
     if (!error) error = place(target_.filename().string(), existing);
-    finish(error);
+    finish(error, flush);
     return error;
 }
 
@@ -226,7 +226,7 @@ int AtomicFile::commitUnderFreeName(const std::function<std::string(int)>& nameA
         }
         if (error == EEXIST && attempt + 1 < 1000) error = 0;
     }
-    finish(error);
+    finish(error, Flush::ToDisk);
     return error;
 }
 
@@ -278,11 +278,11 @@ void AtomicFile::discard() {
     tempName_.clear();
 }
 
-int writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes, Existing existing) {
+int writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes, Existing existing, Flush flush) {
     AtomicFile file;
     if (const int error = file.open(target)) return error;
     if (const int error = file.write(bytes)) return error;
-    return file.commit(existing);
+    return file.commit(existing, flush);
 }
 
 }  // namespace vextor

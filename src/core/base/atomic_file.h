@@ -16,6 +16,9 @@ namespace vextor {
 
 // What a commit may do to a file already at the target.
 enum class Existing { Keep, Replace };
+// Whether a commit waits for the disk. Skip is for files nobody keeps (a thumbnail handed to a
+// file manager): the file still appears whole or not at all, only not surely after a power loss.
+enum class Flush { ToDisk, Skip };
 
 // "<path>: <the system's text for error>".
 std::string fileErrorText(const std::filesystem::path& path, int error);
@@ -34,7 +37,7 @@ public:
     int write(std::span<const uint8_t> bytes);
     // Flushes the data and gives it the target's name (Keep: EEXIST when that name is taken),
     // then flushes the folder. The file is closed either way.
-    int commit(Existing existing);
+    int commit(Existing existing, Flush flush = Flush::ToDisk);
     // As commit(Keep), trying the names nameAt(0), nameAt(1) ... in the target's folder until
     // one is free (at most 1000); `placed` is the path taken.
     int commitUnderFreeName(const std::function<std::string(int attempt)>& nameAt, std::filesystem::path& placed);
@@ -46,10 +49,10 @@ public:
 
 private:
     int flush();
+    void finish(int error, Flush flush);
     int placeUnnamed(const std::string& name, Existing existing);
     int placeNamed(const std::string& name, Existing existing);
     int place(const std::string& name, Existing existing);
-    void finish(int error);
 
     int fd_ = -1;
     int dirFd_ = -1;
@@ -60,7 +63,8 @@ private:
 };
 
 // open, write and commit in one.
-int writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes, Existing existing);
+int writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes, Existing existing,
+                        Flush flush = Flush::ToDisk);
 
 // For tests: the steps a fault can be injected into, and the hook that decides. A hook
 // returning non-zero makes that step fail with that errno (ENOSPC for a full disk).

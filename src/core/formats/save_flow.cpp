@@ -126,8 +126,9 @@ std::string saveErrorText(const fs::path& path, int error, Existing existing) {
            fileErrorText(path, error);
 }
 
-std::optional<std::string> writeFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, Existing existing) {
-    if (const int error = writeFileAtomically(path, bytes, existing)) return saveErrorText(path, error, existing);
+std::optional<std::string> writeFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, Existing existing,
+                                           Flush flush) {
+    if (const int error = writeFileAtomically(path, bytes, existing, flush)) return saveErrorText(path, error, existing);
     return std::nullopt;
 }
 

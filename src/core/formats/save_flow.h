@@ -67,7 +67,7 @@ std::optional<Existing> askToReplace(const std::filesystem::path& path, const Re
 // "<program's text> <path>: <system's reason>", or nullopt on success. Without `existing`,
 // a file already at `path` is replaced and a free name stays free until this write takes it.
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                           Existing existing);
+                                           Existing existing, Flush flush = Flush::ToDisk);
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // The text of a failed write: kAbortedText when a file was to be replaced, else kCannotOpenText,
