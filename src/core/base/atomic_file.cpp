@@ -35,11 +35,12 @@ int failed(int injected) { return injected ? injected : errno; }
 
 // Named temporaries in use, for the interrupt handler: it may only read plain memory, so the
 // paths live in fixed slots (0 free, 1 being filled, 2 ready).
+// Constant-initialised (all zero), so the table costs nothing until a slot is used.
 struct TempSlot {
     std::atomic<int> state{0};
-    char path[PATH_MAX];
+    char path[PATH_MAX]{};
 };
-TempSlot tempSlots[64];
+constinit TempSlot tempSlots[64];
 
 void removeTemporariesAndStop(int sig) {
     for (TempSlot& slot : tempSlots)
