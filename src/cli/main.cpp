@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/short_run_memory.h"
+#include "base/process_memory.h"
 #include "base/version.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
-    vextor::prepareMemoryForShortRun();
+    vextor::prepareProcessMemory();
     using namespace vextor::cli;
     if (vextor::asksForVersion(argc, argv)) {
         std::printf("vextor-cli %s\n", vextor::kProgramVersion);

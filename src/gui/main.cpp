@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app_info.h"
+#include "base/process_memory.h"
 #include "base/version.h"
 #include "converter_window.h"
 
@@ -29,6 +30,7 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    vextor::prepareProcessMemory();
     // Answered before Qt starts, so they need no display.
     if (vextor::asksForVersion(argc, argv)) {
         std::printf("vextor %s\n", vextor::kProgramVersion);

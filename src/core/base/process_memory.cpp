@@ -1,4 +1,4 @@
-#include "base/short_run_memory.h"
+#include "base/process_memory.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@ namespace vextor {
 
 namespace {
 
-constexpr size_t kHeapStep = size_t(64) << 20;  // one growth of the heap: room for a whole run
+constexpr size_t kHeapStep = size_t(64) << 20;  // one growth of the heap
 constexpr size_t kLargePage = size_t(2) << 20;
 
 bool sanitized() {
@@ -30,7 +30,7 @@ bool sanitized() {
 
 }  // namespace
 
-void prepareMemoryForShortRun() {
+void prepareProcessMemory() {
     if (sanitized()) return;  // their allocators are their own
     // Blocks up to the largest threshold glibc allows come from the heap; a bigger picture
     // still gets its own mapping.
