@@ -111,15 +111,21 @@ TEST(BestCellSearch, PrunedAndUnprunedSearchesEqualBruteForce) {
     }
 }
 
-TEST(BestCellSearch, LowerBoundsNeverExceedTheDifference) {
+TEST(BestCellSearch, LightnessBoundsNeverExceedTheDifference) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (int n = 0; n < 5000; ++n) {
-        const best::Appearance x = best::appearanceOf({unit(rng), unit(rng), unit(rng)});
-        const best::Appearance y = best::appearanceOf({unit(rng), unit(rng), unit(rng)});
+    auto bounded = [](const best::Appearance& x, const best::Appearance& y) {
         for (Metric m : {Metric::Ciede2000, Metric::Cie76, Metric::WeightedRgb})
-            ASSERT_LE(best::lowerBound(m, x, y), best::difference(m, x, y));
-    }
+            ASSERT_LE(best::lightnessBound(m, x.lab.L, y.lab.L), best::difference(m, x, y));
+    };
+    for (int n = 0; n < 5000; ++n)
+        bounded(best::appearanceOf({unit(rng), unit(rng), unit(rng)}), best::appearanceOf({unit(rng), unit(rng), unit(rng)}));
+    // Where SL is largest (lightness far from 50) and with little else apart.
+    for (float v : {0.0f, 0.001f, 0.002f, 0.95f, 0.98f, 1.0f})
+        for (float step : {0.0005f, 0.003f, 0.02f}) {
+            bounded(best::appearanceOf({v, v, v}), best::appearanceOf({v + step, v + step, v + step}));
+            bounded(best::appearanceOf({v, 0.5f * v, v}), best::appearanceOf({v - step, 0.5f * v, v}));
+        }
 }
 
 // The work picture as levels of the rendering palette.

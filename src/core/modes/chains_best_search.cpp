@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "zx/diffusion_kernels.h"
 
@@ -37,18 +40,25 @@ constexpr std::array<std::array<int, 8>, 8> kBayer = [] {
     return m;
 }();
 
-// Set bits of a block's mask (at most four), without a library call on plain x86-64.
-int bitCount(uint64_t v) {
-    int n = 0;
-    for (; v; v &= v - 1) ++n;
-    return n;
-}
-
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 double encodeSrgb(double v) {
     v = std::clamp(v, 0.0, 1.0);
     return 255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055);
+}
+
+struct FloatLab {
+    float L, a, b, chroma;
+};
+
+FloatLab floatLabOf(const Appearance& x) {
+    return {float(x.lab.L), float(x.lab.a), float(x.lab.b), float(x.chroma)};
+}
+
+float deltaE2000Float(const FloatLab& x, const FloatLab& y) {
+    float out = 0;
+    deltaE2000Batch({&x.L, &x.a, &x.b, &x.chroma}, {&y.L, &y.a, &y.b, &y.chroma}, &out, 1);
+    return out;
 }
 
 // A colouring's two colours as the decision needs them: ink shows where the pixel's projection
@@ -64,6 +74,8 @@ struct Tables {
     std::array<std::array<Appearance, 5>, kCandidates.size()> mix;
     // The lightness of each mix, by quarters of ink.
     std::array<std::array<double, 5>, kCandidates.size()> lightness;
+    // The mixes as the single-precision CIEDE2000 takes them.
+    std::array<std::array<FloatLab, 5>, kCandidates.size()> mixFloat;
 
     Tables() {
         for (size_t c = 0; c < kCandidates.size(); ++c) {
@@ -79,7 +91,10 @@ struct Tables {
                 mix[c][size_t(q)] = appearanceOf(
                     {i * g.ink.r + p * g.paper.r, i * g.ink.g + p * g.paper.g, i * g.ink.b + p * g.paper.b});
             }
-            for (int q = 0; q <= 4; ++q) lightness[c][size_t(q)] = mix[c][size_t(q)].lab.L;
+            for (int q = 0; q <= 4; ++q) {
+                lightness[c][size_t(q)] = mix[c][size_t(q)].lab.L;
+                mixFloat[c][size_t(q)] = floatLabOf(mix[c][size_t(q)]);
+            }
         }
     }
 };
@@ -99,17 +114,6 @@ float distanceToMixes(const Geometry& g, const Linear& m) {
     return r * r + gg * gg + b * b;
 }
 
-// What a lightness difference is worth at least in the metric: CIEDE2000 divides it by SL, which
-// is at most 1.7471 for lightness in 0..100.
-double lightnessWeight(Metric m) {
-    switch (m) {
-        case Metric::Ciede2000: return 1.0 / 1.75;
-        case Metric::Cie76: return 1.0;
-        case Metric::WeightedRgb: break;
-    }
-    return 0.0;
-}
-
 }  // namespace
 
 std::span<const Candidate> candidates() { return kCandidates; }
@@ -127,47 +131,38 @@ Appearance appearanceOf(const Linear& c) {
 
 double difference(Metric m, const Appearance& x, const Appearance& y) {
     switch (m) {
+        case Metric::Ciede2000: return deltaE2000Float(floatLabOf(x), floatLabOf(y));
         case Metric::Cie76: return deltaE76(x.lab, y.lab);
         case Metric::WeightedRgb: {
             // The red-mean weighting: green counts most, red more among reds, blue among blues.
             const double rMean = 0.5 * (x.r + y.r), dr = x.r - y.r, dg = x.g - y.g, db = x.b - y.b;
             return std::sqrt((2 + rMean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rMean) / 256) * db * db);
         }
-        case Metric::Ciede2000: break;
     }
-    return deltaE2000(x.lab, y.lab);
+    return 0;
 }
 
-double lowerBound(Metric m, const Appearance& x, const Appearance& y) {
-    // Shaved a little, so that rounding in the full formula can never put it below the bound.
-    constexpr double kShave = 1.0 - 1e-9;
-    const double dL = x.lab.L - y.lab.L, da = x.lab.a - y.lab.a, db = x.lab.b - y.lab.b;
+double lightnessBound(Metric m, double L1, double L2) {
+    // CIEDE2000 divides the lightness difference by SL, at most 1.7471 for lightness in 0..100;
+    // the slack covers its single-precision rounding.
+    constexpr double kSlack = 2e-3;
     switch (m) {
-        case Metric::Cie76: return std::sqrt(dL * dL + da * da + db * db) * kShave;
-        case Metric::WeightedRgb: return 0;
-        case Metric::Ciede2000: break;
+        case Metric::Ciede2000: return std::max(0.0, std::fabs(L1 - L2) / 1.75 - kSlack);
+        case Metric::Cie76: return std::max(0.0, std::fabs(L1 - L2) - kSlack);
+        case Metric::WeightedRgb: break;
     }
-    const double mid = 0.5 * (x.lab.L + y.lab.L) - 50.0;
-    const double sl = 1.0 + 0.015 * mid * mid / std::sqrt(20.0 + mid * mid);
-    const double sc = 1.0 + 0.0675 * (x.chroma + y.chroma);
-    constexpr double kLeastShare = 0.133;  // 1 - sqrt(3) / 2, rounded down
-    return std::sqrt(dL * dL / (sl * sl) + kLeastShare * (da * da + db * db) / (sc * sc)) * kShave;
+    return 0;
 }
 
 CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
     const int h = setup.height;
     candidateCount_ = setup.useBright ? int(kCandidates.size()) : kCandidatesWithoutBright;
     strength_ = float(setup.strength) / 100.0f;
-    if (h == 1) {
+    if (h == 1)
         blockRows_ = 1, linesPerBlockRow_ = 1, blocksPerRow_ = 2;
-        for (int b = 0; b < 2; ++b) blockMask_[size_t(b)] = uint64_t(15) << (4 * b);
-    } else {
+    else
         blockRows_ = h / 2, linesPerBlockRow_ = 2, blocksPerRow_ = 4;
-        for (int b = 0; b < blocks(); ++b) {
-            const int x = 2 * (b % 4), y = 2 * (b / 4);
-            blockMask_[size_t(b)] = (uint64_t(3) << (8 * y + x)) | (uint64_t(3) << (8 * (y + 1) + x));
-        }
-    }
+    for (int i = 0; i < pixels(); ++i) columnBlock_[size_t(i)] = (i % 8) / (8 / blocksPerRow_);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < kCellWidth; ++x)
             threshold_[size_t(y)][size_t(x)] =
@@ -207,6 +202,7 @@ namespace {
 // as one at a time, so a colouring's pattern never depends on its neighbours in the batch.
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
+using WideLanes = double __attribute__((vector_size(32)));
 
 struct LaneColour {
     Lanes r, g, b;
@@ -214,12 +210,59 @@ struct LaneColour {
 
 Lanes broadcast(float v) { return Lanes{v, v, v, v}; }
 
+Lanes sqrtOf(Lanes v) {
+#if defined(__SSE2__)
+    return Lanes(_mm_sqrt_ps(__m128(v)));
+#else
+    for (int k = 0; k < 4; ++k) v[k] = std::sqrt(v[k]);
+    return v;
+#endif
+}
+
 // The weight of a pixel's own distance against its block's.
 constexpr double kPixelShare = 0.01;
 
+constexpr int kMaxBlockRows = 4;
+
 }  // namespace
 
-void CellSearch::run(const CellInput& cell, const Batch& batch, double limit, int bestIndex,
+// What the batches of one cell share: its blocks as the metric takes them, and for each
+// colouring the least that its blocks from each block row on can add (zero without pruning).
+struct CellSearch::Scoring {
+    std::array<FloatLab, kMaxBlocks> target;
+    std::array<std::array<double, kMaxBlockRows + 1>, kCandidates.size()> floorFrom{};
+};
+
+void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring, const Batch& batch,
+                                  const RowQuarters& quarters, int row, RowDifferences& out) const {
+    const Tables& tab = tables();
+    const int first = row * blocksPerRow_;
+    if (setup_.metric != Metric::Ciede2000) {
+        for (int k = 0; k < kLanes; ++k)
+            for (int j = 0; j < blocksPerRow_; ++j)
+                out[size_t(k)][size_t(j)] = difference(
+                    setup_.metric, tab.mix[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])],
+                    cell.target[size_t(first + j)]);
+        return;
+    }
+    // Pair j x lanes + k: lane k's mix in the row's block j.
+    constexpr int kMaxPairs = kLanes * 4;
+    std::array<float, kMaxPairs> xL, xa, xb, xc, yL, ya, yb, yc, d;
+    for (int j = 0; j < blocksPerRow_; ++j)
+        for (int k = 0; k < kLanes; ++k) {
+            const size_t p = size_t(j * kLanes + k);
+            const FloatLab& x = tab.mixFloat[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])];
+            const FloatLab& y = scoring.target[size_t(first + j)];
+            xL[p] = x.L, xa[p] = x.a, xb[p] = x.b, xc[p] = x.chroma;
+            yL[p] = y.L, ya[p] = y.a, yb[p] = y.b, yc[p] = y.chroma;
+        }
+    deltaE2000Batch({xL.data(), xa.data(), xb.data(), xc.data()}, {yL.data(), ya.data(), yb.data(), yc.data()},
+                    d.data(), size_t(kLanes * blocksPerRow_));
+    for (int k = 0; k < kLanes; ++k)
+        for (int j = 0; j < blocksPerRow_; ++j) out[size_t(k)][size_t(j)] = d[size_t(j * kLanes + k)];
+}
+
+void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
                      std::array<CellChoice, kLanes>& out, std::array<Linear, kMaxCellPixels>* diffused) const {
     const Tables& tab = tables();
     const int d = cell.rightToLeft ? 1 : 0;
@@ -243,9 +286,8 @@ void CellSearch::run(const CellInput& cell, const Batch& batch, double limit, in
         cur[size_t(i)] = {broadcast(v.r), broadcast(v.g), broadcast(v.b)};
     }
     std::array<uint64_t, kLanes> pattern{};
-    std::array<std::array<int, kMaxBlocks>, kLanes> quarters;
-    std::array<std::array<double, kMaxBlocks + 1>, kLanes> boundFrom{};  // [lane][b]: bounds of blocks b.. summed
-    std::array<double, kLanes> bound{}, pixelSum{};
+    WideLanes pixelSum{};
+    std::array<double, kLanes> blockSum{};
     std::array<bool, kLanes> alive{};
     for (int k = 0; k < batch.count; ++k) alive[size_t(k)] = true;
     // Cannot win: above the error to beat, or level with it but later in the list.
@@ -254,23 +296,23 @@ void CellSearch::run(const CellInput& cell, const Batch& batch, double limit, in
     };
     auto clamp = [&](Lanes v) { return v < zero ? zero : (v > one ? one : v); };
     const int perRow = kCellWidth * linesPerBlockRow_;
-    // The patterns first, with the cheap bound of each finished block row.
+    // Row by row of blocks: the patterns, then the blocks' differences; a colouring is abandoned
+    // once what it has plus the floors of the rows to come cannot win.
     for (int row = 0, step = 0; row < blockRows_; ++row) {
+        std::array<LaneMask, 4> inkCount{};  // minus the ink pixels of each block of the row
         for (int n = 0; n < perRow; ++n, ++step) {
             const int i = order_[size_t(d)][size_t(step)];
             const LaneColour v = cur[size_t(i)];
             const Lanes projection = v.r * dir.r + v.g * dir.g + v.b * dir.b;
             const Lanes threshold = broadcast(threshold_[size_t((cell.top + i / 8) & 7)][size_t(i & 7)]);
             const LaneMask isInk = projection > base + threshold * length2;
+            inkCount[size_t(columnBlock_[size_t(i)])] += isInk;
             const Lab& own = cell.pixelLab[size_t(i)];
             const Lanes dL = (isInk ? inkLab.r : paperLab.r) - broadcast(float(own.L));
             const Lanes da = (isInk ? inkLab.g : paperLab.g) - broadcast(float(own.a));
             const Lanes db = (isInk ? inkLab.b : paperLab.b) - broadcast(float(own.b));
-            const Lanes distance2 = dL * dL + da * da + db * db;
-            for (int k = 0; k < kLanes; ++k) {
-                pattern[size_t(k)] |= uint64_t(isInk[k] & 1) << i;
-                pixelSum[size_t(k)] += kPixelShare * std::sqrt(double(distance2[k]));
-            }
+            pixelSum += kPixelShare * __builtin_convertvector(sqrtOf(dL * dL + da * da + db * db), WideLanes);
+            for (int k = 0; k < kLanes; ++k) pattern[size_t(k)] |= uint64_t(isInk[k] & 1) << i;
             if (!diffuse) continue;
             const LaneColour e{(clamp(v.r) - (isInk ? ink.r : paper.r)) * strength,
                                (clamp(v.g) - (isInk ? ink.g : paper.g)) * strength,
@@ -284,38 +326,30 @@ void CellSearch::run(const CellInput& cell, const Batch& batch, double limit, in
             }
             if (diffused) (*diffused)[size_t(i)] = {e.r[0], e.g[0], e.b[0]};
         }
+        RowQuarters quarters;
+        for (int k = 0; k < kLanes; ++k)
+            for (int j = 0; j < blocksPerRow_; ++j) quarters[size_t(k)][size_t(j)] = -inkCount[size_t(j)][k];
+        RowDifferences differences;
+        blockDifferences(cell, scoring, batch, quarters, row, differences);
         bool any = false;
         for (int k = 0; k < batch.count; ++k) {
             if (!alive[size_t(k)]) continue;
-            const auto& mix = tab.mix[size_t(batch.candidate[size_t(k)])];
-            for (int b = row * blocksPerRow_; b < (row + 1) * blocksPerRow_; ++b) {
-                const int q = bitCount(pattern[size_t(k)] & blockMask_[size_t(b)]);
-                quarters[size_t(k)][size_t(b)] = q;
-                boundFrom[size_t(k)][size_t(b)] = lowerBound(setup_.metric, mix[size_t(q)], cell.target[size_t(b)]);
-                bound[size_t(k)] += boundFrom[size_t(k)][size_t(b)];
-            }
-            alive[size_t(k)] = !beaten(bound[size_t(k)] + pixelSum[size_t(k)], k);
+            for (int j = 0; j < blocksPerRow_; ++j) blockSum[size_t(k)] += differences[size_t(k)][size_t(j)];
+            const double floor = scoring.floorFrom[size_t(batch.candidate[size_t(k)])][size_t(row + 1)];
+            alive[size_t(k)] = !beaten(pixelSum[k] + blockSum[size_t(k)] + floor, k);
             any = any || alive[size_t(k)];
         }
         if (!any) break;
     }
-    // Then the true errors, in block order; the blocks still to come count by their bounds.
-    const int blockCount = blocks();
-    for (int k = 0; k < batch.count; ++k) {
-        CellChoice& r = out[size_t(k)];
-        r = {batch.candidate[size_t(k)], pattern[size_t(k)], std::numeric_limits<double>::infinity()};
-        if (!alive[size_t(k)]) continue;
-        auto& from = boundFrom[size_t(k)];
-        for (int b = blockCount - 1; b >= 0; --b) from[size_t(b)] += from[size_t(b + 1)];
-        const auto& mix = tab.mix[size_t(r.candidate)];
-        double error = pixelSum[size_t(k)];
-        bool won = true;
-        for (int b = 0; b < blockCount && won; ++b) {
-            error += difference(setup_.metric, mix[size_t(quarters[size_t(k)][size_t(b)])], cell.target[size_t(b)]);
-            won = !beaten(error + from[size_t(b + 1)], k);
-        }
-        if (won) r.error = error;
-    }
+    for (int k = 0; k < batch.count; ++k)
+        out[size_t(k)] = {batch.candidate[size_t(k)], pattern[size_t(k)],
+                          alive[size_t(k)] ? pixelSum[k] + blockSum[size_t(k)] : std::numeric_limits<double>::infinity()};
+}
+
+CellSearch::Scoring CellSearch::scoringOf(const CellInput& cell) const {
+    Scoring scoring;
+    for (int b = 0; b < blocks(); ++b) scoring.target[size_t(b)] = floatLabOf(cell.target[size_t(b)]);
+    return scoring;
 }
 
 CellChoice CellSearch::evaluate(const CellInput& cell, int candidate, std::array<Linear, kMaxCellPixels>* diffused) const {
@@ -323,7 +357,7 @@ CellChoice CellSearch::evaluate(const CellInput& cell, int candidate, std::array
     batch.candidate.fill(candidate);
     batch.count = 1;
     std::array<CellChoice, kLanes> out;
-    run(cell, batch, std::numeric_limits<double>::infinity(), 0, out, diffused);
+    run(cell, scoringOf(cell), batch, std::numeric_limits<double>::infinity(), 0, out, diffused);
     return out[0];
 }
 
@@ -331,24 +365,23 @@ CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
     const Tables& tab = tables();
     std::array<int, kCandidates.size()> order;
     std::iota(order.begin(), order.begin() + candidateCount_, 0);
-    // Before any dithering, a bound from lightness alone: a block can only show one of the
+    Scoring scoring = scoringOf(cell);
+    // Before any dithering, floors from lightness alone: a block can only show one of the
     // colouring's mixes.
-    std::array<double, kCandidates.size()> before{};
     if (pruning == Pruning::On) {
         std::array<float, kCandidates.size()> guess{};
-        const double weight = lightnessWeight(setup_.metric) * (1.0 - 1e-9);
         for (int c = 0; c < candidateCount_; ++c) {
             const Geometry& g = tab.geometry[size_t(c)];
             const auto& mixL = tab.lightness[size_t(c)];
-            for (int b = 0; b < blocks(); ++b) {
+            auto& from = scoring.floorFrom[size_t(c)];
+            for (int b = blocks() - 1; b >= 0; --b) {
                 guess[size_t(c)] += distanceToMixes(g, cell.blockMean[size_t(b)]);
                 const double L = cell.target[size_t(b)].lab.L;
-                double nearest = std::fabs(mixL[0] - L);
-                for (int q = 1; q <= 4; ++q)
-                    nearest = std::min(nearest, std::fabs(mixL[size_t(q)] - L));
-                before[size_t(c)] += nearest;
+                double nearest = lightnessBound(setup_.metric, mixL[0], L);
+                for (int q = 1; q <= 4; ++q) nearest = std::min(nearest, lightnessBound(setup_.metric, mixL[size_t(q)], L));
+                from[size_t(b / blocksPerRow_)] += nearest;
             }
-            before[size_t(c)] *= weight;
+            for (int row = blockRows_ - 1; row >= 0; --row) from[size_t(row)] += from[size_t(row + 1)];
         }
         // Likely winners first, so that the bound is tight early.
         std::sort(order.begin(), order.begin() + candidateCount_, [&](int a, int b) {
@@ -361,17 +394,16 @@ CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
         Batch batch;
         while (batch.count < kLanes && n < candidateCount_) {
             const int c = order[size_t(n++)];
-            if (pruning == Pruning::On &&
-                (before[size_t(c)] > best.error || (before[size_t(c)] == best.error && c > best.candidate)))
-                continue;
+            const double floor = scoring.floorFrom[size_t(c)][0];
+            if (pruning == Pruning::On && (floor > best.error || (floor == best.error && c > best.candidate))) continue;
             batch.candidate[size_t(batch.count++)] = c;
         }
         if (batch.count == 0) break;
         for (int k = batch.count; k < kLanes; ++k) batch.candidate[size_t(k)] = batch.candidate[0];
         if (pruning == Pruning::On)
-            run(cell, batch, best.error, best.candidate, out, nullptr);
+            run(cell, scoring, batch, best.error, best.candidate, out, nullptr);
         else
-            run(cell, batch, std::numeric_limits<double>::infinity(), 0, out, nullptr);
+            run(cell, scoring, batch, std::numeric_limits<double>::infinity(), 0, out, nullptr);
         for (int k = 0; k < batch.count; ++k) {
             const CellChoice& r = out[size_t(k)];
             if (r.error < best.error || (r.error == best.error && r.candidate < best.candidate)) best = r;

@@ -38,12 +38,11 @@ struct Appearance {
     double r = 0, g = 0, b = 0;
 };
 Appearance appearanceOf(const Linear& c);
+// The difference the search scores blocks by; CIEDE2000 in single precision (deltaE2000Batch).
 double difference(Metric m, const Appearance& x, const Appearance& y);
-// A cheap bound that difference() never falls below, 0 for weighted RGB. For CIEDE2000: its
-// rotation term takes at most sqrt(3)/2 of the chroma and hue terms' sum of squares, SH never
-// exceeds SC, the chroma and hue differences together are at least the a, b distance, and SC is
-// at most 1 + 0.0675 (C1 + C2).
-double lowerBound(Metric m, const Appearance& x, const Appearance& y);
+// What a lightness difference alone proves: difference() never falls below it for two colours
+// of these lightnesses.
+double lightnessBound(Metric m, double L1, double L2);
 
 // One colouring of a cell: set pixels show `ink`, the others `paper`.
 struct Candidate {
@@ -93,8 +92,8 @@ public:
 
     // The colouring with the least error, ties going to the earlier candidate. With pruning, the
     // likely winners go first and a colouring is abandoned once a lower bound of its error (the
-    // blocks' lightness bounds, then the true errors of the blocks done plus the bounds of the
-    // rest) shows that it cannot win: the result is the same as without.
+    // errors of the block rows done plus the lightness bounds of the rest) shows that it cannot
+    // win: the result is the same as without.
     CellChoice choose(const CellInput& cell, Pruning pruning = Pruning::On) const;
     // The full error of one colouring and its pattern; with `diffused`, each pixel's error as it
     // is passed on (for the neighbours outside the cell).
@@ -124,8 +123,16 @@ private:
         std::array<int, kLanes> candidate{};
         int count = 0;
     };
-    void run(const CellInput& cell, const Batch& batch, double limit, int bestIndex, std::array<CellChoice, kLanes>& out,
-             std::array<Linear, kMaxCellPixels>* diffused) const;
+    struct Scoring;
+    Scoring scoringOf(const CellInput& cell) const;
+    void run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
+             std::array<CellChoice, kLanes>& out, std::array<Linear, kMaxCellPixels>* diffused) const;
+    // The differences of one block row's blocks (up to four) in each lane, from the lanes' ink
+    // quarters in those blocks.
+    using RowQuarters = std::array<std::array<int, 4>, kLanes>;
+    using RowDifferences = std::array<std::array<double, 4>, kLanes>;
+    void blockDifferences(const CellInput& cell, const Scoring& scoring, const Batch& batch, const RowQuarters& quarters,
+                          int row, RowDifferences& out) const;
     // Pixels of scan step n (0..pixels-1) for each direction.
     std::array<std::array<int, kMaxCellPixels>, 2> order_{};
     // In-cell shares of each pixel's error, per direction: shares_[keepsError][d][pixel].
@@ -137,7 +144,7 @@ private:
     std::array<std::vector<Target>, 2> targets_;
     // Ink fraction above which a pixel shows ink, by screen line mod 8 and column.
     std::array<std::array<float, kCellWidth>, 8> threshold_{};
-    std::array<uint64_t, kMaxBlocks> blockMask_{};
+    std::array<int, kMaxCellPixels> columnBlock_{};  // a pixel's block within its block row
     int blockRows_ = 1, blocksPerRow_ = 4, linesPerBlockRow_ = 2;
     int candidateCount_ = 0;
     float strength_ = 1;
