@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #if defined(__SSE2__)
@@ -14,6 +15,33 @@ namespace vextor::best {
 
 namespace {
 
+// Four colourings are dithered side by side, one in each lane of a vector: the same arithmetic
+// as one at a time, so a colouring's pattern never depends on its neighbours in the batch.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+using WideLanes = double __attribute__((vector_size(32)));
+
+struct LaneColour {
+    Lanes r, g, b;
+};
+
+Lanes broadcast(float v) { return Lanes{v, v, v, v}; }
+
+Lanes sqrtOf(Lanes v) {
+#if defined(__SSE2__)
+    return Lanes(_mm_sqrt_ps(__m128(v)));
+#else
+    for (int k = 0; k < 4; ++k) v[k] = std::sqrt(v[k]);
+    return v;
+#endif
+}
+
+Lanes load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 constexpr std::array<Candidate, 71> kCandidates = [] {
     std::array<Candidate, 71> list{};
     size_t n = 0;
@@ -23,6 +51,7 @@ constexpr std::array<Candidate, 71> kCandidates = [] {
                 if (!(bright == 1 && ink == 0)) list[n++] = {ink, paper, bright};
     return list;
 }();
+static_assert(kPaddedCandidates >= kCandidates.size() && kPaddedCandidates % 4 == 0);
 static_assert(kCandidates[kCandidatesWithoutBright].bright == 1 && kCandidates[kCandidatesWithoutBright - 1].bright == 0);
 
 // The 8x8 ordered-dither matrix, 0..63, each 2x2 step spreading the previous one.
@@ -76,6 +105,11 @@ struct Tables {
     std::array<std::array<double, 5>, kCandidates.size()> lightness;
     // The mixes as the single-precision CIEDE2000 takes them.
     std::array<std::array<FloatLab, 5>, kCandidates.size()> mixFloat;
+    // Planes over the colourings, padded to whole vectors, for a cell's first pass.
+    struct Planes {
+        std::array<std::array<float, kPaddedCandidates>, 5> lightness;
+        std::array<float, kPaddedCandidates> paperR, paperG, paperB, dirR, dirG, dirB, inverseLength2;
+    } planes{};
 
     Tables() {
         for (size_t c = 0; c < kCandidates.size(); ++c) {
@@ -94,7 +128,11 @@ struct Tables {
             for (int q = 0; q <= 4; ++q) {
                 lightness[c][size_t(q)] = mix[c][size_t(q)].lab.L;
                 mixFloat[c][size_t(q)] = floatLabOf(mix[c][size_t(q)]);
+                planes.lightness[size_t(q)][c] = float(lightness[c][size_t(q)]);
             }
+            planes.paperR[c] = g.paper.r, planes.paperG[c] = g.paper.g, planes.paperB[c] = g.paper.b;
+            planes.dirR[c] = g.dir.r, planes.dirG[c] = g.dir.g, planes.dirB[c] = g.dir.b;
+            planes.inverseLength2[c] = g.length2 > 0 ? 1 / g.length2 : 0;
         }
     }
 };
@@ -102,16 +140,6 @@ struct Tables {
 const Tables& tables() {
     static const Tables t;
     return t;
-}
-
-// How far a block's mean lies from the colours a colouring can mix: a cheap guess of its error,
-// used only to try likely winners first.
-float distanceToMixes(const Geometry& g, const Linear& m) {
-    const Linear d{m.r - g.paper.r, m.g - g.paper.g, m.b - g.paper.b};
-    const float t = g.length2 > 0 ? std::clamp((d.r * g.dir.r + d.g * g.dir.g + d.b * g.dir.b) / g.length2, 0.0f, 1.0f)
-                                  : 0.0f;
-    const float r = d.r - t * g.dir.r, gg = d.g - t * g.dir.g, b = d.b - t * g.dir.b;
-    return r * r + gg * gg + b * b;
 }
 
 }  // namespace
@@ -142,16 +170,25 @@ double difference(Metric m, const Appearance& x, const Appearance& y) {
     return 0;
 }
 
-double lightnessBound(Metric m, double L1, double L2) {
-    // CIEDE2000 divides the lightness difference by SL, at most 1.7471 for lightness in 0..100;
-    // the slack covers its single-precision rounding.
-    constexpr double kSlack = 2e-3;
+namespace {
+
+// What a lightness difference is worth at least: CIEDE2000 divides it by SL, at most 1.7471 for
+// lightness in 0..100. The slack covers single-precision rounding, in the differences and in the
+// floors summed from these.
+double lightnessWeight(Metric m) {
     switch (m) {
-        case Metric::Ciede2000: return std::max(0.0, std::fabs(L1 - L2) / 1.75 - kSlack);
-        case Metric::Cie76: return std::max(0.0, std::fabs(L1 - L2) - kSlack);
+        case Metric::Ciede2000: return 1 / 1.75;
+        case Metric::Cie76: return 1;
         case Metric::WeightedRgb: break;
     }
     return 0;
+}
+constexpr float kLightnessSlack = 2e-3f;
+
+}  // namespace
+
+double lightnessBound(Metric m, double L1, double L2) {
+    return std::max(0.0, std::fabs(L1 - L2) * lightnessWeight(m) - kLightnessSlack);
 }
 
 CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
@@ -197,27 +234,6 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
 }
 
 namespace {
-
-// Four colourings are dithered side by side, one in each lane of a vector: the same arithmetic
-// as one at a time, so a colouring's pattern never depends on its neighbours in the batch.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int32_t __attribute__((vector_size(16)));
-using WideLanes = double __attribute__((vector_size(32)));
-
-struct LaneColour {
-    Lanes r, g, b;
-};
-
-Lanes broadcast(float v) { return Lanes{v, v, v, v}; }
-
-Lanes sqrtOf(Lanes v) {
-#if defined(__SSE2__)
-    return Lanes(_mm_sqrt_ps(__m128(v)));
-#else
-    for (int k = 0; k < 4; ++k) v[k] = std::sqrt(v[k]);
-    return v;
-#endif
-}
 
 // The weight of a pixel's own distance against its block's.
 constexpr double kPixelShare = 0.01;
@@ -361,28 +377,52 @@ CellChoice CellSearch::evaluate(const CellInput& cell, int candidate, std::array
     return out[0];
 }
 
+// Before any dithering, for each colouring: how far the blocks' means lie from the colours it
+// can mix in linear light (a guess of its error, to try likely winners first), and the floors of
+// its block rows from lightness alone, since a block can only show one of its five mixes.
+void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<float, kPaddedCandidates>& guess) const {
+    const auto& p = tables().planes;
+    const Lanes zero = broadcast(0), one = broadcast(1), weight = broadcast(float(lightnessWeight(setup_.metric))),
+                slack = broadcast(kLightnessSlack);
+    std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows> rowFloor{};
+    for (int b = 0; b < blocks(); ++b) {
+        const Linear& m = cell.blockMean[size_t(b)];
+        const Lanes L = broadcast(float(cell.target[size_t(b)].lab.L));
+        float* floor = rowFloor[size_t(b / blocksPerRow_)].data();
+        for (size_t c = 0; c < kPaddedCandidates; c += 4) {
+            const Lanes dr = m.r - load(&p.paperR[c]), dg = m.g - load(&p.paperG[c]), db = m.b - load(&p.paperB[c]);
+            const Lanes dirR = load(&p.dirR[c]), dirG = load(&p.dirG[c]), dirB = load(&p.dirB[c]);
+            Lanes t = (dr * dirR + dg * dirG + db * dirB) * load(&p.inverseLength2[c]);
+            t = t < zero ? zero : (t > one ? one : t);
+            const Lanes er = dr - t * dirR, eg = dg - t * dirG, eb = db - t * dirB;
+            const Lanes g = load(&guess[c]) + er * er + eg * eg + eb * eb;
+            std::memcpy(&guess[c], &g, sizeof g);
+            Lanes nearest = L - load(&p.lightness[0][c]);
+            nearest = nearest < zero ? -nearest : nearest;
+            for (size_t q = 1; q <= 4; ++q) {
+                Lanes d = L - load(&p.lightness[q][c]);
+                d = d < zero ? -d : d;
+                nearest = d < nearest ? d : nearest;
+            }
+            Lanes f = nearest * weight - slack;
+            f = load(floor + c) + (f < zero ? zero : f);
+            std::memcpy(floor + c, &f, sizeof f);
+        }
+    }
+    for (int c = 0; c < candidateCount_; ++c) {
+        auto& from = scoring.floorFrom[size_t(c)];
+        for (int row = blockRows_ - 1; row >= 0; --row)
+            from[size_t(row)] = from[size_t(row + 1)] + double(rowFloor[size_t(row)][size_t(c)]);
+    }
+}
+
 CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
-    const Tables& tab = tables();
     std::array<int, kCandidates.size()> order;
     std::iota(order.begin(), order.begin() + candidateCount_, 0);
     Scoring scoring = scoringOf(cell);
-    // Before any dithering, floors from lightness alone: a block can only show one of the
-    // colouring's mixes.
+    std::array<float, kPaddedCandidates> guess{};
+    if (pruning == Pruning::On) firstPass(cell, scoring, guess);
     if (pruning == Pruning::On) {
-        std::array<float, kCandidates.size()> guess{};
-        for (int c = 0; c < candidateCount_; ++c) {
-            const Geometry& g = tab.geometry[size_t(c)];
-            const auto& mixL = tab.lightness[size_t(c)];
-            auto& from = scoring.floorFrom[size_t(c)];
-            for (int b = blocks() - 1; b >= 0; --b) {
-                guess[size_t(c)] += distanceToMixes(g, cell.blockMean[size_t(b)]);
-                const double L = cell.target[size_t(b)].lab.L;
-                double nearest = lightnessBound(setup_.metric, mixL[0], L);
-                for (int q = 1; q <= 4; ++q) nearest = std::min(nearest, lightnessBound(setup_.metric, mixL[size_t(q)], L));
-                from[size_t(b / blocksPerRow_)] += nearest;
-            }
-            for (int row = blockRows_ - 1; row >= 0; --row) from[size_t(row)] += from[size_t(row + 1)];
-        }
         // Likely winners first, so that the bound is tight early.
         std::sort(order.begin(), order.begin() + candidateCount_, [&](int a, int b) {
             return guess[size_t(a)] < guess[size_t(b)] || (guess[size_t(a)] == guess[size_t(b)] && a < b);

@@ -52,6 +52,7 @@ struct Candidate {
 // shows the same either way, so it is tried once).
 std::span<const Candidate> candidates();
 constexpr int kCandidatesWithoutBright = 36;
+constexpr size_t kPaddedCandidates = 72;  // the 71, to whole vectors of four
 
 // The linear-light colour of a ZX colour number with a bright flag, as the renders draw it.
 Linear linearOfColour(int colour, int bright);
@@ -125,6 +126,7 @@ private:
     };
     struct Scoring;
     Scoring scoringOf(const CellInput& cell) const;
+    void firstPass(const CellInput& cell, Scoring& scoring, std::array<float, kPaddedCandidates>& guess) const;
     void run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
              std::array<CellChoice, kLanes>& out, std::array<Linear, kMaxCellPixels>* diffused) const;
     // The differences of one block row's blocks (up to four) in each lane, from the lanes' ink
