@@ -101,11 +101,19 @@ TEST(BestCellSearch, PrunedAndUnprunedSearchesEqualBruteForce) {
         for (int n = 0; n < 60; ++n) {
             const CellInput in = photoLikeCell(rng, s.height);
             const CellChoice expected = bruteForce(search, in);
+            std::array<Linear, best::kMaxCellPixels> expectedPassed{}, passed{};
+            search.evaluate(in, expected.candidate, &expectedPassed);
             for (Pruning p : {Pruning::On, Pruning::Off}) {
-                const CellChoice got = search.choose(in, p);
+                const CellChoice got = search.choose(in, p, &passed);
                 ASSERT_EQ(got.candidate, expected.candidate) << "height " << s.height << " cell " << n;
                 ASSERT_EQ(got.pattern, expected.pattern);
                 ASSERT_EQ(got.error, expected.error);
+                // The winner's errors as they leave the cell come with the choice.
+                for (int i = 0; i < search.pixels() && s.dither == Dither::Diffused; ++i)
+                    ASSERT_TRUE(passed[size_t(i)].r == expectedPassed[size_t(i)].r &&
+                                passed[size_t(i)].g == expectedPassed[size_t(i)].g &&
+                                passed[size_t(i)].b == expectedPassed[size_t(i)].b)
+                        << "pixel " << i;
             }
         }
     }

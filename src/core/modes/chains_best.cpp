@@ -85,12 +85,10 @@ struct BestRun {
                 in.pixelLab[size_t(8 * y + x)] = labOfLinear(p.r, p.g, p.b);
             }
         fillTargets(in, left, top);
-        const best::CellChoice choice = search.choose(in);
+        const bool diffused = search.setup().dither == best::Dither::Diffused;
         std::array<Linear, best::kMaxCellPixels> passed;
-        if (search.setup().dither == best::Dither::Diffused) {
-            search.evaluate(in, choice.candidate, &passed);
-            carryOut(passed, left, top - bandTop, rightToLeft, carried);
-        }
+        const best::CellChoice choice = search.choose(in, best::Pruning::On, diffused ? &passed : nullptr);
+        if (diffused) carryOut(passed, left, top - bandTop, rightToLeft, carried);
         const best::Candidate& k = best::candidates()[size_t(choice.candidate)];
         const size_t attr = size_t(column + 32 * row);
         screen.ink[attr] = int16_t(k.ink);

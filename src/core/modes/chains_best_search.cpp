@@ -1,6 +1,7 @@
 #include "modes/chains_best_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -279,7 +280,7 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
 }
 
 void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
-                     std::array<CellChoice, kLanes>& out, std::array<Linear, kMaxCellPixels>* diffused) const {
+                     std::array<CellChoice, kLanes>& out, LanePassed* passed) const {
     const Tables& tab = tables();
     const int d = cell.rightToLeft ? 1 : 0;
     const bool diffuse = setup_.dither == Dither::Diffused;
@@ -301,7 +302,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         const Linear& v = cell.value[size_t(i)];
         cur[size_t(i)] = {broadcast(v.r), broadcast(v.g), broadcast(v.b)};
     }
-    std::array<uint64_t, kLanes> pattern{};
+    std::array<int, kMaxCellPixels> inkLanes;  // bit k: lane k shows ink
     WideLanes pixelSum{};
     std::array<double, kLanes> blockSum{};
     std::array<bool, kLanes> alive{};
@@ -316,6 +317,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
     // once what it has plus the floors of the rows to come cannot win.
     for (int row = 0, step = 0; row < blockRows_; ++row) {
         std::array<LaneMask, 4> inkCount{};  // minus the ink pixels of each block of the row
+        Lanes rowPixelSum{};
         for (int n = 0; n < perRow; ++n, ++step) {
             const int i = order_[size_t(d)][size_t(step)];
             const LaneColour v = cur[size_t(i)];
@@ -327,8 +329,8 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             const Lanes dL = (isInk ? inkLab.r : paperLab.r) - broadcast(float(own.L));
             const Lanes da = (isInk ? inkLab.g : paperLab.g) - broadcast(float(own.a));
             const Lanes db = (isInk ? inkLab.b : paperLab.b) - broadcast(float(own.b));
-            pixelSum += kPixelShare * __builtin_convertvector(sqrtOf(dL * dL + da * da + db * db), WideLanes);
-            for (int k = 0; k < kLanes; ++k) pattern[size_t(k)] |= uint64_t(isInk[k] & 1) << i;
+            rowPixelSum += sqrtOf(dL * dL + da * da + db * db);
+            inkLanes[size_t(i)] = (isInk[0] & 1) | (isInk[1] & 2) | (isInk[2] & 4) | (isInk[3] & 8);
             if (!diffuse) continue;
             const LaneColour e{(clamp(v.r) - (isInk ? ink.r : paper.r)) * strength,
                                (clamp(v.g) - (isInk ? ink.g : paper.g)) * strength,
@@ -340,8 +342,9 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
                 LaneColour& t = cur[size_t(share.pixel)];
                 t.r += w * e.r, t.g += w * e.g, t.b += w * e.b;
             }
-            if (diffused) (*diffused)[size_t(i)] = {e.r[0], e.g[0], e.b[0]};
+            if (passed) (*passed)[size_t(i)] = {e.r, e.g, e.b};
         }
+        pixelSum += kPixelShare * __builtin_convertvector(rowPixelSum, WideLanes);
         RowQuarters quarters;
         for (int k = 0; k < kLanes; ++k)
             for (int j = 0; j < blocksPerRow_; ++j) quarters[size_t(k)][size_t(j)] = -inkCount[size_t(j)][k];
@@ -357,9 +360,20 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         }
         if (!any) break;
     }
-    for (int k = 0; k < batch.count; ++k)
-        out[size_t(k)] = {batch.candidate[size_t(k)], pattern[size_t(k)],
-                          alive[size_t(k)] ? pixelSum[k] + blockSum[size_t(k)] : std::numeric_limits<double>::infinity()};
+    for (int k = 0; k < batch.count; ++k) {
+        CellChoice& r = out[size_t(k)];
+        r = {batch.candidate[size_t(k)], 0, std::numeric_limits<double>::infinity()};
+        if (!alive[size_t(k)]) continue;
+        r.error = pixelSum[k] + blockSum[size_t(k)];
+        for (int i = 0; i < pixels(); ++i) r.pattern |= uint64_t((inkLanes[size_t(i)] >> k) & 1) << i;
+    }
+}
+
+void CellSearch::copyLane(const LanePassed& passed, int lane, int pixels, std::array<Linear, kMaxCellPixels>& out) {
+    for (int i = 0; i < pixels; ++i) {
+        const LaneError& e = passed[size_t(i)];
+        out[size_t(i)] = {e.r[lane], e.g[lane], e.b[lane]};
+    }
 }
 
 CellSearch::Scoring CellSearch::scoringOf(const CellInput& cell) const {
@@ -373,7 +387,9 @@ CellChoice CellSearch::evaluate(const CellInput& cell, int candidate, std::array
     batch.candidate.fill(candidate);
     batch.count = 1;
     std::array<CellChoice, kLanes> out;
-    run(cell, scoringOf(cell), batch, std::numeric_limits<double>::infinity(), 0, out, diffused);
+    LanePassed passed;
+    run(cell, scoringOf(cell), batch, std::numeric_limits<double>::infinity(), 0, out, diffused ? &passed : nullptr);
+    if (diffused) copyLane(passed, 0, pixels(), *diffused);
     return out[0];
 }
 
@@ -416,7 +432,7 @@ void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<f
     }
 }
 
-CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
+CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning, std::array<Linear, kMaxCellPixels>* diffused) const {
     std::array<int, kCandidates.size()> order;
     std::iota(order.begin(), order.begin() + candidateCount_, 0);
     Scoring scoring = scoringOf(cell);
@@ -424,12 +440,17 @@ CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
     if (pruning == Pruning::On) firstPass(cell, scoring, guess);
     if (pruning == Pruning::On) {
         // Likely winners first, so that the bound is tight early.
-        std::sort(order.begin(), order.begin() + candidateCount_, [&](int a, int b) {
-            return guess[size_t(a)] < guess[size_t(b)] || (guess[size_t(a)] == guess[size_t(b)] && a < b);
-        });
+        // Sorted as keys of the guess's bits (they order as the guess does, the guess being
+        // positive) over the colouring's number, which settles ties.
+        std::array<uint64_t, kCandidates.size()> keys;
+        for (int c = 0; c < candidateCount_; ++c)
+            keys[size_t(c)] = uint64_t(std::bit_cast<uint32_t>(guess[size_t(c)])) << 32 | uint32_t(c);
+        std::sort(keys.begin(), keys.begin() + candidateCount_);
+        for (int c = 0; c < candidateCount_; ++c) order[size_t(c)] = int(keys[size_t(c)] & 0xFFFF);
     }
     CellChoice best{std::numeric_limits<int>::max(), 0, std::numeric_limits<double>::infinity()};
     std::array<CellChoice, kLanes> out;
+    LanePassed passed;
     for (int n = 0; n < candidateCount_;) {
         Batch batch;
         while (batch.count < kLanes && n < candidateCount_) {
@@ -441,12 +462,15 @@ CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning) const {
         if (batch.count == 0) break;
         for (int k = batch.count; k < kLanes; ++k) batch.candidate[size_t(k)] = batch.candidate[0];
         if (pruning == Pruning::On)
-            run(cell, scoring, batch, best.error, best.candidate, out, nullptr);
+            run(cell, scoring, batch, best.error, best.candidate, out, diffused ? &passed : nullptr);
         else
-            run(cell, scoring, batch, std::numeric_limits<double>::infinity(), 0, out, nullptr);
+            run(cell, scoring, batch, std::numeric_limits<double>::infinity(), 0, out, diffused ? &passed : nullptr);
         for (int k = 0; k < batch.count; ++k) {
             const CellChoice& r = out[size_t(k)];
-            if (r.error < best.error || (r.error == best.error && r.candidate < best.candidate)) best = r;
+            if (r.error < best.error || (r.error == best.error && r.candidate < best.candidate)) {
+                best = r;
+                if (diffused) copyLane(passed, k, pixels(), *diffused);
+            }
         }
     }
     return best;

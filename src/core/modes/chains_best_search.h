@@ -95,7 +95,9 @@ public:
     // likely winners go first and a colouring is abandoned once a lower bound of its error (the
     // errors of the block rows done plus the lightness bounds of the rest) shows that it cannot
     // win: the result is the same as without.
-    CellChoice choose(const CellInput& cell, Pruning pruning = Pruning::On) const;
+    // With `diffused`, the winner's errors as evaluate() gives them.
+    CellChoice choose(const CellInput& cell, Pruning pruning = Pruning::On,
+                      std::array<Linear, kMaxCellPixels>* diffused = nullptr) const;
     // The full error of one colouring and its pattern; with `diffused`, each pixel's error as it
     // is passed on (for the neighbours outside the cell).
     CellChoice evaluate(const CellInput& cell, int candidate, std::array<Linear, kMaxCellPixels>* diffused = nullptr) const;
@@ -118,7 +120,7 @@ public:
 
 private:
     // Colourings dithered and scored side by side; each is abandoned (error infinite) once it
-    // cannot beat `limit` (held by candidate bestIndex). With `diffused`, the first one's errors.
+    // cannot beat `limit` (held by candidate bestIndex). With `passed`, every lane's errors.
     static constexpr int kLanes = 4;
     struct Batch {
         std::array<int, kLanes> candidate{};
@@ -127,8 +129,14 @@ private:
     struct Scoring;
     Scoring scoringOf(const CellInput& cell) const;
     void firstPass(const CellInput& cell, Scoring& scoring, std::array<float, kPaddedCandidates>& guess) const;
+    // Each pixel's error as passed on, in the lanes of the batch.
+    struct LaneError {
+        float __attribute__((vector_size(16))) r, g, b;
+    };
+    using LanePassed = std::array<LaneError, kMaxCellPixels>;
+    static void copyLane(const LanePassed& passed, int lane, int pixels, std::array<Linear, kMaxCellPixels>& out);
     void run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
-             std::array<CellChoice, kLanes>& out, std::array<Linear, kMaxCellPixels>* diffused) const;
+             std::array<CellChoice, kLanes>& out, LanePassed* passed) const;
     // The differences of one block row's blocks (up to four) in each lane, from the lanes' ink
     // quarters in those blocks.
     using RowQuarters = std::array<std::array<int, 4>, kLanes>;
