@@ -37,6 +37,25 @@ Lanes sqrtOf(Lanes v) {
 #endif
 }
 
+// v within 0..1, in two instructions where the compiler would make a compare and a blend of each
+// bound.
+Lanes clamp01(Lanes v) {
+#if defined(__SSE2__)
+    return Lanes(_mm_max_ps(_mm_min_ps(__m128(v), _mm_set1_ps(1)), _mm_setzero_ps()));
+#else
+    return v < 0 ? Lanes{} : (v > 1 ? Lanes{} + 1 : v);
+#endif
+}
+
+// Bit k set: lane k of the mask is set.
+int laneBits(LaneMask m) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(__m128(m));
+#else
+    return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
+#endif
+}
+
 Lanes load(const float* p) {
     Lanes v;
     std::memcpy(&v, p, sizeof v);
@@ -247,6 +266,7 @@ constexpr int kMaxBlockRows = 4;
 // colouring the least that its blocks from each block row on can add (zero without pruning).
 struct CellSearch::Scoring {
     std::array<FloatLab, kMaxBlocks> target;
+    std::array<FloatLab, kMaxCellPixels> pixel;  // the picture's own pixels (chroma unused)
     std::array<std::array<double, kMaxBlockRows + 1>, kCandidates.size()> floorFrom{};
 };
 
@@ -296,7 +316,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         dir.r[k] = g.dir.r, dir.g[k] = g.dir.g, dir.b[k] = g.dir.b;
         base[k] = g.base, length2[k] = g.length2;
     }
-    const Lanes zero = broadcast(0), one = broadcast(1), strength = broadcast(strength_);
+    const Lanes strength = broadcast(strength_);
     std::array<LaneColour, kMaxCellPixels> cur;
     for (int i = 0; i < pixels(); ++i) {
         const Linear& v = cell.value[size_t(i)];
@@ -311,7 +331,6 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
     auto beaten = [&](double b, int k) {
         return b > limit || (b == limit && batch.candidate[size_t(k)] > bestIndex);
     };
-    auto clamp = [&](Lanes v) { return v < zero ? zero : (v > one ? one : v); };
     const int perRow = kCellWidth * linesPerBlockRow_;
     // Row by row of blocks: the patterns, then the blocks' differences; a colouring is abandoned
     // once what it has plus the floors of the rows to come cannot win.
@@ -325,16 +344,16 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             const Lanes threshold = broadcast(threshold_[size_t((cell.top + i / 8) & 7)][size_t(i & 7)]);
             const LaneMask isInk = projection > base + threshold * length2;
             inkCount[size_t(columnBlock_[size_t(i)])] += isInk;
-            const Lab& own = cell.pixelLab[size_t(i)];
-            const Lanes dL = (isInk ? inkLab.r : paperLab.r) - broadcast(float(own.L));
-            const Lanes da = (isInk ? inkLab.g : paperLab.g) - broadcast(float(own.a));
-            const Lanes db = (isInk ? inkLab.b : paperLab.b) - broadcast(float(own.b));
+            const FloatLab& own = scoring.pixel[size_t(i)];
+            const Lanes dL = (isInk ? inkLab.r : paperLab.r) - own.L;
+            const Lanes da = (isInk ? inkLab.g : paperLab.g) - own.a;
+            const Lanes db = (isInk ? inkLab.b : paperLab.b) - own.b;
             rowPixelSum += sqrtOf(dL * dL + da * da + db * db);
-            inkLanes[size_t(i)] = (isInk[0] & 1) | (isInk[1] & 2) | (isInk[2] & 4) | (isInk[3] & 8);
+            inkLanes[size_t(i)] = laneBits(isInk);
             if (!diffuse) continue;
-            const LaneColour e{(clamp(v.r) - (isInk ? ink.r : paper.r)) * strength,
-                               (clamp(v.g) - (isInk ? ink.g : paper.g)) * strength,
-                               (clamp(v.b) - (isInk ? ink.b : paper.b)) * strength};
+            const LaneColour e{(clamp01(v.r) - (isInk ? ink.r : paper.r)) * strength,
+                               (clamp01(v.g) - (isInk ? ink.g : paper.g)) * strength,
+                               (clamp01(v.b) - (isInk ? ink.b : paper.b)) * strength};
             const PixelShares& ps = shares_[cell.keepsError ? 1 : 0][size_t(d)][size_t(i)];
             for (int s = 0; s < ps.count; ++s) {
                 const Share& share = ps.share[size_t(s)];
@@ -379,6 +398,10 @@ void CellSearch::copyLane(const LanePassed& passed, int lane, int pixels, std::a
 CellSearch::Scoring CellSearch::scoringOf(const CellInput& cell) const {
     Scoring scoring;
     for (int b = 0; b < blocks(); ++b) scoring.target[size_t(b)] = floatLabOf(cell.target[size_t(b)]);
+    for (int i = 0; i < pixels(); ++i) {
+        const Lab& own = cell.pixelLab[size_t(i)];
+        scoring.pixel[size_t(i)] = {float(own.L), float(own.a), float(own.b), 0};
+    }
     return scoring;
 }
 
