@@ -174,8 +174,7 @@ TEST(BestModes, FlatColourBetweenTwoColoursBecomesTheirPattern) {
     // of one bright mix to it.
     const int level = int(std::lround(255 * (1.055 * std::pow(0.75, 1 / 2.4) - 0.055)));
     const uint32_t flat = uint32_t(level) | uint32_t(level) << 8 | 0xFF0000u;
-    // One-line cells (mode 502) see too little of the pattern to hold it: not asked of them.
-    for (const BestMode& mode : {kBestModes[0], kBestModes[1], kBestModes[3]}) {
+    for (const BestMode& mode : kBestModes) {
         Workspace ws;
         paintPicture(ws, [&](int, int) { return flat; });
         convertScreen(ws, Settings{}, mode.number);

@@ -76,7 +76,9 @@ struct BestRun {
         const int left = 8 * column, top = CellHeight * row, bandTop = CellHeight * b.firstRow;
         in.rightToLeft = rightToLeft;
         in.top = top;
-        in.keepsError = row == b.firstRow;
+        // One-line cells always: their own pixels get only the share to the right, too little to
+        // hold a pattern against the error carried down into them.
+        in.keepsError = row == b.firstRow || CellHeight == 1;
         for (int y = 0; y < CellHeight; ++y)
             for (int x = 0; x < 8; ++x) {
                 const Linear p = picture[size_t(top + y) * kScreenWidth + size_t(left + x)];

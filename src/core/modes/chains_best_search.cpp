@@ -305,7 +305,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
     const int d = cell.rightToLeft ? 1 : 0;
     const bool diffuse = setup_.dither == Dither::Diffused;
     LaneColour ink, paper, dir, inkLab, paperLab;
-    Lanes base, length2;
+    Lanes base, length2, inverseLength2;
     for (int k = 0; k < kLanes; ++k) {
         const Geometry& g = tab.geometry[size_t(batch.candidate[size_t(k)])];
         const auto& mix = tab.mix[size_t(batch.candidate[size_t(k)])];
@@ -315,6 +315,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         paper.r[k] = g.paper.r, paper.g[k] = g.paper.g, paper.b[k] = g.paper.b;
         dir.r[k] = g.dir.r, dir.g[k] = g.dir.g, dir.b[k] = g.dir.b;
         base[k] = g.base, length2[k] = g.length2;
+        inverseLength2[k] = tab.planes.inverseLength2[size_t(batch.candidate[size_t(k)])];
     }
     const Lanes strength = broadcast(strength_);
     std::array<LaneColour, kMaxCellPixels> cur;
@@ -351,9 +352,10 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             rowPixelSum += sqrtOf(dL * dL + da * da + db * db);
             inkLanes[size_t(i)] = laneBits(isInk);
             if (!diffuse) continue;
-            const LaneColour e{(clamp01(v.r) - (isInk ? ink.r : paper.r)) * strength,
-                               (clamp01(v.g) - (isInk ? ink.g : paper.g)) * strength,
-                               (clamp01(v.b) - (isInk ? ink.b : paper.b)) * strength};
+            const LaneColour shown{isInk ? ink.r : paper.r, isInk ? ink.g : paper.g, isInk ? ink.b : paper.b};
+            const LaneColour wanted{clamp01(v.r), clamp01(v.g), clamp01(v.b)};
+            const LaneColour e{(wanted.r - shown.r) * strength, (wanted.g - shown.g) * strength,
+                               (wanted.b - shown.b) * strength};
             const PixelShares& ps = shares_[cell.keepsError ? 1 : 0][size_t(d)][size_t(i)];
             for (int s = 0; s < ps.count; ++s) {
                 const Share& share = ps.share[size_t(s)];
@@ -361,7 +363,13 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
                 LaneColour& t = cur[size_t(share.pixel)];
                 t.r += w * e.r, t.g += w * e.g, t.b += w * e.b;
             }
-            if (passed) (*passed)[size_t(i)] = {e.r, e.g, e.b};
+            if (!passed) continue;
+            // Out of the cell goes only the error along the pair, to the nearest colour the pair
+            // mixes: the rest no colouring of this cell could have shown, and carried on it
+            // builds up cell after cell until the neighbours' patterns give way.
+            const Lanes t = clamp01((wanted.r * dir.r + wanted.g * dir.g + wanted.b * dir.b - base) * inverseLength2);
+            (*passed)[size_t(i)] = {(paper.r + t * dir.r - shown.r) * strength, (paper.g + t * dir.g - shown.g) * strength,
+                                    (paper.b + t * dir.b - shown.b) * strength};
         }
         pixelSum += kPixelShare * __builtin_convertvector(rowPixelSum, WideLanes);
         RowQuarters quarters;
