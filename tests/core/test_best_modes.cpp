@@ -136,6 +136,26 @@ TEST(BestCellSearch, LightnessBoundsNeverExceedTheDifference) {
         }
 }
 
+TEST(BestCellSearch, PictureLabInBatchesAgreesWithLabOfLinear) {
+    // Black, the foot of the Lab curve's linear part and just above it, white, the primaries, and
+    // random colours; 23 of them, so that the last batch is a short one.
+    std::vector<Linear> colours{{0, 0, 0}, {0.0085f, 0.0085f, 0.0085f}, {0.0093f, 0.0093f, 0.0093f}, {1, 1, 1},
+                                {1, 0, 0},  {0, 1, 0},  {0, 0, 1}, {0.001f, 0.5f, 0.999f}};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    while (colours.size() < 23) colours.push_back({unit(rng), unit(rng) * unit(rng), unit(rng)});
+    std::array<std::vector<float>, 3> in, out;
+    for (auto& plane : out) plane.resize(colours.size());
+    for (const Linear& c : colours) in[0].push_back(c.r), in[1].push_back(c.g), in[2].push_back(c.b);
+    labOfLinearBatch(in[0].data(), in[1].data(), in[2].data(), out[0].data(), out[1].data(), out[2].data(), colours.size());
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const Lab expected = labOfLinear(colours[i].r, colours[i].g, colours[i].b);
+        EXPECT_NEAR(out[0][i], expected.L, 1e-4) << "colour " << i;
+        EXPECT_NEAR(out[1][i], expected.a, 1e-4) << "colour " << i;
+        EXPECT_NEAR(out[2][i], expected.b, 1e-4) << "colour " << i;
+    }
+}
+
 // The work picture as levels of the rendering palette.
 void paintPicture(Workspace& ws, const std::function<uint32_t(int x, int y)>& colour) {
     for (int y = 0; y < 192; ++y)

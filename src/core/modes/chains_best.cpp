@@ -4,6 +4,7 @@
 #include "modes/chains_best.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "base/helper_thread.h"
@@ -79,13 +80,19 @@ struct BestRun {
         // One-line cells always: their own pixels get only the share to the right, too little to
         // hold a pattern against the error carried down into them.
         in.keepsError = row == b.firstRow || CellHeight == 1;
+        std::array<std::array<float, best::kMaxCellPixels>, 3> own;  // the picture's pixels, channel by channel
         for (int y = 0; y < CellHeight; ++y)
             for (int x = 0; x < 8; ++x) {
                 const Linear p = picture[size_t(top + y) * kScreenWidth + size_t(left + x)];
                 const Linear& e = carried.at(left + x, top + y - bandTop);
-                in.value[size_t(8 * y + x)] = {p.r + e.r, p.g + e.g, p.b + e.b};
-                in.pixelLab[size_t(8 * y + x)] = labOfLinear(p.r, p.g, p.b);
+                const size_t i = size_t(8 * y + x);
+                in.value[i] = {p.r + e.r, p.g + e.g, p.b + e.b};
+                own[0][i] = p.r, own[1][i] = p.g, own[2][i] = p.b;
             }
+        std::array<std::array<float, best::kMaxCellPixels>, 3> lab;
+        labOfLinearBatch(own[0].data(), own[1].data(), own[2].data(), lab[0].data(), lab[1].data(), lab[2].data(),
+                         size_t(8 * CellHeight));
+        for (int i = 0; i < 8 * CellHeight; ++i) in.pixelLab[size_t(i)] = {lab[0][size_t(i)], lab[1][size_t(i)], lab[2][size_t(i)]};
         fillTargets(in, left, top);
         const bool diffused = search.setup().dither == best::Dither::Diffused;
         std::array<Linear, best::kMaxCellPixels> passed;

@@ -3,8 +3,11 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace vextor {
@@ -55,7 +58,55 @@ Lab labOfXyz(double x, double y, double z) {
 
 double square(double v) { return v * v; }
 
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+
+// The Lab curve on four values at once. The cube root starts from the exponent divided by three
+// (the float's bits as an integer, shifted by the constant that makes 1 come out near 1) and
+// takes three Newton steps, each squaring the relative error: 3 % -> 1e-3 -> 1e-6 -> float.
+Floats labCurveOf(Floats t) {
+    constexpr float kEpsilon = 216.0f / 24389.0f, kKappa = 24389.0f / 27.0f;
+    const Ints bits = std::bit_cast<Ints>(t);
+    Floats y = std::bit_cast<Floats>(__builtin_convertvector(__builtin_convertvector(bits, Floats) * (1.0f / 3), Ints) +
+                                     709921077);
+    for (int step = 0; step < 3; ++step) y = (2.0f * y + t / (y * y)) * (1.0f / 3);
+    const Floats linear = (kKappa * t + 16.0f) / 116.0f;
+    const Ints above = t > kEpsilon;
+    return std::bit_cast<Floats>((std::bit_cast<Ints>(y) & above) | (std::bit_cast<Ints>(linear) & ~above));
+}
+
+Floats loadFloats(const float* p) {
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 }  // namespace
+
+void labOfLinearBatch(const float* r, const float* g, const float* b, float* L, float* a, float* bLab, size_t n) {
+    const auto& t = tables().channel;
+    const cmsCIEXYZ* white = cmsD50_XYZ();
+    // The profile's matrix with each row over the white's component.
+    const cmsCIEXYZ &R = t[0][255], &G = t[1][255], &B = t[2][255];
+    const float xr = float(R.X / white->X), xg = float(G.X / white->X), xb = float(B.X / white->X);
+    const float yr = float(R.Y / white->Y), yg = float(G.Y / white->Y), yb = float(B.Y / white->Y);
+    const float zr = float(R.Z / white->Z), zg = float(G.Z / white->Z), zb = float(B.Z / white->Z);
+    for (size_t i = 0; i < n; i += 4) {
+        // The last few padded with black.
+        std::array<float, 3 * 4> in{};
+        const size_t count = std::min<size_t>(4, n - i);
+        std::memcpy(&in[0], r + i, count * sizeof(float));
+        std::memcpy(&in[4], g + i, count * sizeof(float));
+        std::memcpy(&in[8], b + i, count * sizeof(float));
+        const Floats vr = loadFloats(&in[0]), vg = loadFloats(&in[4]), vb = loadFloats(&in[8]);
+        const Floats fx = labCurveOf(xr * vr + xg * vg + xb * vb), fy = labCurveOf(yr * vr + yg * vg + yb * vb),
+                     fz = labCurveOf(zr * vr + zg * vg + zb * vb);
+        const Floats vL = 116.0f * fy - 16.0f, va = 500.0f * (fx - fy), vbLab = 200.0f * (fy - fz);
+        std::memcpy(L + i, &vL, count * sizeof(float));
+        std::memcpy(a + i, &va, count * sizeof(float));
+        std::memcpy(bLab + i, &vbLab, count * sizeof(float));
+    }
+}
 
 double linearOfLevel(int level) { return tables().linear[size_t(level & 0xFF)]; }
 

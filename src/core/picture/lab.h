@@ -15,6 +15,9 @@ struct Lab {
 Lab labOf(uint32_t rgb);
 // A linear-light sRGB colour (each channel 0..1) in CIELAB: for colours mixed as light mixes.
 Lab labOfLinear(double r, double g, double b);
+// Many linear-light colours (planes of floats, each channel 0..1) in CIELAB, in single precision
+// and without library calls: within 1e-4 of labOfLinear, for pictures taken pixel by pixel.
+void labOfLinearBatch(const float* r, const float* g, const float* b, float* L, float* a, float* bLab, size_t n);
 // The linear-light value of an 8-bit sRGB channel level.
 double linearOfLevel(int level);
 
