@@ -71,6 +71,7 @@ constexpr std::array<Candidate, 71> kCandidates = [] {
                 if (!(bright == 1 && ink == 0)) list[n++] = {ink, paper, bright};
     return list;
 }();
+constexpr size_t kColours = 16;  // colour number + 8 x bright
 static_assert(kPaddedCandidates >= kCandidates.size() && kPaddedCandidates % 4 == 0);
 static_assert(kCandidates[kCandidatesWithoutBright].bright == 1 && kCandidates[kCandidatesWithoutBright - 1].bright == 0);
 
@@ -125,6 +126,9 @@ struct Tables {
     std::array<std::array<double, 5>, kCandidates.size()> lightness;
     // The mixes as the single-precision CIEDE2000 takes them.
     std::array<std::array<FloatLab, 5>, kCandidates.size()> mixFloat;
+    // The plain colours (colour number + 8 x bright) as run() takes them, and each colouring's two.
+    std::array<FloatLab, kColours> colourLab;
+    std::array<uint8_t, kCandidates.size()> inkColour, paperColour;
     // Planes over the colourings, padded to whole vectors, for a cell's first pass.
     struct Planes {
         std::array<std::array<float, kPaddedCandidates>, 5> lightness;
@@ -150,6 +154,8 @@ struct Tables {
                 mixFloat[c][size_t(q)] = floatLabOf(mix[c][size_t(q)]);
                 planes.lightness[size_t(q)][c] = float(lightness[c][size_t(q)]);
             }
+            inkColour[c] = uint8_t(k.ink + 8 * k.bright), paperColour[c] = uint8_t(k.paper + 8 * k.bright);
+            colourLab[inkColour[c]] = mixFloat[c][4], colourLab[paperColour[c]] = mixFloat[c][0];
             planes.paperR[c] = g.paper.r, planes.paperG[c] = g.paper.g, planes.paperB[c] = g.paper.b;
             planes.dirR[c] = g.dir.r, planes.dirG[c] = g.dir.g, planes.dirB[c] = g.dir.b;
             planes.inverseLength2[c] = g.length2 > 0 ? 1 / g.length2 : 0;
@@ -258,7 +264,6 @@ namespace {
 // The weight of a pixel's own distance against its block's.
 constexpr double kPixelShare = 0.01;
 
-constexpr int kMaxBlockRows = 4;
 
 }  // namespace
 
@@ -432,6 +437,7 @@ void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<f
     const Lanes zero = broadcast(0), one = broadcast(1), weight = broadcast(float(lightnessWeight(setup_.metric))),
                 slack = broadcast(kLightnessSlack);
     std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows> rowFloor{};
+    pixelFloors(scoring, rowFloor);
     for (int b = 0; b < blocks(); ++b) {
         const Linear& m = cell.blockMean[size_t(b)];
         const Lanes L = broadcast(float(cell.target[size_t(b)].lab.L));
@@ -460,6 +466,42 @@ void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<f
         auto& from = scoring.floorFrom[size_t(c)];
         for (int row = blockRows_ - 1; row >= 0; --row)
             from[size_t(row)] = from[size_t(row + 1)] + double(rowFloor[size_t(row)][size_t(c)]);
+    }
+}
+
+// The pixels' own share of the error, row by row of blocks: a colouring's pixel can do no better
+// than the nearer of its two colours, measured as run() measures it.
+void CellSearch::pixelFloors(const Scoring& scoring,
+                             std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows>& rowFloor) const {
+    const Tables& tab = tables();
+    const int n = pixels();
+    std::array<std::array<float, kMaxCellPixels>, 3> own;
+    for (int i = 0; i < n; ++i)
+        own[0][size_t(i)] = scoring.pixel[size_t(i)].L, own[1][size_t(i)] = scoring.pixel[size_t(i)].a,
+        own[2][size_t(i)] = scoring.pixel[size_t(i)].b;
+    std::array<std::array<float, kMaxCellPixels>, kColours> distance;
+    for (size_t k = 0; k < kColours; ++k) {
+        const FloatLab& colour = tab.colourLab[k];
+        for (int i = 0; i < n; i += 4) {
+            const Lanes dL = colour.L - load(&own[0][size_t(i)]), da = colour.a - load(&own[1][size_t(i)]),
+                        db = colour.b - load(&own[2][size_t(i)]);
+            const Lanes d = sqrtOf(dL * dL + da * da + db * db);
+            std::memcpy(&distance[k][size_t(i)], &d, sizeof d);
+        }
+    }
+    const int perRow = kCellWidth * linesPerBlockRow_;
+    for (int c = 0; c < candidateCount_; ++c) {
+        const auto& ink = distance[tab.inkColour[size_t(c)]];
+        const auto& paper = distance[tab.paperColour[size_t(c)]];
+        for (int row = 0; row < blockRows_; ++row) {
+            Lanes sum{};
+            for (int i = row * perRow; i < (row + 1) * perRow; i += 4) {
+                const Lanes a = load(&ink[size_t(i)]), b = load(&paper[size_t(i)]);
+                sum += a < b ? a : b;
+            }
+            const float floor = float(kPixelShare) * (sum[0] + sum[1] + sum[2] + sum[3]) - kLightnessSlack;
+            rowFloor[size_t(row)][size_t(c)] += std::max(floor, 0.0f);
+        }
     }
 }
 

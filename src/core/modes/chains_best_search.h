@@ -129,6 +129,8 @@ private:
     struct Scoring;
     Scoring scoringOf(const CellInput& cell) const;
     void firstPass(const CellInput& cell, Scoring& scoring, std::array<float, kPaddedCandidates>& guess) const;
+    static constexpr int kMaxBlockRows = 4;
+    void pixelFloors(const Scoring& scoring, std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows>& rowFloor) const;
     // Each pixel's error as passed on, in the lanes of the batch.
     struct LaneError {
         float __attribute__((vector_size(16))) r, g, b;
