@@ -72,6 +72,9 @@ constexpr std::array<Candidate, 71> kCandidates = [] {
     return list;
 }();
 constexpr size_t kColours = 16;  // colour number + 8 x bright
+
+// The weight of a pixel's own distance against its block's.
+constexpr double kPixelShare = 0.01;
 static_assert(kPaddedCandidates >= kCandidates.size() && kPaddedCandidates % 4 == 0);
 static_assert(kCandidates[kCandidatesWithoutBright].bright == 1 && kCandidates[kCandidatesWithoutBright - 1].bright == 0);
 
@@ -122,8 +125,6 @@ struct Tables {
     std::array<Geometry, kCandidates.size()> geometry;
     // The 2x2 block of a colouring with 0..4 pixels of ink, mixed in linear light.
     std::array<std::array<Appearance, 5>, kCandidates.size()> mix;
-    // The lightness of each mix, by quarters of ink.
-    std::array<std::array<double, 5>, kCandidates.size()> lightness;
     // The mixes as the single-precision CIEDE2000 takes them.
     std::array<std::array<FloatLab, 5>, kCandidates.size()> mixFloat;
     // The plain colours (colour number + 8 x bright) as run() takes them, and each colouring's two.
@@ -150,9 +151,8 @@ struct Tables {
                     {i * g.ink.r + p * g.paper.r, i * g.ink.g + p * g.paper.g, i * g.ink.b + p * g.paper.b});
             }
             for (int q = 0; q <= 4; ++q) {
-                lightness[c][size_t(q)] = mix[c][size_t(q)].lab.L;
                 mixFloat[c][size_t(q)] = floatLabOf(mix[c][size_t(q)]);
-                planes.lightness[size_t(q)][c] = float(lightness[c][size_t(q)]);
+                planes.lightness[size_t(q)][c] = mixFloat[c][size_t(q)].L;
             }
             inkColour[c] = uint8_t(k.ink + 8 * k.bright), paperColour[c] = uint8_t(k.paper + 8 * k.bright);
             colourLab[inkColour[c]] = mixFloat[c][4], colourLab[paperColour[c]] = mixFloat[c][0];
@@ -199,8 +199,7 @@ double difference(Metric m, const Appearance& x, const Appearance& y) {
 namespace {
 
 // What a lightness difference is worth at least: CIEDE2000 divides it by SL, at most 1.7471 for
-// lightness in 0..100. The slack covers single-precision rounding, in the differences and in the
-// floors summed from these.
+// lightness in 0..100.
 double lightnessWeight(Metric m) {
     switch (m) {
         case Metric::Ciede2000: return 1 / 1.75;
@@ -209,12 +208,13 @@ double lightnessWeight(Metric m) {
     }
     return 0;
 }
-constexpr float kLightnessSlack = 2e-3f;
+// Taken off every floor: it covers single-precision rounding, in the differences and in the sums.
+constexpr float kFloorSlack = 2e-3f;
 
 }  // namespace
 
 double lightnessBound(Metric m, double L1, double L2) {
-    return std::max(0.0, std::fabs(L1 - L2) * lightnessWeight(m) - kLightnessSlack);
+    return std::max(0.0, std::fabs(L1 - L2) * lightnessWeight(m) - kFloorSlack);
 }
 
 CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
@@ -259,16 +259,8 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
     }
 }
 
-namespace {
-
-// The weight of a pixel's own distance against its block's.
-constexpr double kPixelShare = 0.01;
-
-
-}  // namespace
-
-// What the batches of one cell share: its blocks as the metric takes them, and for each
-// colouring the least that its blocks from each block row on can add (zero without pruning).
+// What the batches of one cell share: its blocks and pixels as the metric takes them, and for
+// each colouring the least that its block rows from each one on can add (zero without pruning).
 struct CellSearch::Scoring {
     std::array<FloatLab, kMaxBlocks> target;
     std::array<FloatLab, kMaxCellPixels> pixel;  // the picture's own pixels (chroma unused)
@@ -435,8 +427,8 @@ CellChoice CellSearch::evaluate(const CellInput& cell, int candidate, std::array
 void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<float, kPaddedCandidates>& guess) const {
     const auto& p = tables().planes;
     const Lanes zero = broadcast(0), one = broadcast(1), weight = broadcast(float(lightnessWeight(setup_.metric))),
-                slack = broadcast(kLightnessSlack);
-    std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows> rowFloor{};
+                slack = broadcast(kFloorSlack);
+    RowFloors rowFloor{};
     pixelFloors(scoring, rowFloor);
     for (int b = 0; b < blocks(); ++b) {
         const Linear& m = cell.blockMean[size_t(b)];
@@ -471,8 +463,7 @@ void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<f
 
 // The pixels' own share of the error, row by row of blocks: a colouring's pixel can do no better
 // than the nearer of its two colours, measured as run() measures it.
-void CellSearch::pixelFloors(const Scoring& scoring,
-                             std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows>& rowFloor) const {
+void CellSearch::pixelFloors(const Scoring& scoring, RowFloors& rowFloor) const {
     const Tables& tab = tables();
     const int n = pixels();
     std::array<std::array<float, kMaxCellPixels>, 3> own;
@@ -499,7 +490,7 @@ void CellSearch::pixelFloors(const Scoring& scoring,
                 const Lanes a = load(&ink[size_t(i)]), b = load(&paper[size_t(i)]);
                 sum += a < b ? a : b;
             }
-            const float floor = float(kPixelShare) * (sum[0] + sum[1] + sum[2] + sum[3]) - kLightnessSlack;
+            const float floor = float(kPixelShare) * (sum[0] + sum[1] + sum[2] + sum[3]) - kFloorSlack;
             rowFloor[size_t(row)][size_t(c)] += std::max(floor, 0.0f);
         }
     }

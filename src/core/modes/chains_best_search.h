@@ -92,10 +92,10 @@ public:
     explicit CellSearch(const SearchSetup& setup);
 
     // The colouring with the least error, ties going to the earlier candidate. With pruning, the
-    // likely winners go first and a colouring is abandoned once a lower bound of its error (the
-    // errors of the block rows done plus the lightness bounds of the rest) shows that it cannot
-    // win: the result is the same as without.
-    // With `diffused`, the winner's errors as evaluate() gives them.
+    // likely winners go first and a colouring is abandoned once a lower bound of its error (what
+    // its block rows done add up to, plus floors for the rest: the blocks' lightness and the
+    // pixels' nearer colour) shows that it cannot win: the result is the same as without. With
+    // `diffused`, the winner's errors as evaluate() gives them.
     CellChoice choose(const CellInput& cell, Pruning pruning = Pruning::On,
                       std::array<Linear, kMaxCellPixels>* diffused = nullptr) const;
     // The full error of one colouring and its pattern; with `diffused`, each pixel's error as it
@@ -119,24 +119,27 @@ public:
     std::span<const Target> kernelTargets(bool rightToLeft) const { return targets_[rightToLeft ? 1 : 0]; }
 
 private:
-    // Colourings dithered and scored side by side; each is abandoned (error infinite) once it
-    // cannot beat `limit` (held by candidate bestIndex). With `passed`, every lane's errors.
     static constexpr int kLanes = 4;
+    static constexpr int kMaxBlockRows = 4;
     struct Batch {
         std::array<int, kLanes> candidate{};
         int count = 0;
     };
+    // What the batches of one cell share (chains_best_search.cpp).
     struct Scoring;
     Scoring scoringOf(const CellInput& cell) const;
+    // Before any dithering: each colouring's guessed error (to order them) and its floors.
+    using RowFloors = std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows>;
     void firstPass(const CellInput& cell, Scoring& scoring, std::array<float, kPaddedCandidates>& guess) const;
-    static constexpr int kMaxBlockRows = 4;
-    void pixelFloors(const Scoring& scoring, std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows>& rowFloor) const;
-    // Each pixel's error as passed on, in the lanes of the batch.
+    void pixelFloors(const Scoring& scoring, RowFloors& rowFloor) const;
+    // Each pixel's error as it leaves the cell, in the lanes of a batch.
     struct LaneError {
         float __attribute__((vector_size(16))) r, g, b;
     };
     using LanePassed = std::array<LaneError, kMaxCellPixels>;
     static void copyLane(const LanePassed& passed, int lane, int pixels, std::array<Linear, kMaxCellPixels>& out);
+    // Colourings dithered and scored side by side; each is abandoned (error infinite) once it
+    // cannot beat `limit` (held by candidate bestIndex). With `passed`, every lane's errors.
     void run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
              std::array<CellChoice, kLanes>& out, LanePassed* passed) const;
     // The differences of one block row's blocks (up to four) in each lane, from the lanes' ink
