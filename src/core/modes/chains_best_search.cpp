@@ -267,33 +267,35 @@ struct CellSearch::Scoring {
     std::array<std::array<double, kMaxBlockRows + 1>, kCandidates.size()> floorFrom{};
 };
 
-void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring, const Batch& batch,
+void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring, const Batch& batch, const LaneFlags& alive,
                                   const RowQuarters& quarters, int row, RowDifferences& out) const {
     const Tables& tab = tables();
     const int first = row * blocksPerRow_;
     if (setup_.metric != Metric::Ciede2000) {
         for (int k = 0; k < kLanes; ++k)
-            for (int j = 0; j < blocksPerRow_; ++j)
+            for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j)
                 out[size_t(k)][size_t(j)] = difference(
                     setup_.metric, tab.mix[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])],
                     cell.target[size_t(first + j)]);
         return;
     }
-    // Pair j x lanes + k: lane k's mix in the row's block j.
+    // The live lanes' pairs, lane by lane.
     constexpr int kMaxPairs = kLanes * 4;
     std::array<float, kMaxPairs> xL, xa, xb, xc, yL, ya, yb, yc, d;
-    for (int j = 0; j < blocksPerRow_; ++j)
-        for (int k = 0; k < kLanes; ++k) {
-            const size_t p = size_t(j * kLanes + k);
+    size_t n = 0;
+    for (int k = 0; k < kLanes; ++k)
+        for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j) {
+            const size_t p = n++;
             const FloatLab& x = tab.mixFloat[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])];
             const FloatLab& y = scoring.target[size_t(first + j)];
             xL[p] = x.L, xa[p] = x.a, xb[p] = x.b, xc[p] = x.chroma;
             yL[p] = y.L, ya[p] = y.a, yb[p] = y.b, yc[p] = y.chroma;
         }
     deltaE2000Batch({xL.data(), xa.data(), xb.data(), xc.data()}, {yL.data(), ya.data(), yb.data(), yc.data()},
-                    d.data(), size_t(kLanes * blocksPerRow_));
+                    d.data(), n);
+    n = 0;
     for (int k = 0; k < kLanes; ++k)
-        for (int j = 0; j < blocksPerRow_; ++j) out[size_t(k)][size_t(j)] = d[size_t(j * kLanes + k)];
+        for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j) out[size_t(k)][size_t(j)] = d[n++];
 }
 
 void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
@@ -323,7 +325,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
     std::array<int, kMaxCellPixels> inkLanes;  // bit k: lane k shows ink
     WideLanes pixelSum{};
     std::array<double, kLanes> blockSum{};
-    std::array<bool, kLanes> alive{};
+    LaneFlags alive{};
     for (int k = 0; k < batch.count; ++k) alive[size_t(k)] = true;
     // Cannot win: above the error to beat, or level with it but later in the list.
     auto beaten = [&](double b, int k) {
@@ -373,7 +375,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         for (int k = 0; k < kLanes; ++k)
             for (int j = 0; j < blocksPerRow_; ++j) quarters[size_t(k)][size_t(j)] = -inkCount[size_t(j)][k];
         RowDifferences differences;
-        blockDifferences(cell, scoring, batch, quarters, row, differences);
+        blockDifferences(cell, scoring, batch, alive, quarters, row, differences);
         bool any = false;
         for (int k = 0; k < batch.count; ++k) {
             if (!alive[size_t(k)]) continue;

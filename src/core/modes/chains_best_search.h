@@ -142,12 +142,13 @@ private:
     // cannot beat `limit` (held by candidate bestIndex). With `passed`, every lane's errors.
     void run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
              std::array<CellChoice, kLanes>& out, LanePassed* passed) const;
-    // The differences of one block row's blocks (up to four) in each lane, from the lanes' ink
-    // quarters in those blocks.
+    // The differences of one block row's blocks (up to four) in each live lane, from the lanes'
+    // ink quarters in those blocks.
+    using LaneFlags = std::array<bool, kLanes>;
     using RowQuarters = std::array<std::array<int, 4>, kLanes>;
     using RowDifferences = std::array<std::array<double, 4>, kLanes>;
-    void blockDifferences(const CellInput& cell, const Scoring& scoring, const Batch& batch, const RowQuarters& quarters,
-                          int row, RowDifferences& out) const;
+    void blockDifferences(const CellInput& cell, const Scoring& scoring, const Batch& batch, const LaneFlags& alive,
+                          const RowQuarters& quarters, int row, RowDifferences& out) const;
     // Pixels of scan step n (0..pixels-1) for each direction.
     std::array<std::array<int, kMaxCellPixels>, 2> order_{};
     // In-cell shares of each pixel's error, per direction: shares_[keepsError][d][pixel].
