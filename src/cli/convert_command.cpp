@@ -260,7 +260,8 @@ int convertPicture(Job& job, const Reporter& reporter) {
     job.fit.offset = {std::min(job.fit.offset.x, limits.x), std::min(job.fit.offset.y, limits.y)};
     if (job.fit.autoResize) job.fit.offset = {0, 0};
     if (job.bestOffset) {
-        PictureSetup setup{.source = &*picture, .fit = job.fit, .settings = settings};
+        PictureSetup setup;
+        setup.source = &*picture, setup.fit = job.fit, setup.settings = settings;
         setup.prepare = [&job, &ws](Workspace& w) {
             if (job.seed) w.random.seed(*job.seed);
             w.screen.samPalette = ws.screen.samPalette;
