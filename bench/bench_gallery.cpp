@@ -32,6 +32,15 @@ void BM_GalleryEveryMode(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryEveryMode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The classic modes: all but the "Best quality" group, whose searches take tens of ms each.
+void BM_GalleryClassicModes(benchmark::State& state) {
+    const PictureSetup setup = sampleSetup();
+    std::vector<int> modes = everyMode();
+    std::erase_if(modes, [](int mode) { return findMode(mode)->group == Group::Best; });
+    for (auto _ : state) benchmark::DoNotOptimize(convertGallery(setup, modes, int(state.range(0))));
+}
+BENCHMARK(BM_GalleryClassicModes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GallerySheet(benchmark::State& state) {
     const std::vector<GalleryEntry> entries = convertGallery(sampleSetup(), everyMode());
     for (auto _ : state) benchmark::DoNotOptimize(gallerySheet(entries));

@@ -53,12 +53,12 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
     for (int number : modes)
         if (const ModeEntry* m = findMode(number); m && m->chain) entries.push_back(m);
 
-    // Each geometry fits the picture its own way; fitted and measured once, before the workers start.
-    std::array<std::optional<FittedReference>, 4> fitted;
-    for (const ModeEntry* m : entries) {
-        auto& f = fitted[size_t(m->geometry)];
-        if (!f) f = fittedReference(setup, setup.fit.offset, m->geometry);
-    }
+    // The screen-sized geometry cuts the picture, the wide ones (1..3) all halve the same twice-sized
+    // cut; each fitted and measured once, before the workers start.
+    std::array<std::optional<FittedReference>, 2> fitted;
+    auto fittedFor = [&](const ModeEntry& m) -> auto& { return fitted[m.geometry == 0 ? 0 : 1]; };
+    for (const ModeEntry* m : entries)
+        if (auto& f = fittedFor(*m); !f) f = fittedReference(setup, setup.fit.offset, m->geometry);
 
     std::vector<GalleryEntry> out(entries.size());
     std::vector<char> done(entries.size(), 0);
@@ -66,7 +66,7 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
         int(entries.size()), threads,
         [&](int i, Workspace& ws) {
             const ModeEntry& mode = *entries[size_t(i)];
-            const FittedReference& f = *fitted[size_t(mode.geometry)];
+            const FittedReference& f = *fittedFor(mode);
             GalleryEntry& e = out[size_t(i)];
             e.mode = mode.number;
             e.ms = convertTrial(ws, setup, f, mode);

@@ -142,6 +142,44 @@ std::vector<float> blurredLabOf(const RgbImage& image, PixelRect area) {
     return lab.release();
 }
 
+// The sRGB level nearest a linear-light value.
+int levelOfLinear(double target) {
+    int lo = 0, hi = 255;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (linearOfLevel(mid) < target) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo > 0 && target - linearOfLevel(lo - 1) < linearOfLevel(lo) - target) --lo;
+    return lo;
+}
+
+// Every pair of levels mixed as light, made once: most mixed results mix pairs (512-pixel
+// modes), and a search per channel and pixel cost more than the conversion.
+using PairMixes = std::array<uint8_t, 256 * 256>;
+const PairMixes& pairMixes() {
+    static const PairMixes table = [] {
+        PairMixes t{};
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                t[size_t(a * 256 + b)] = uint8_t(levelOfLinear((linearOfLevel(a) + linearOfLevel(b)) / 2));
+        return t;
+    }();
+    return table;
+}
+
+// Mixes first[k * advance] with second[k * advance] into out[k] for `count` pixels.
+void mixPairs(const uint32_t* first, const uint32_t* second, size_t advance, uint32_t* out, int count) {
+    const PairMixes& mix = pairMixes();
+    auto channel = [&](uint32_t a, uint32_t b, int shift) {
+        return uint32_t(mix[size_t(((a >> shift) & 0xFF) << 8 | ((b >> shift) & 0xFF))]) << shift;
+    };
+    for (int k = 0; k < count; ++k) {
+        const uint32_t a = first[size_t(k) * advance], b = second[size_t(k) * advance];
+        out[k] = channel(a, b, 0) | channel(a, b, 8) | channel(a, b, 16);
+    }
+}
+
 }  // namespace
 
 PixelRect pixelRectOf(const Area& cells) {
@@ -153,6 +191,15 @@ RgbImage perceivedView(const RgbImage& result, int width, int height) {
     RgbImage view(width, height);
     const int fx = std::max(1, result.width / std::max(1, width));
     const int fy = std::max(1, result.height / std::max(1, height));
+    if (fx * fy == 2 && fx * width <= result.width && fy * height <= result.height) {
+        // Neighbours across, or lines one above the other.
+        const size_t second = fx == 2 ? 1 : size_t(result.width);
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = &result.pixels[size_t(fy * y) * size_t(result.width)];
+            mixPairs(row, row + second, size_t(fx), &view.pixels[size_t(y) * size_t(width)], width);
+        }
+        return view;
+    }
     for (int y = 0; y < height && y * fy < result.height; ++y)
         for (int x = 0; x < width && x * fx < result.width; ++x) {
             double lin[3] = {0, 0, 0};
@@ -164,17 +211,7 @@ RgbImage perceivedView(const RgbImage& result, int width, int height) {
                 }
             // Back to the nearest sRGB level of the mixed light.
             int level[3];
-            for (int c = 0; c < 3; ++c) {
-                const double target = lin[c] / (fx * fy);
-                int lo = 0, hi = 255;
-                while (lo < hi) {
-                    const int mid = (lo + hi) / 2;
-                    if (linearOfLevel(mid) < target) lo = mid + 1;
-                    else hi = mid;
-                }
-                if (lo > 0 && target - linearOfLevel(lo - 1) < linearOfLevel(lo) - target) --lo;
-                level[c] = lo;
-            }
+            for (int c = 0; c < 3; ++c) level[c] = levelOfLinear(lin[c] / (fx * fy));
             view.set(x, y, packRgb(level[0], level[1], level[2]));
         }
     return view;
