@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/fitting.h"
 #include "picture/lab.h"
 #include "quality/quality_figure.h"
 
@@ -289,6 +290,61 @@ TEST(QualityFigure, MixesWideResultsAsLight) {
     const int level = redOf(seen.at(10, 10));
     EXPECT_NEAR(linearOfLevel(level), 0.5, 0.01);
     EXPECT_EQ(qualityText({7.44, 9.0}), "\xCE\x94""E 7.4");
+}
+
+RgbImage noise(int width, int height, uint32_t seed) {
+    std::mt19937 random(seed);
+    RgbImage image(width, height);
+    for (uint32_t& c : image.pixels) c = random() & 0xFFFFFF;
+    return image;
+}
+
+// Each pixel of a result twice as wide or twice as tall is mixed with its partner alone, to the
+// level nearest their mean light (the upper one on a tie).
+TEST(QualityFigure, MixesEachPairOfAWideOrTallResult) {
+    auto nearestLevel = [](double light) {
+        int best = 0;
+        for (int level = 1; level < 256; ++level)
+            if (std::abs(linearOfLevel(level) - light) <= std::abs(linearOfLevel(best) - light)) best = level;
+        return best;
+    };
+    for (auto [width, height] : {std::pair{512, 192}, std::pair{256, 384}}) {
+        const RgbImage result = noise(width, height, 11);
+        const RgbImage seen = perceivedView(result, 256, 192);
+        const int fx = width / 256, fy = height / 192;
+        for (int y = 0; y < 192; y += 7)
+            for (int x = 0; x < 256; x += 5) {
+                const uint32_t a = result.at(fx * x, fy * y), b = result.at(fx * x + fx - 1, fy * y + fy - 1);
+                int level[3];
+                for (int c = 0; c < 3; ++c) {
+                    const int shift = 8 * c;
+                    level[c] = nearestLevel((linearOfLevel(int(a >> shift & 0xFF)) + linearOfLevel(int(b >> shift & 0xFF))) / 2);
+                }
+                ASSERT_EQ(seen.at(x, y), packRgb(level[0], level[1], level[2])) << width << "x" << height << " " << x << "," << y;
+            }
+    }
+}
+
+// A reference cut from a larger picture's Lab measures exactly as one made from the cut-out.
+TEST(QualityFigure, ReferenceCutFromALargerPictureMeasuresAsTheCutOut) {
+    const RgbImage picture = noise(300, 220, 3);
+    const auto lab = std::make_shared<const LabPicture>(labPictureOf(picture, {0, 0, 300, 220}));
+    const RgbImage result = noise(256, 192, 4);
+    const struct {
+        PixelRect cut, area;
+    } cases[] = {
+        {{0, 0, 256, 192}, {}},
+        {{44, 28, 256, 192}, {}},                   // the far corner
+        {{13, 5, 256, 192}, {24, 16, 200, 150}},    // an area inside
+        {{7, 20, 256, 192}, {-8, 180, 300, 40}},    // an area reaching out, clipped
+    };
+    for (const auto& c : cases) {
+        const RgbImage cutOut = cutRectangle(picture, c.cut.x, c.cut.y, 256, 192);
+        const QualityFigure expected = QualityReference(cutOut, c.area).measure(result);
+        const QualityFigure got = QualityReference(lab, c.cut, c.area).measure(result);
+        EXPECT_EQ(got.mean, expected.mean) << c.cut.x << "," << c.cut.y;
+        EXPECT_EQ(got.p95, expected.p95) << c.cut.x << "," << c.cut.y;
+    }
 }
 
 }  // namespace

@@ -34,13 +34,16 @@ std::optional<BestOffset> findBestOffset(const PictureSetup& setup, int modeNumb
     if (!mode || !mode->chain) return std::nullopt;
     const std::vector<Point> candidates =
         offsetCandidates(*mode, setup.fit, setup.source->width, setup.source->height);
+    // The source converted to Lab once pays off only over several offsets.
+    const std::shared_ptr<const LabPicture> sourceLab =
+        candidates.size() > 1 ? sourceLabFor(setup, mode->geometry) : nullptr;
     std::vector<QualityFigure> figures(candidates.size());
     std::mutex reporting;
     int done = 0;
     runTrials(
         int(candidates.size()), threads,
         [&](int i, Workspace& ws) {
-            const FittedReference f = fittedReference(setup, candidates[size_t(i)], mode->geometry);
+            const FittedReference f = fittedReference(setup, candidates[size_t(i)], mode->geometry, sourceLab);
             convertTrial(ws, setup, f, *mode);
             figures[size_t(i)] = f.reference.measure(ws.resultView);
             if (!progress) return;

@@ -5,17 +5,32 @@
 #include <thread>
 #include <vector>
 
+#include "base/screen_size.h"
 #include "modes/driver.h"
 
 namespace vextor {
 
-FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry) {
+FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry,
+                                const std::shared_ptr<const LabPicture>& sourceLab) {
     FitState fit = setup.fit;
     const Point limits = dragLimits(setup.source->width, setup.source->height, geometry);
     fit.offset = fit.autoResize ? Point{} : Point{std::clamp(offset.x, 0, limits.x), std::clamp(offset.y, 0, limits.y)};
     FittedPictures pictures = fitPicture(*setup.source, fit, geometry);
-    QualityReference reference(pictures.fittedView, pixelRectOf(setup.settings.area));
+    const PixelRect area = pixelRectOf(setup.settings.area);
+    if (sourceLab) {
+        const Point cut = snappedOffset(fit);
+        QualityReference reference(sourceLab, {cut.x, cut.y, kScreenWidth, kScreenHeight}, area);
+        return {fit.offset, std::move(pictures), std::move(reference)};
+    }
+    QualityReference reference(pictures.fittedView, area);
     return {fit.offset, std::move(pictures), std::move(reference)};
+}
+
+std::shared_ptr<const LabPicture> sourceLabFor(const PictureSetup& setup, int geometry) {
+    const RgbImage& source = *setup.source;
+    if (geometry != 0 || setup.fit.autoResize || source.width < kScreenWidth || source.height < kScreenHeight)
+        return nullptr;
+    return std::make_shared<const LabPicture>(labPictureOf(source, {0, 0, source.width, source.height}));
 }
 
 int convertTrial(Workspace& ws, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode) {

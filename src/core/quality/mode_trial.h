@@ -4,6 +4,7 @@
 // trials on every core with one workspace per worker.
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/settings.h"
@@ -35,7 +36,14 @@ struct FittedReference {
     FittedPictures pictures;
     QualityReference reference;
 };
-FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry);
+// `sourceLab`, when given, is that of sourceLabFor: the reference is then a view into it.
+FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry,
+                                const std::shared_ptr<const LabPicture>& sourceLab = nullptr);
+
+// The whole source in Lab when every fitted picture of `geometry` is a plain cut-out of it (the
+// screen-sized geometry under "Original size", a source at least screen-sized), for the
+// references at many offsets; null when they are not.
+std::shared_ptr<const LabPicture> sourceLabFor(const PictureSetup& setup, int geometry);
 
 // Builds the work picture of `mode` from `fitted`, readies the workspace and converts; the
 // result is in ws.resultView. Returns the conversion's milliseconds.

@@ -217,25 +217,35 @@ RgbImage perceivedView(const RgbImage& result, int width, int height) {
     return view;
 }
 
-QualityReference::QualityReference(const RgbImage& picture, PixelRect area, Blur blur)
-    : width_(picture.width), height_(picture.height), area_(clipped(area, picture.width, picture.height)) {
-    if (blur == Blur::Yes && area_.width > 0 && area_.height > 0) blurredLab_ = blurredLabOf(picture, area_);
-    const size_t count = size_t(area_.width) * size_t(area_.height);
-    lab_.resize(4 * count);
+LabPicture labPictureOf(const RgbImage& picture, PixelRect rect) {
+    LabPicture lab{rect.width, rect.height, {}};
+    const size_t count = size_t(rect.width) * size_t(rect.height);
+    lab.planes.resize(4 * count);
     LabCache cache;
     size_t i = 0;
-    for (int y = area_.y; y < area_.y + area_.height; ++y)
-        for (int x = area_.x; x < area_.x + area_.width; ++x, ++i) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+        for (int x = rect.x; x < rect.x + rect.width; ++x, ++i) {
             const LabCache::Entry& e = cache(picture.at(x, y));
-            lab_[i] = e.L;
-            lab_[count + i] = e.a;
-            lab_[2 * count + i] = e.b;
-            lab_[3 * count + i] = e.chroma;
+            lab.planes[i] = e.L;
+            lab.planes[count + i] = e.a;
+            lab.planes[2 * count + i] = e.b;
+            lab.planes[3 * count + i] = e.chroma;
         }
+    return lab;
 }
 
+QualityReference::QualityReference(const RgbImage& picture, PixelRect area, Blur blur)
+    : width_(picture.width), height_(picture.height), area_(clipped(area, picture.width, picture.height)),
+      lab_(std::make_shared<const LabPicture>(labPictureOf(picture, area_))) {
+    if (blur == Blur::Yes && area_.width > 0 && area_.height > 0) blurredLab_ = blurredLabOf(picture, area_);
+}
+
+QualityReference::QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area)
+    : width_(cut.width), height_(cut.height), area_(clipped(area, cut.width, cut.height)), lab_(std::move(lab)),
+      labStart_(size_t(cut.y + area_.y) * size_t(lab_->width) + size_t(cut.x + area_.x)) {}
+
 QualityFigure QualityReference::measure(const RgbImage& result) const {
-    const size_t count = lab_.size() / 4;
+    const size_t count = size_t(area_.width) * size_t(area_.height);
     if (count == 0) return {};
     const bool asIs = result.width == width_ && result.height == height_;
     const RgbImage mixed = asIs ? RgbImage() : perceivedView(result, width_, height_);
@@ -246,10 +256,10 @@ QualityFigure QualityReference::measure(const RgbImage& result) const {
     std::vector<float> differences(count);
     LabCache cache;
     size_t i = 0;
-    for (int y = area_.y; y < area_.y + area_.height; ++y)
-        for (int x0 = area_.x; x0 < area_.x + area_.width; x0 += kRun) {
-            const int n = std::min(kRun, area_.x + area_.width - x0);
-            const uint32_t* row = &view.pixels[size_t(y) * size_t(view.width) + size_t(x0)];
+    for (int y = 0; y < area_.height; ++y)
+        for (int x0 = 0; x0 < area_.width; x0 += kRun) {
+            const int n = std::min(kRun, area_.width - x0);
+            const uint32_t* row = &view.pixels[size_t(area_.y + y) * size_t(view.width) + size_t(area_.x + x0)];
             for (int k = 0; k < n; ++k) {
                 const LabCache::Entry& e = cache(row[k]);
                 L[k] = e.L;
@@ -257,7 +267,8 @@ QualityFigure QualityReference::measure(const RgbImage& result) const {
                 b[k] = e.b;
                 chroma[k] = e.chroma;
             }
-            deltaE2000Batch(planesFrom(lab_, i), {L, a, b, chroma}, &differences[i], size_t(n));
+            const size_t at = labStart_ + size_t(y) * size_t(lab_->width) + size_t(x0);
+            deltaE2000Batch(planesFrom(lab_->planes, at), {L, a, b, chroma}, &differences[i], size_t(n));
             i += size_t(n);
         }
     return figureOf(differences);

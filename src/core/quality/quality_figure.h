@@ -1,6 +1,7 @@
 #pragma once
 // How close a screen looks to its picture: CIEDE2000 colour differences between the fitted
 // picture and the rendered result, pixel by pixel over the conversion area.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ PixelRect pixelRectOf(const Area& cells);
 // modes) has each pair of neighbours mixed; two-screen and laced renders are mixed already.
 RgbImage perceivedView(const RgbImage& result, int width, int height);
 
+// A picture's pixels in Lab, as four planes one after another: L, a, b and chroma, row by row.
+struct LabPicture {
+    int width = 0, height = 0;
+    std::vector<float> planes;
+};
+// The pixels of `rect` (inside the picture) in Lab.
+LabPicture labPictureOf(const RgbImage& picture, PixelRect rect);
+
 // The picture's side of the measure, kept to measure many results of the same picture
 // (every mode of a gallery, every offset tried) without converting it to Lab again.
 class QualityReference {
@@ -33,6 +42,10 @@ public:
     enum class Blur { No, Yes };
     // With Blur::Yes the blurred picture is kept too, for blurredMean.
     QualityReference(const RgbImage& picture, PixelRect area, Blur blur = Blur::No);
+    // The reference of the cut-out `cut` of a picture whose Lab is `lab` (the cut inside it):
+    // the same figures as one made from the cut-out's pixels, with no pixel converted again,
+    // so that the cut-outs at many offsets share one conversion.
+    QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area);
 
     QualityFigure measure(const RgbImage& result) const;
     // The mean after a 1-pixel Gaussian blur of both in linear light: how a dithered screen
@@ -42,8 +55,10 @@ public:
 private:
     int width_, height_;
     PixelRect area_;
-    // The area's pixels row by row, as four planes one after another: L, a, b and chroma.
-    std::vector<float> lab_;
+    // The picture's pixels in Lab: the area's alone, or a larger picture the area is cut from,
+    // starting at labStart_.
+    std::shared_ptr<const LabPicture> lab_;
+    size_t labStart_ = 0;
     std::vector<float> blurredLab_;  // the same after the blur, with Blur::Yes
 };
 
