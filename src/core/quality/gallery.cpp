@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 
 #include "base/screen_size.h"
@@ -60,19 +61,26 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
     for (const ModeEntry* m : entries)
         if (auto& f = fittedFor(*m); !f) f = fittedReference(setup, setup.fit.offset, m->geometry);
 
+    // The searches of the "Best quality" group take tens of milliseconds where other modes take one
+    // or two: begun first, they do not leave the run ending on one core.
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_partition(order.begin(), order.end(), [&](size_t i) { return entries[i]->group == Group::Best; });
+
     std::vector<GalleryEntry> out(entries.size());
     std::vector<char> done(entries.size(), 0);
     runTrials(
         int(entries.size()), threads,
-        [&](int i, Workspace& ws) {
-            const ModeEntry& mode = *entries[size_t(i)];
+        [&](int item, Workspace& ws) {
+            const size_t i = order[size_t(item)];
+            const ModeEntry& mode = *entries[i];
             const FittedReference& f = *fittedFor(mode);
-            GalleryEntry& e = out[size_t(i)];
+            GalleryEntry& e = out[i];
             e.mode = mode.number;
             e.ms = convertTrial(ws, setup, f, mode);
             e.view = perceivedView(ws.resultView, kScreenWidth, kScreenHeight);
             e.figure = f.reference.measure(e.view);
-            done[size_t(i)] = 1;
+            done[i] = 1;
         },
         cancel);
     // A cancelled run keeps the entries finished in order before the first one left undone.
