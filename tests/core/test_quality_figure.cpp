@@ -347,5 +347,43 @@ TEST(QualityFigure, ReferenceCutFromALargerPictureMeasuresAsTheCutOut) {
     }
 }
 
+// Differences read from planes kept by colour are those the batch gives, whether a result holds only
+// kept colours, some, or none; for a reference of its own or cut-outs sharing the planes, with
+// planes made by several threads measuring at once.
+TEST(QualityFigure, DifferencePlanesGiveTheFiguresOfTheBatch) {
+    const uint32_t kept[] = {0x000000, 0x0000BF, 0xFFFF00, 0xBFBFBF};
+    std::mt19937 random(8);
+    auto drawn = [&](int offPalettePercent) {
+        RgbImage image(256, 192);
+        for (uint32_t& c : image.pixels)
+            c = int(random() % 100) < offPalettePercent ? random() & 0xFFFFFF : kept[random() % std::size(kept)];
+        return image;
+    };
+    const std::vector<RgbImage> results = {drawn(0), drawn(3), drawn(100)};
+    const RgbImage picture = noise(270, 200, 9);
+    const auto lab = std::make_shared<const LabPicture>(labPictureOf(picture, {0, 0, 270, 200}));
+    const auto shared = std::make_shared<const DifferencePlanes>(lab, kept);
+    const PixelRect area{8, 8, 240, 176};
+    for (const PixelRect cut : {PixelRect{0, 0, 256, 192}, PixelRect{14, 8, 256, 192}}) {
+        const RgbImage cutOut = cutRectangle(picture, cut.x, cut.y, 256, 192);
+        const QualityReference plain(cutOut, area);
+        QualityReference own(cutOut, area);
+        own.keepDifferencePlanes(kept);
+        const QualityReference cutFrom(lab, cut, area, shared);
+        for (const QualityReference* withPlanes : {static_cast<const QualityReference*>(&own), &cutFrom})
+            for (const RgbImage& result : results) {
+                const QualityFigure expected = plain.measure(result);
+                QualityFigure other;
+                std::thread second([&] { other = withPlanes->measure(result); });
+                const QualityFigure got = withPlanes->measure(result);
+                second.join();
+                for (const QualityFigure& f : {got, other}) {
+                    EXPECT_EQ(f.mean, expected.mean) << cut.x;
+                    EXPECT_EQ(f.p95, expected.p95) << cut.x;
+                }
+            }
+    }
+}
+
 }  // namespace
 }  // namespace vextor

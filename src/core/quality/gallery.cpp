@@ -58,8 +58,13 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
     // cut; each fitted and measured once, before the workers start.
     std::array<std::optional<FittedReference>, 2> fitted;
     auto fittedFor = [&](const ModeEntry& m) -> auto& { return fitted[m.geometry == 0 ? 0 : 1]; };
-    for (const ModeEntry* m : entries)
+    std::array<size_t, 2> results{};
+    for (const ModeEntry* m : entries) {
         if (auto& f = fittedFor(*m); !f) f = fittedReference(setup, setup.fit.offset, m->geometry);
+        ++results[m->geometry == 0 ? 0 : 1];
+    }
+    for (size_t k = 0; k < fitted.size(); ++k)
+        if (results[k] >= kResultsForDifferencePlanes) fitted[k]->reference.keepDifferencePlanes(screenPalette());
 
     // The searches of the "Best quality" group take tens of milliseconds where other modes take one
     // or two: begun first, they do not leave the run ending on one core.

@@ -1,17 +1,20 @@
 #include "quality/mode_trial.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "base/screen_size.h"
 #include "modes/driver.h"
+#include "zx/render.h"
 
 namespace vextor {
 
 FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry,
-                                const std::shared_ptr<const LabPicture>& sourceLab) {
+                                const std::shared_ptr<const LabPicture>& sourceLab,
+                                const std::shared_ptr<const DifferencePlanes>& planes) {
     FitState fit = setup.fit;
     const Point limits = dragLimits(setup.source->width, setup.source->height, geometry);
     fit.offset = fit.autoResize ? Point{} : Point{std::clamp(offset.x, 0, limits.x), std::clamp(offset.y, 0, limits.y)};
@@ -19,7 +22,7 @@ FittedReference fittedReference(const PictureSetup& setup, Point offset, int geo
     const PixelRect area = pixelRectOf(setup.settings.area);
     if (sourceLab) {
         const Point cut = snappedOffset(fit);
-        QualityReference reference(sourceLab, {cut.x, cut.y, kScreenWidth, kScreenHeight}, area);
+        QualityReference reference(sourceLab, {cut.x, cut.y, kScreenWidth, kScreenHeight}, area, planes);
         return {fit.offset, std::move(pictures), std::move(reference)};
     }
     QualityReference reference(pictures.fittedView, area);
@@ -31,6 +34,18 @@ std::shared_ptr<const LabPicture> sourceLabFor(const PictureSetup& setup, int ge
     if (geometry != 0 || setup.fit.autoResize || source.width < kScreenWidth || source.height < kScreenHeight)
         return nullptr;
     return std::make_shared<const LabPicture>(labPictureOf(source, {0, 0, source.width, source.height}));
+}
+
+std::span<const uint32_t> screenPalette() {
+    static const std::array<uint32_t, 15> colours = [] {
+        // Each colour dark and BRIGHT, black (the same either way) once.
+        std::array<uint32_t, 15> c{};
+        size_t n = 0;
+        for (int bright = 0; bright < 2; ++bright)
+            for (int colour = bright; colour < 8; ++colour) c[n++] = zxColour(colour, bright);
+        return c;
+    }();
+    return colours;
 }
 
 int convertTrial(Workspace& ws, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "base/settings.h"
 #include "modes/mode_table.h"
@@ -36,14 +37,21 @@ struct FittedReference {
     FittedPictures pictures;
     QualityReference reference;
 };
-// `sourceLab`, when given, is that of sourceLabFor: the reference is then a view into it.
+// `sourceLab`, when given, is that of sourceLabFor: the reference is then a view into it,
+// sharing `planes` (over sourceLab) if given.
 FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry,
-                                const std::shared_ptr<const LabPicture>& sourceLab = nullptr);
+                                const std::shared_ptr<const LabPicture>& sourceLab = nullptr,
+                                const std::shared_ptr<const DifferencePlanes>& planes = nullptr);
 
 // The whole source in Lab when every fitted picture of `geometry` is a plain cut-out of it (the
 // screen-sized geometry under "Original size", a source at least screen-sized), for the
 // references at many offsets; null when they are not.
 std::shared_ptr<const LabPicture> sourceLabFor(const PictureSetup& setup, int geometry);
+
+// The colours most results are drawn in: the screen's fifteen. Their planes of differences pay
+// from about this many results measured against one picture on.
+std::span<const uint32_t> screenPalette();
+constexpr size_t kResultsForDifferencePlanes = 24;
 
 // Builds the work picture of `mode` from `fitted`, readies the workspace and converts; the
 // result is in ws.resultView. Returns the conversion's milliseconds.

@@ -36,30 +36,40 @@ LabPlanes planesFrom(const std::vector<float>& buffer, size_t from) {
     return {p, p + count, p + 2 * count, p + 3 * count};
 }
 
+// Colours go to the batch difference a short run at a time, so that they stay in the cache.
+constexpr int kRun = 256;
+
+// A colour ready for the batch difference, and its plane of differences if one is kept.
+struct ColourEntry {
+    uint32_t rgb = ~0u;  // none: no 24-bit colour
+    float L = 0, a = 0, b = 0, chroma = 0;
+    const float* plane = nullptr;
+};
+
+ColourEntry entryOf(uint32_t rgb) {
+    const Lab lab = labOf(rgb);
+    return {rgb, float(lab.L), float(lab.a), float(lab.b), chromaOf(lab)};
+}
+
 // Results hold few colours (a palette and its mixes): their Lab values are kept by colour,
-// ready for the batch difference.
+// ready for the batch difference, with the plane of those that have one.
 class LabCache {
 public:
-    struct Entry {
-        uint32_t rgb = kNone;
-        float L = 0, a = 0, b = 0, chroma = 0;
-    };
-
-    LabCache() : slots_(size_t(1) << kBits) {}
-    const Entry& operator()(uint32_t rgb) {
+    explicit LabCache(const DifferencePlanes* planes = nullptr) : planes_(planes), slots_(size_t(1) << kBits) {}
+    const ColourEntry& operator()(uint32_t rgb) {
         rgb &= 0xFFFFFF;
-        Entry& slot = slots_[(rgb * 2654435761u) >> (32 - kBits)];
+        ColourEntry& slot = slots_[(rgb * 2654435761u) >> (32 - kBits)];
         if (slot.rgb != rgb) {
-            const Lab lab = labOf(rgb);
-            slot = {rgb, float(lab.L), float(lab.a), float(lab.b), chromaOf(lab)};
+            slot = entryOf(rgb);
+            if (planes_) slot.plane = planes_->planeOf(rgb);
         }
         return slot;
     }
 
 private:
     static constexpr int kBits = 12;
-    static constexpr uint32_t kNone = ~0u;  // no 24-bit colour
-    std::vector<Entry> slots_;
+    const DifferencePlanes* planes_;
+    std::vector<ColourEntry> slots_;
 };
 
 // The mean and the 95th percentile of the differences. The percentile is found exactly without
@@ -95,6 +105,18 @@ QualityFigure figureOf(std::vector<float>& differences) {
     }
     std::nth_element(inside.begin(), inside.begin() + std::ptrdiff_t(rank - below), inside.end());
     return {mean, inside[rank - below]};
+}
+
+// The differences of the `m` pixels of a run at run[gathered[j]] to the colours `colours`
+// (gathered the same way), written to out[gathered[j]].
+void differencesOfSome(const LabPlanes& run, const LabPlanes& colours, const int* gathered, int m, float* out) {
+    float L[kRun], a[kRun], b[kRun], chroma[kRun], d[kRun];
+    for (int j = 0; j < m; ++j) {
+        const auto k = size_t(gathered[j]);
+        L[j] = run.L[k], a[j] = run.a[k], b[j] = run.b[k], chroma[j] = run.chroma[k];
+    }
+    deltaE2000Batch({L, a, b, chroma}, colours, d, size_t(m));
+    for (int j = 0; j < m; ++j) out[gathered[j]] = d[j];
 }
 
 PixelRect clipped(PixelRect r, int width, int height) {
@@ -225,7 +247,7 @@ LabPicture labPictureOf(const RgbImage& picture, PixelRect rect) {
     size_t i = 0;
     for (int y = rect.y; y < rect.y + rect.height; ++y)
         for (int x = rect.x; x < rect.x + rect.width; ++x, ++i) {
-            const LabCache::Entry& e = cache(picture.at(x, y));
+            const ColourEntry& e = cache(picture.at(x, y));
             lab.planes[i] = e.L;
             lab.planes[count + i] = e.a;
             lab.planes[2 * count + i] = e.b;
@@ -240,9 +262,40 @@ QualityReference::QualityReference(const RgbImage& picture, PixelRect area, Blur
     if (blur == Blur::Yes && area_.width > 0 && area_.height > 0) blurredLab_ = blurredLabOf(picture, area_);
 }
 
-QualityReference::QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area)
+DifferencePlanes::DifferencePlanes(std::shared_ptr<const LabPicture> lab, std::span<const uint32_t> colours)
+    : lab_(std::move(lab)), count_(colours.size()), planes_(std::make_unique<Plane[]>(colours.size())) {
+    for (size_t i = 0; i < count_; ++i) planes_[i].rgb = colours[i] & 0xFFFFFF;
+}
+
+const float* DifferencePlanes::planeOf(uint32_t rgb) const {
+    for (size_t i = 0; i < count_; ++i) {
+        Plane& p = planes_[i];
+        if (p.rgb != rgb) continue;
+        std::call_once(p.made, [&] {
+            // Against one colour in runs, exactly as a measure takes them against a result.
+            const ColourEntry e = entryOf(rgb);
+            std::array<float, kRun> L, a, b, chroma;
+            L.fill(e.L), a.fill(e.a), b.fill(e.b), chroma.fill(e.chroma);
+            const size_t count = lab_->planes.size() / 4;
+            p.differences.resize(count);
+            for (size_t at = 0; at < count; at += kRun)
+                deltaE2000Batch(planesFrom(lab_->planes, at), {L.data(), a.data(), b.data(), chroma.data()},
+                                &p.differences[at], std::min(size_t(kRun), count - at));
+        });
+        return p.differences.data();
+    }
+    return nullptr;
+}
+
+QualityReference::QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area,
+                                   std::shared_ptr<const DifferencePlanes> planes)
     : width_(cut.width), height_(cut.height), area_(clipped(area, cut.width, cut.height)), lab_(std::move(lab)),
-      labStart_(size_t(cut.y + area_.y) * size_t(lab_->width) + size_t(cut.x + area_.x)) {}
+      labStart_(size_t(cut.y + area_.y) * size_t(lab_->width) + size_t(cut.x + area_.x)),
+      differencePlanes_(std::move(planes)) {}
+
+void QualityReference::keepDifferencePlanes(std::span<const uint32_t> colours) {
+    differencePlanes_ = std::make_shared<const DifferencePlanes>(lab_, colours);
+}
 
 QualityFigure QualityReference::measure(const RgbImage& result) const {
     const size_t count = size_t(area_.width) * size_t(area_.height);
@@ -250,25 +303,32 @@ QualityFigure QualityReference::measure(const RgbImage& result) const {
     const bool asIs = result.width == width_ && result.height == height_;
     const RgbImage mixed = asIs ? RgbImage() : perceivedView(result, width_, height_);
     const RgbImage& view = asIs ? result : mixed;
-    // The result's colours go to the batch a short run at a time, so they stay in the cache.
-    constexpr int kRun = 256;
+    // The result's colours with a plane of differences are read from it, the others go to the batch.
     float L[kRun], a[kRun], b[kRun], chroma[kRun];
+    int gathered[kRun];  // where in the run each colour sent to the batch stands
     std::vector<float> differences(count);
-    LabCache cache;
+    LabCache cache(differencePlanes_.get());
     size_t i = 0;
     for (int y = 0; y < area_.height; ++y)
         for (int x0 = 0; x0 < area_.width; x0 += kRun) {
             const int n = std::min(kRun, area_.width - x0);
             const uint32_t* row = &view.pixels[size_t(area_.y + y) * size_t(view.width) + size_t(area_.x + x0)];
-            for (int k = 0; k < n; ++k) {
-                const LabCache::Entry& e = cache(row[k]);
-                L[k] = e.L;
-                a[k] = e.a;
-                b[k] = e.b;
-                chroma[k] = e.chroma;
-            }
             const size_t at = labStart_ + size_t(y) * size_t(lab_->width) + size_t(x0);
-            deltaE2000Batch(planesFrom(lab_->planes, at), {L, a, b, chroma}, &differences[i], size_t(n));
+            int m = 0;
+            for (int k = 0; k < n; ++k) {
+                const ColourEntry& e = cache(row[k]);
+                if (e.plane) {
+                    differences[i + size_t(k)] = e.plane[at + size_t(k)];
+                    continue;
+                }
+                L[m] = e.L;
+                a[m] = e.a;
+                b[m] = e.b;
+                chroma[m] = e.chroma;
+                gathered[m++] = k;
+            }
+            if (m == n) deltaE2000Batch(planesFrom(lab_->planes, at), {L, a, b, chroma}, &differences[i], size_t(n));
+            else if (m > 0) differencesOfSome(planesFrom(lab_->planes, at), {L, a, b, chroma}, gathered, m, &differences[i]);
             i += size_t(n);
         }
     return figureOf(differences);

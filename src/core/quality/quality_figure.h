@@ -2,6 +2,8 @@
 // How close a screen looks to its picture: CIEDE2000 colour differences between the fitted
 // picture and the rendered result, pixel by pixel over the conversion area.
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,28 @@ struct LabPicture {
 // The pixels of `rect` (inside the picture) in Lab.
 LabPicture labPictureOf(const RgbImage& picture, PixelRect rect);
 
+// The differences of every pixel of a Lab picture to each of a few colours that most results
+// are drawn in (a screen's palette): a plane is worked out the first time a result holds its
+// colour, then read by every later measure against the picture, from any thread. A plane costs
+// about what one measure does, so it pays only where many results are measured.
+class DifferencePlanes {
+public:
+    DifferencePlanes(std::shared_ptr<const LabPicture> lab, std::span<const uint32_t> colours);
+    // The differences to `rgb`, indexed as the picture's Lab planes; null for a colour not kept.
+    const float* planeOf(uint32_t rgb) const;
+    const LabPicture* lab() const { return lab_.get(); }
+
+private:
+    struct Plane {
+        uint32_t rgb = 0;
+        std::once_flag made;
+        std::vector<float> differences;
+    };
+    std::shared_ptr<const LabPicture> lab_;
+    size_t count_;
+    std::unique_ptr<Plane[]> planes_;  // made on demand, behind their once flags
+};
+
 // The picture's side of the measure, kept to measure many results of the same picture
 // (every mode of a gallery, every offset tried) without converting it to Lab again.
 class QualityReference {
@@ -45,7 +69,12 @@ public:
     // The reference of the cut-out `cut` of a picture whose Lab is `lab` (the cut inside it):
     // the same figures as one made from the cut-out's pixels, with no pixel converted again,
     // so that the cut-outs at many offsets share one conversion.
-    QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area);
+    // `planes`, if given, are over `lab`.
+    QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area,
+                     std::shared_ptr<const DifferencePlanes> planes = nullptr);
+
+    // Keeps the planes of `colours` for the measures to come (before any of them starts).
+    void keepDifferencePlanes(std::span<const uint32_t> colours);
 
     QualityFigure measure(const RgbImage& result) const;
     // The mean after a 1-pixel Gaussian blur of both in linear light: how a dithered screen
@@ -59,6 +88,7 @@ private:
     // starting at labStart_.
     std::shared_ptr<const LabPicture> lab_;
     size_t labStart_ = 0;
+    std::shared_ptr<const DifferencePlanes> differencePlanes_;
     std::vector<float> blurredLab_;  // the same after the blur, with Blur::Yes
 };
 
