@@ -112,6 +112,29 @@ TEST(Gallery, WorkersAgreeWithASingleOne) {
     }
 }
 
+// Modes share a work picture only where it would be built alike: with grey settings that differ
+// by mode, every entry is what the mode gives converted on its own.
+TEST(Gallery, EntriesAreThoseOfEachModeAlone) {
+    const RgbImage picture = smeared(clashFreePicture(6), 7);
+    PictureSetup setup = setupOf(picture, Area{0, 31, 20, 23});
+    setup.settingsFor = [&](int mode) {
+        Settings s = setup.settings;
+        s.red = mode % 3 != 0;
+        s.green = mode % 2 != 0;
+        s.rgbWeighted = mode % 4 < 2;
+        return s;
+    };
+    const std::vector<int> modes = {0, 2, 3, 9, 11, 10, 6, 250, 251, 352, 0};
+    const std::vector<GalleryEntry> together = convertGallery(setup, modes, 1);
+    ASSERT_EQ(together.size(), modes.size());
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const std::vector<GalleryEntry> alone = convertGallery(setup, std::span(&modes[i], 1), 1);
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(together[i].view, alone[0].view) << modes[i];
+        EXPECT_EQ(together[i].figure.mean, alone[0].figure.mean) << modes[i];
+    }
+}
+
 // The sheet shows each thumbnail with its caption and figure below it, in the entries' order.
 TEST(Gallery, SheetShowsThumbnailsWithTheirLabels) {
     const RgbImage picture = clashFreePicture(4);

@@ -46,10 +46,10 @@ std::optional<BestOffset> findBestOffset(const PictureSetup& setup, int modeNumb
     int done = 0;
     runTrials(
         int(candidates.size()), threads,
-        [&](int i, Workspace& ws) {
+        [&](int i, TrialSpace& space) {
             const FittedReference f = fittedReference(setup, candidates[size_t(i)], mode->geometry, sourceLab, planes);
-            convertTrial(ws, setup, f, *mode);
-            figures[size_t(i)] = f.reference.measure(ws.resultView);
+            convertTrial(space, setup, f, *mode);
+            figures[size_t(i)] = f.reference.measure(space.ws.resultView);
             if (!progress) return;
             std::lock_guard lock(reporting);
             progress(++done, int(candidates.size()));

@@ -76,14 +76,14 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
     std::vector<char> done(entries.size(), 0);
     runTrials(
         int(entries.size()), threads,
-        [&](int item, Workspace& ws) {
+        [&](int item, TrialSpace& space) {
             const size_t i = order[size_t(item)];
             const ModeEntry& mode = *entries[i];
             const FittedReference& f = *fittedFor(mode);
             GalleryEntry& e = out[i];
             e.mode = mode.number;
-            e.ms = convertTrial(ws, setup, f, mode);
-            e.view = perceivedView(ws.resultView, kScreenWidth, kScreenHeight);
+            e.ms = convertTrial(space, setup, f, mode);
+            e.view = perceivedView(space.ws.resultView, kScreenWidth, kScreenHeight);
             e.figure = f.reference.measure(e.view);
             done[i] = 1;
         },

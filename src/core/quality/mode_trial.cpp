@@ -20,13 +20,15 @@ FittedReference fittedReference(const PictureSetup& setup, Point offset, int geo
     fit.offset = fit.autoResize ? Point{} : Point{std::clamp(offset.x, 0, limits.x), std::clamp(offset.y, 0, limits.y)};
     FittedPictures pictures = fitPicture(*setup.source, fit, geometry);
     const PixelRect area = pixelRectOf(setup.settings.area);
+    static std::atomic<uint64_t> fittings{0};
+    const uint64_t serial = ++fittings;
     if (sourceLab) {
         const Point cut = snappedOffset(fit);
         QualityReference reference(sourceLab, {cut.x, cut.y, kScreenWidth, kScreenHeight}, area, planes);
-        return {fit.offset, std::move(pictures), std::move(reference)};
+        return {fit.offset, std::move(pictures), std::move(reference), serial};
     }
     QualityReference reference(pictures.fittedView, area);
-    return {fit.offset, std::move(pictures), std::move(reference)};
+    return {fit.offset, std::move(pictures), std::move(reference), serial};
 }
 
 std::shared_ptr<const LabPicture> sourceLabFor(const PictureSetup& setup, int geometry) {
@@ -48,23 +50,28 @@ std::span<const uint32_t> screenPalette() {
     return colours;
 }
 
-int convertTrial(Workspace& ws, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode) {
+int convertTrial(TrialSpace& space, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode) {
     const Settings s = setup.settingsFor ? setup.settingsFor(mode.number) : setup.settings;
-    buildWorkPicture(ws.work, fitted.pictures, fitted.offset, mode.geometry, s.greyMask(), s.rgbWeighted);
-    if (setup.prepare) setup.prepare(ws);
-    return convertScreen(ws, s, mode.number);
+    // Conversions only read the work picture: the one the last trial built may serve again.
+    const TrialSpace::Built wanted{fitted.serial, mode.geometry, s.greyMask(), s.rgbWeighted};
+    if (!(space.built == wanted)) {
+        buildWorkPicture(space.ws.work, fitted.pictures, fitted.offset, mode.geometry, s.greyMask(), s.rgbWeighted);
+        space.built = wanted;
+    }
+    if (setup.prepare) setup.prepare(space.ws);
+    return convertScreen(space.ws, s, mode.number);
 }
 
-void runTrials(int count, int threads, const std::function<void(int item, Workspace& ws)>& trial,
+void runTrials(int count, int threads, const std::function<void(int item, TrialSpace& space)>& trial,
                const std::atomic<bool>* cancel) {
     if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min(threads, count);
     std::atomic<int> next{0};
     auto work = [&] {
-        auto ws = std::make_unique<Workspace>();
+        auto space = std::make_unique<TrialSpace>();
         for (int item; !(cancel && cancel->load(std::memory_order_relaxed)) &&
                        (item = next.fetch_add(1, std::memory_order_relaxed)) < count;)
-            trial(item, *ws);
+            trial(item, *space);
     };
     std::vector<std::thread> helpers;
     for (int i = 1; i < threads; ++i) helpers.emplace_back(work);

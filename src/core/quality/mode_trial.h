@@ -36,6 +36,7 @@ struct FittedReference {
     Point offset;
     FittedPictures pictures;
     QualityReference reference;
+    uint64_t serial = 0;  // tells fittings apart for the program's life
 };
 // `sourceLab`, when given, is that of sourceLabFor: the reference is then a view into it,
 // sharing `planes` (over sourceLab) if given.
@@ -53,14 +54,26 @@ std::shared_ptr<const LabPicture> sourceLabFor(const PictureSetup& setup, int ge
 std::span<const uint32_t> screenPalette();
 constexpr size_t kResultsForDifferencePlanes = 24;
 
-// Builds the work picture of `mode` from `fitted`, readies the workspace and converts; the
-// result is in ws.resultView. Returns the conversion's milliseconds.
-int convertTrial(Workspace& ws, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode);
+// A worker's workspace, and what its work picture was last built from.
+struct TrialSpace {
+    Workspace ws;
+    struct Built {
+        uint64_t fitting = 0;  // a serial; 0: none
+        int geometry = -1, mask = 0;
+        bool weighted = false;
+        bool operator==(const Built&) const = default;
+    } built;
+};
 
-// Runs trial(item, workspace) for every item of 0..count-1 on `threads` workers (0: one per
-// core), each with a workspace of its own; items are taken in increasing order. Stops taking
-// items once `cancel` is set.
-void runTrials(int count, int threads, const std::function<void(int item, Workspace& ws)>& trial,
+// Builds the work picture of `mode` from `fitted` (unless the space holds it already), readies
+// the workspace and converts; the result is in space.ws.resultView. Returns the conversion's
+// milliseconds.
+int convertTrial(TrialSpace& space, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode);
+
+// Runs trial(item, space) for every item of 0..count-1 on `threads` workers (0: one per core),
+// each with a space of its own; items are taken in increasing order. Stops taking items once
+// `cancel` is set.
+void runTrials(int count, int threads, const std::function<void(int item, TrialSpace& space)>& trial,
                const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace vextor
