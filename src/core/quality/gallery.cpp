@@ -57,11 +57,12 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
     // The screen-sized geometry cuts the picture, the wide ones (1..3) all halve the same twice-sized
     // cut; each fitted and measured once, before the workers start.
     std::array<std::optional<FittedReference>, 2> fitted;
-    auto fittedFor = [&](const ModeEntry& m) -> auto& { return fitted[m.geometry == 0 ? 0 : 1]; };
     std::array<size_t, 2> results{};
+    auto fittingOf = [](const ModeEntry& m) { return size_t(m.geometry == 0 ? 0 : 1); };
     for (const ModeEntry* m : entries) {
-        if (auto& f = fittedFor(*m); !f) f = fittedReference(setup, setup.fit.offset, m->geometry);
-        ++results[m->geometry == 0 ? 0 : 1];
+        auto& f = fitted[fittingOf(*m)];
+        if (!f) f = fittedReference(setup, setup.fit.offset, m->geometry);
+        ++results[fittingOf(*m)];
     }
     for (size_t k = 0; k < fitted.size(); ++k)
         if (results[k] >= kResultsForDifferencePlanes) fitted[k]->reference.keepDifferencePlanes(screenPalette());
@@ -79,7 +80,7 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
         [&](int item, TrialSpace& space) {
             const size_t i = order[size_t(item)];
             const ModeEntry& mode = *entries[i];
-            const FittedReference& f = *fittedFor(mode);
+            const FittedReference& f = *fitted[fittingOf(mode)];
             GalleryEntry& e = out[i];
             e.mode = mode.number;
             e.ms = convertTrial(space, setup, f, mode);

@@ -46,7 +46,6 @@ public:
     DifferencePlanes(std::shared_ptr<const LabPicture> lab, std::span<const uint32_t> colours);
     // The differences to `rgb`, indexed as the picture's Lab planes; null for a colour not kept.
     const float* planeOf(uint32_t rgb) const;
-    const LabPicture* lab() const { return lab_.get(); }
 
 private:
     struct Plane {
