@@ -220,10 +220,14 @@ TEST(BestOffset, TriesEveryOffsetOfTheCellAtTheSnap) {
 // offset that lines its cells up with the grid again, where the mode reproduces it exactly.
 TEST(BestOffset, FindsTheShiftOfAClashFreeScreen) {
     const RgbImage screen = clashFreePicture(5);
-    for (Point shift : {Point{3, 5}, Point{7, 0}}) {
-        const RgbImage source = shiftedSource(screen, shift.x, shift.y, 264, 200);
+    // The search stays in the cell of the current offset.
+    for (auto [shift, current] : {std::pair{Point{3, 5}, Point{}}, std::pair{Point{7, 0}, Point{}},
+                                  std::pair{Point{13, 22}, Point{9, 17}}}) {
+        const RgbImage source = shiftedSource(screen, shift.x, shift.y, 280, 224);
+        PictureSetup setup = setupOf(source, {8, 15, 8, 13});
+        setup.fit.offset = current;
         int calls = 0, lastDone = 0;
-        const auto best = findBestOffset(setupOf(source, {8, 15, 8, 13}), 6, 0, [&](int done, int total) {
+        const auto best = findBestOffset(setup, 6, 0, [&](int done, int total) {
             ++calls;
             EXPECT_EQ(total, 64);
             lastDone = std::max(lastDone, done);

@@ -328,13 +328,14 @@ TEST(QualityFigure, MixesEachPairOfAWideOrTallResult) {
 // A reference cut from a larger picture's Lab measures exactly as one made from the cut-out.
 TEST(QualityFigure, ReferenceCutFromALargerPictureMeasuresAsTheCutOut) {
     const RgbImage picture = noise(300, 220, 3);
-    const auto lab = std::make_shared<const LabPicture>(labPictureOf(picture, {0, 0, 300, 220}));
+    // The part of the picture the cut-outs span.
+    const auto lab = std::make_shared<const LabPicture>(labPictureOf(picture, {5, 3, 290, 214}));
     const RgbImage result = noise(256, 192, 4);
     const struct {
         PixelRect cut, area;
     } cases[] = {
-        {{0, 0, 256, 192}, {}},
-        {{44, 28, 256, 192}, {}},                   // the far corner
+        {{5, 3, 256, 192}, {}},                     // the part's corner
+        {{39, 25, 256, 192}, {}},                   // its far corner
         {{13, 5, 256, 192}, {24, 16, 200, 150}},    // an area inside
         {{7, 20, 256, 192}, {-8, 180, 300, 40}},    // an area reaching out, clipped
     };

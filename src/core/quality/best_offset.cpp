@@ -34,20 +34,14 @@ std::optional<BestOffset> findBestOffset(const PictureSetup& setup, int modeNumb
     if (!mode || !mode->chain) return std::nullopt;
     const std::vector<Point> candidates =
         offsetCandidates(*mode, setup.fit, setup.source->width, setup.source->height);
-    // The source converted to Lab once pays off only over several offsets, its colour planes over many.
-    const std::shared_ptr<const LabPicture> sourceLab =
-        candidates.size() > 1 ? sourceLabFor(setup, mode->geometry) : nullptr;
-    const std::shared_ptr<const DifferencePlanes> planes =
-        sourceLab && candidates.size() >= kResultsForDifferencePlanes
-            ? std::make_shared<const DifferencePlanes>(sourceLab, screenPalette())
-            : nullptr;
+    const SharedLab shared = sharedLabFor(setup, mode->geometry, candidates);
     std::vector<QualityFigure> figures(candidates.size());
     std::mutex reporting;
     int done = 0;
     runTrials(
         int(candidates.size()), threads,
         [&](int i, TrialSpace& space) {
-            const FittedReference f = fittedReference(setup, candidates[size_t(i)], mode->geometry, sourceLab, planes);
+            const FittedReference f = fittedReference(setup, candidates[size_t(i)], mode->geometry, shared);
             convertTrial(space, setup, f, *mode);
             figures[size_t(i)] = f.reference.measure(space.ws.resultView);
             if (!progress) return;

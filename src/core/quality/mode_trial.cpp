@@ -12,30 +12,50 @@
 
 namespace vextor {
 
-FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry,
-                                const std::shared_ptr<const LabPicture>& sourceLab,
-                                const std::shared_ptr<const DifferencePlanes>& planes) {
+namespace {
+
+// A trial's fitting with the picture at `offset`, kept within the drag limits as a drag keeps it.
+FitState trialFit(const PictureSetup& setup, Point offset, int geometry) {
     FitState fit = setup.fit;
     const Point limits = dragLimits(setup.source->width, setup.source->height, geometry);
     fit.offset = fit.autoResize ? Point{} : Point{std::clamp(offset.x, 0, limits.x), std::clamp(offset.y, 0, limits.y)};
+    return fit;
+}
+
+}  // namespace
+
+SharedLab sharedLabFor(const PictureSetup& setup, int geometry, std::span<const Point> offsets) {
+    const RgbImage& source = *setup.source;
+    if (offsets.size() < 2 || geometry != 0 || setup.fit.autoResize || source.width < kScreenWidth ||
+        source.height < kScreenHeight)
+        return {};
+    // The screen-sized cut-outs at the offsets, all within the source.
+    Point first = snappedOffset(trialFit(setup, offsets[0], geometry)), last = first;
+    for (Point offset : offsets) {
+        const Point cut = snappedOffset(trialFit(setup, offset, geometry));
+        first = {std::min(first.x, cut.x), std::min(first.y, cut.y)};
+        last = {std::max(last.x, cut.x), std::max(last.y, cut.y)};
+    }
+    const PixelRect rect{first.x, first.y, last.x - first.x + kScreenWidth, last.y - first.y + kScreenHeight};
+    SharedLab shared{std::make_shared<const LabPicture>(labPictureOf(source, rect)), nullptr};
+    if (offsets.size() >= kResultsForDifferencePlanes)
+        shared.planes = std::make_shared<const DifferencePlanes>(shared.lab, screenPalette());
+    return shared;
+}
+
+FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry, const SharedLab& shared) {
+    const FitState fit = trialFit(setup, offset, geometry);
     FittedPictures pictures = fitPicture(*setup.source, fit, geometry);
     const PixelRect area = pixelRectOf(setup.settings.area);
     static std::atomic<uint64_t> fittings{0};
     const uint64_t serial = ++fittings;
-    if (sourceLab) {
+    if (shared.lab) {
         const Point cut = snappedOffset(fit);
-        QualityReference reference(sourceLab, {cut.x, cut.y, kScreenWidth, kScreenHeight}, area, planes);
+        QualityReference reference(shared.lab, {cut.x, cut.y, kScreenWidth, kScreenHeight}, area, shared.planes);
         return {fit.offset, std::move(pictures), std::move(reference), serial};
     }
     QualityReference reference(pictures.fittedView, area);
     return {fit.offset, std::move(pictures), std::move(reference), serial};
-}
-
-std::shared_ptr<const LabPicture> sourceLabFor(const PictureSetup& setup, int geometry) {
-    const RgbImage& source = *setup.source;
-    if (geometry != 0 || setup.fit.autoResize || source.width < kScreenWidth || source.height < kScreenHeight)
-        return nullptr;
-    return std::make_shared<const LabPicture>(labPictureOf(source, {0, 0, source.width, source.height}));
 }
 
 std::span<const uint32_t> screenPalette() {

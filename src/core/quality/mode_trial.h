@@ -38,16 +38,20 @@ struct FittedReference {
     QualityReference reference;
     uint64_t serial = 0;  // tells fittings apart for the program's life
 };
-// `sourceLab`, when given, is that of sourceLabFor: the reference is then a view into it,
-// sharing `planes` (over sourceLab) if given.
-FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry,
-                                const std::shared_ptr<const LabPicture>& sourceLab = nullptr,
-                                const std::shared_ptr<const DifferencePlanes>& planes = nullptr);
 
-// The whole source in Lab when every fitted picture of `geometry` is a plain cut-out of it (the
-// screen-sized geometry under "Original size", a source at least screen-sized), for the
-// references at many offsets; null when they are not.
-std::shared_ptr<const LabPicture> sourceLabFor(const PictureSetup& setup, int geometry);
+// What the references of many offsets share: the Lab of the part of the source their fitted
+// pictures cut out, and the planes of the screen's colours over it when the offsets are many.
+struct SharedLab {
+    std::shared_ptr<const LabPicture> lab;
+    std::shared_ptr<const DifferencePlanes> planes;
+};
+// Empty unless the fitted pictures of `geometry` are plain cut-outs of the source (the
+// screen-sized geometry under "Original size", a source at least screen-sized) and there are
+// several offsets.
+SharedLab sharedLabFor(const PictureSetup& setup, int geometry, std::span<const Point> offsets);
+
+// With `shared` (made for offsets including this one), the reference is a view into it.
+FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry, const SharedLab& shared = {});
 
 // The colours most results are drawn in: the screen's fifteen. Their planes of differences pay
 // from about this many results measured against one picture on.

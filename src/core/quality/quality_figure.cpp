@@ -240,7 +240,7 @@ RgbImage perceivedView(const RgbImage& result, int width, int height) {
 }
 
 LabPicture labPictureOf(const RgbImage& picture, PixelRect rect) {
-    LabPicture lab{rect.width, rect.height, {}};
+    LabPicture lab{rect, {}};
     const size_t count = size_t(rect.width) * size_t(rect.height);
     lab.planes.resize(4 * count);
     LabCache cache;
@@ -290,7 +290,7 @@ const float* DifferencePlanes::planeOf(uint32_t rgb) const {
 QualityReference::QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area,
                                    std::shared_ptr<const DifferencePlanes> planes)
     : width_(cut.width), height_(cut.height), area_(clipped(area, cut.width, cut.height)), lab_(std::move(lab)),
-      labStart_(size_t(cut.y + area_.y) * size_t(lab_->width) + size_t(cut.x + area_.x)),
+      labStart_(size_t(cut.y + area_.y - lab_->rect.y) * size_t(lab_->rect.width) + size_t(cut.x + area_.x - lab_->rect.x)),
       differencePlanes_(std::move(planes)) {}
 
 void QualityReference::keepDifferencePlanes(std::span<const uint32_t> colours) {
@@ -313,7 +313,7 @@ QualityFigure QualityReference::measure(const RgbImage& result) const {
         for (int x0 = 0; x0 < area_.width; x0 += kRun) {
             const int n = std::min(kRun, area_.width - x0);
             const uint32_t* row = &view.pixels[size_t(area_.y + y) * size_t(view.width) + size_t(area_.x + x0)];
-            const size_t at = labStart_ + size_t(y) * size_t(lab_->width) + size_t(x0);
+            const size_t at = labStart_ + size_t(y) * size_t(lab_->rect.width) + size_t(x0);
             int m = 0;
             for (int k = 0; k < n; ++k) {
                 const ColourEntry& e = cache(row[k]);

@@ -29,9 +29,10 @@ PixelRect pixelRectOf(const Area& cells);
 // modes) has each pair of neighbours mixed; two-screen and laced renders are mixed already.
 RgbImage perceivedView(const RgbImage& result, int width, int height);
 
-// A picture's pixels in Lab, as four planes one after another: L, a, b and chroma, row by row.
+// The pixels of a rectangle of a picture in Lab, as four planes one after another: L, a, b and
+// chroma, row by row.
 struct LabPicture {
-    int width = 0, height = 0;
+    PixelRect rect;  // where they stand in the picture
     std::vector<float> planes;
 };
 // The pixels of `rect` (inside the picture) in Lab.
@@ -65,9 +66,9 @@ public:
     enum class Blur { No, Yes };
     // With Blur::Yes the blurred picture is kept too, for blurredMean.
     QualityReference(const RgbImage& picture, PixelRect area, Blur blur = Blur::No);
-    // The reference of the cut-out `cut` of a picture whose Lab is `lab` (the cut inside it):
-    // the same figures as one made from the cut-out's pixels, with no pixel converted again,
-    // so that the cut-outs at many offsets share one conversion.
+    // The reference of the cut-out `cut` of a picture, part of which is in `lab` (the cut's area
+    // inside it): the same figures as one made from the cut-out's pixels, with no pixel converted
+    // again, so that the cut-outs at many offsets share one conversion.
     // `planes`, if given, are over `lab`.
     QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area,
                      std::shared_ptr<const DifferencePlanes> planes = nullptr);
@@ -83,8 +84,8 @@ public:
 private:
     int width_, height_;
     PixelRect area_;
-    // The picture's pixels in Lab: the area's alone, or a larger picture the area is cut from,
-    // starting at labStart_.
+    // The picture's pixels in Lab: the area's alone, or a larger part of a picture the area is cut
+    // from, starting at labStart_.
     std::shared_ptr<const LabPicture> lab_;
     size_t labStart_ = 0;
     std::shared_ptr<const DifferencePlanes> differencePlanes_;
