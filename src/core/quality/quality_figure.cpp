@@ -277,12 +277,12 @@ const float* DifferencePlanes::planeOf(uint32_t rgb) const {
             std::array<float, kRun> L, a, b, chroma;
             L.fill(e.L), a.fill(e.a), b.fill(e.b), chroma.fill(e.chroma);
             const size_t count = lab_->planes.size() / 4;
-            p.differences.resize(count);
+            p.differences = std::make_unique_for_overwrite<float[]>(count);  // every value written below
             for (size_t at = 0; at < count; at += kRun)
                 deltaE2000Batch(planesFrom(lab_->planes, at), {L.data(), a.data(), b.data(), chroma.data()},
                                 &p.differences[at], std::min(size_t(kRun), count - at));
         });
-        return p.differences.data();
+        return p.differences.get();
     }
     return nullptr;
 }

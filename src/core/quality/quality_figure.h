@@ -52,7 +52,7 @@ private:
     struct Plane {
         uint32_t rgb = 0;
         std::once_flag made;
-        std::vector<float> differences;
+        std::unique_ptr<float[]> differences;
     };
     std::shared_ptr<const LabPicture> lab_;
     size_t count_;
