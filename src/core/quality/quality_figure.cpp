@@ -87,17 +87,26 @@ QualityFigure figureOf(std::vector<float>& differences) {
         return *at;
     };
     const float low = sampled(0.93), high = sampled(0.97);
-    // Four sums taking turns, so that no add waits for the one before.
+    // One pass: four sums taking turns, so that no add waits for the one before, and the count
+    // below the bracket and the values inside it.
     double sums[4] = {0, 0, 0, 0};
+    size_t below = 0;
+    std::vector<float> inside;
+    inside.reserve(n / 16);
+    auto count = [&](float d) {
+        below += d < low;
+        if (d >= low && d <= high) inside.push_back(d);
+    };
     size_t i = 0;
     for (; i + 4 <= n; i += 4)
-        for (size_t k = 0; k < 4; ++k) sums[k] += double(differences[i + k]);
-    for (; i < n; ++i) sums[0] += double(differences[i]);
-    size_t below = 0;
-    for (float d : differences) below += d < low;
-    std::vector<float> inside;
-    for (float d : differences)
-        if (d >= low && d <= high) inside.push_back(d);
+        for (size_t k = 0; k < 4; ++k) {
+            sums[k] += double(differences[i + k]);
+            count(differences[i + k]);
+        }
+    for (; i < n; ++i) {
+        sums[0] += double(differences[i]);
+        count(differences[i]);
+    }
     const double mean = (sums[0] + sums[1] + sums[2] + sums[3]) / double(n);
     if (rank < below || rank >= below + inside.size()) {
         std::nth_element(differences.begin(), differences.begin() + std::ptrdiff_t(rank), differences.end());
