@@ -1,5 +1,5 @@
 // The gallery of every mode of the sample, and the best-offset search of an 8x8 mode, on every
-// core. Targets: 150 ms or less for the gallery, 100 ms or less for the search.
+// core. Targets: 150 ms or less for the gallery of the classic modes, 100 ms or less for the search.
 #include <benchmark/benchmark.h>
 
 #include "picture/decode.h"
