@@ -299,7 +299,8 @@ const float* DifferencePlanes::planeOf(uint32_t rgb) const {
 QualityReference::QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area,
                                    std::shared_ptr<const DifferencePlanes> planes)
     : width_(cut.width), height_(cut.height), area_(clipped(area, cut.width, cut.height)), lab_(std::move(lab)),
-      labStart_(size_t(cut.y + area_.y - lab_->rect.y) * size_t(lab_->rect.width) + size_t(cut.x + area_.x - lab_->rect.x)),
+      labStart_(size_t(cut.y + area_.y - lab_->rect.y) * size_t(lab_->rect.width) +
+                size_t(cut.x + area_.x - lab_->rect.x)),
       differencePlanes_(std::move(planes)) {}
 
 void QualityReference::keepDifferencePlanes(std::span<const uint32_t> colours) {
@@ -337,7 +338,8 @@ QualityFigure QualityReference::measure(const RgbImage& result) const {
                 gathered[m++] = k;
             }
             if (m == n) deltaE2000Batch(planesFrom(lab_->planes, at), {L, a, b, chroma}, &differences[i], size_t(n));
-            else if (m > 0) differencesOfSome(planesFrom(lab_->planes, at), {L, a, b, chroma}, gathered, m, &differences[i]);
+            else if (m > 0)
+                differencesOfSome(planesFrom(lab_->planes, at), {L, a, b, chroma}, gathered, m, &differences[i]);
             i += size_t(n);
         }
     return figureOf(differences);
