@@ -39,13 +39,22 @@ PictureSetup setupOf(ConverterWindow& converter, const RgbImage* source) {
 
 // The modes of the mode tab in front; from a settings tab, those of the current mode's tab.
 std::vector<int> modesOfCurrentTab(const ConverterWindow& converter) {
-    int tab = converter.tabs()->currentIndex();
-    if (tab != 0 && tab != 1) tab = groupInfo(findMode(converter.mode())->group).tab;
-    std::vector<int> modes;
-    for (const GroupInfo& group : modeGroups())
-        if (group.tab == tab)
-            for (int mode : modesOf(group.group)) modes.push_back(mode);
-    return modes;
+    auto modesOn = [](int tab) {
+        std::vector<int> modes;
+        for (const GroupInfo& group : modeGroups())
+            if (group.tab == tab)
+                for (int mode : modesOf(group.group)) modes.push_back(mode);
+        return modes;
+    };
+    std::vector<int> modes = modesOn(converter.tabs()->currentIndex());
+    return modes.empty() ? modesOn(groupInfo(findMode(converter.mode())->group).tab) : modes;
+}
+
+// A mode's number and label, cut short with an ellipsis where a long label would widen its
+// column past the thumbnail (the tool tip has it whole).
+QString captionLine(const QToolButton& button, int mode) {
+    return button.fontMetrics().elidedText(fromCore(galleryCaption(mode)), Qt::ElideRight,
+                                           GalleryWindow::kCellWidth - 12);
 }
 
 }  // namespace
@@ -71,7 +80,8 @@ GalleryWindow::GalleryWindow(ConverterWindow& converter)
     scroll->setWidget(inner);
     scroll->setWidgetResizable(true);
     layout->addWidget(scroll);
-    resize(kColumns * (kThumbWidth + 16) + 40, 640);
+    // Every column as wide as a thumbnail cell, with room for the scroll bar and the margins.
+    resize(kColumns * (kCellWidth + grid_->spacing()) + 64, 640);
 }
 
 GalleryWindow::~GalleryWindow() {
@@ -119,8 +129,8 @@ void GalleryWindow::showRun(std::shared_ptr<Run> run) {
             const QImage image = toQImage(e.view).scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio,
                                                          Qt::SmoothTransformation);
             button->setIcon(QPixmap::fromImage(image));
-            button->setText(fromCore(galleryCaption(e.mode) + "\n" + qualityText(e.figure)));
-            button->setToolTip(QString::fromUtf8(findMode(e.mode)->hint) +
+            button->setText(captionLine(*button, e.mode) + QChar('\n') + fromCore(qualityText(e.figure)));
+            button->setToolTip(fromCore(galleryCaption(e.mode)) + QChar('\n') + QString::fromUtf8(findMode(e.mode)->hint) +
                                QStringLiteral("\nmean \u0394E %1, 95th percentile %2")
                                    .arg(e.figure.mean, 0, 'f', 2)
                                    .arg(e.figure.p95, 0, 'f', 2));
@@ -143,7 +153,9 @@ void GalleryWindow::rebuildButtons(const std::vector<int>& modes) {
         button->setIconSize(QSize(kThumbWidth, kThumbHeight));
         button->setCheckable(true);
         button->setAutoRaise(true);
-        button->setText(fromCore(galleryCaption(modes[i])));
+        button->setFixedWidth(kCellWidth);
+        button->setText(captionLine(*button, modes[i]));
+        button->setToolTip(fromCore(galleryCaption(modes[i])));
         const int mode = modes[i];
         connect(button, &QToolButton::clicked, this, [this, mode] {
             emit modeChosen(mode);

@@ -26,6 +26,7 @@ class GalleryWindow : public QWidget {
 public:
     static constexpr int kColumns = 6;
     static constexpr int kThumbWidth = 128, kThumbHeight = 96;
+    static constexpr int kCellWidth = kThumbWidth + 28;  // a thumbnail button with its caption
 
     explicit GalleryWindow(ConverterWindow& converter);
     ~GalleryWindow() override;

@@ -84,6 +84,11 @@ private slots:
         QVERIFY(thumb->text().startsWith(QStringLiteral("14 Errdiff col\n\u0394E ")));
         QVERIFY(!gallery->thumbnail(300));
         QVERIFY(gallery->thumbnail(0)->isChecked());  // the converter's mode
+        // A long label is cut short rather than widening its column off the window.
+        QToolButton* longLabel = gallery->thumbnail(203);
+        QVERIFY(longLabel->text().contains(QChar(0x2026)));
+        QCOMPARE(longLabel->width(), GalleryWindow::kCellWidth);
+        QVERIFY(longLabel->toolTip().startsWith(QStringLiteral("203 Col. OrdDith Multichrome RGB3")));
 
         QTest::mouseClick(thumb, Qt::LeftButton);
         QCOMPARE(w.mode(), 14);
@@ -114,6 +119,12 @@ private slots:
         gallery->refresh();
         while (gallery->shownModes().size() != 15 || gallery->busy()) QVERIFY(refreshed.wait(20000));
         QVERIFY(gallery->thumbnail(402));
+
+        // The best-quality tab its own four.
+        w.tabs()->setCurrentIndex(2);
+        gallery->refresh();
+        while (gallery->shownModes() != std::vector<int>{500, 501, 502, 503} || gallery->busy())
+            QVERIFY(refreshed.wait(20000));
         QVERIFY(services.messages.isEmpty());
     }
 
