@@ -7,9 +7,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>  // jpeglib.h needs FILE
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "jpeg_writer.h"
 #include "picture/decode.h"
 
 namespace vextor {
@@ -520,43 +518,20 @@ TEST(PngDecode, LyingHeadersAreRefused) {
 // The reference written by libjpeg as 4-component CMYK (Adobe's inverted convention when the
 // Adobe marker is written, plain ink values when not), at quality 100 without subsampling.
 Bytes writeCmykJpeg(const RgbImage& picture, bool adobeMarker) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(picture.width);
-    cinfo.image_height = JDIMENSION(picture.height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, JCS_CMYK);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    cinfo.write_Adobe_marker = adobeMarker;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(picture.width) * 4);
-    for (int y = 0; y < picture.height; ++y) {
+    const JpegLayout layout{picture.width, picture.height, 4, JCS_CMYK, 100, adobeMarker};
+    return writeJpeg(layout, [&](int y, JSAMPLE* row) {
         for (int x = 0; x < picture.width; ++x) {
             const uint32_t c = picture.at(x, y);
             // No black ink; inverted storage keeps the colour itself, plain storage its ink.
             const int r = redOf(c), g = greenOf(c), b = blueOf(c);
-            JSAMPLE* p = &row[size_t(x) * 4];
+            JSAMPLE* p = &row[x * 4];
             if (adobeMarker) {
                 p[0] = JSAMPLE(r), p[1] = JSAMPLE(g), p[2] = JSAMPLE(b), p[3] = 255;
             } else {
                 p[0] = JSAMPLE(255 - r), p[1] = JSAMPLE(255 - g), p[2] = JSAMPLE(255 - b), p[3] = 0;
             }
         }
-        JSAMPROW rowPointer = row.data();
-        jpeg_write_scanlines(&cinfo, &rowPointer, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    });
 }
 
 TEST(JpegDecode, CmykWithAndWithoutAdobeInversion) {

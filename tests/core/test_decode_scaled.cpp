@@ -4,12 +4,9 @@
 // "Automatic resize" keeps the full decode. The picture is made here and written through libjpeg.
 #include <gtest/gtest.h>
 
-#include <cstdio>  // jpeglib.h needs FILE
-#include <jpeglib.h>
-
-#include <cstdlib>
 #include <functional>
 
+#include "jpeg_writer.h"
 #include "picture/decode.h"
 
 namespace vextor {
@@ -17,36 +14,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes writeJpeg(const RgbImage& picture, int quality) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(picture.width);
-    cinfo.image_height = JDIMENSION(picture.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(picture.width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
+Bytes jpegOf(const RgbImage& picture, int quality) {
+    return writeJpeg({picture.width, picture.height, 3, JCS_RGB, quality}, [&](int y, JSAMPLE* row) {
         for (int x = 0; x < picture.width; ++x) {
-            const uint32_t c = picture.at(x, int(cinfo.next_scanline));
-            row[size_t(x) * 3] = JSAMPLE(redOf(c)), row[size_t(x) * 3 + 1] = JSAMPLE(greenOf(c)),
-                            row[size_t(x) * 3 + 2] = JSAMPLE(blueOf(c));
+            const uint32_t c = picture.at(x, y);
+            row[x * 3] = JSAMPLE(redOf(c)), row[x * 3 + 1] = JSAMPLE(greenOf(c)), row[x * 3 + 2] = JSAMPLE(blueOf(c));
         }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    });
 }
 
 RgbImage paint(int w, int h, const std::function<uint32_t(int, int)>& colour) {
@@ -63,7 +37,7 @@ RgbImage smoothPicture(int w, int h) {
 }
 
 TEST(JpegScaledDecode, TakesTheSmallestScaleThatKeepsTheMinimum) {
-    const Bytes jpeg = writeJpeg(smoothPicture(1001, 799), 90);
+    const Bytes jpeg = jpegOf(smoothPicture(1001, 799), 90);
     struct Case {
         int minWidth, minHeight, width, height;
     };
