@@ -52,7 +52,7 @@ void prepareProcessMemory() {
     // block's header is the 16 bytes before what malloc returns, and the next block's header
     // ends where this block's space ends.
     const uintptr_t boundary = (at + 64 + kLargePage) & ~(kLargePage - 1);
-    [[maybe_unused]] static void* const below = std::malloc(boundary - at - 8);
+    static void* const below = std::malloc(boundary - at - 8);  // held for the program's life
     if (reinterpret_cast<uintptr_t>(below) != at) return;  // not laid out as expected: small pages
     const auto end = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
     if (end > boundary) madvise(reinterpret_cast<void*>(boundary), end - boundary, MADV_HUGEPAGE);
