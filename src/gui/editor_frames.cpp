@@ -1,6 +1,7 @@
 #include "editor_frames.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -282,6 +283,8 @@ void EditorFrames::buildExportPanel(QRect rect) {
 }
 
 void EditorFrames::hideAll() {
+    // A hidden field gives the keys back to the window, or they would still be typed into it.
+    if (QWidget* focus = QApplication::focusWidget(); focus && strip_->isAncestorOf(focus)) focus->clearFocus();
     for (const Frame& f : frames_) f.widget->hide();
 }
 

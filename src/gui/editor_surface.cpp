@@ -11,7 +11,9 @@ int buttonNumber(Qt::MouseButtons buttons) {
 
 EditorSurface::EditorSurface(QWidget* parent) : QWidget(parent), image_(kWidth, kHeight, QImage::Format_RGB32) {
     setFixedSize(kWidth, kHeight);
-    setMouseTracking(true);  // hover hints and pointer feedback need moves without a button
+    setMouseTracking(true);
+    // A click on the canvas takes the keys from a field; the surface passes them to the window.
+    setFocusPolicy(Qt::ClickFocus);  // hover hints and pointer feedback need moves without a button
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_.fill(Qt::black);
 }

@@ -91,6 +91,8 @@ PaletteEditorWindow::PaletteEditorWindow(Screen& screen, int base, int kind, Ran
     buildFader();
     buildPicture();
     buildControls();
+    // Enter in the number field must not press a button: the first one is entry 0's swatch.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     redrawSwatches();
     showEntry();
 }

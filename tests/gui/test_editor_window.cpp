@@ -358,6 +358,35 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // Once "Save Name:" had the keys, hiding its frame or clicking the canvas gives them back
+    // to the editor: H turns the brush handle and the name stays as typed.
+    void saveNameGivesTheKeysBack() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QStringLiteral("zz"), &services);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QLineEdit* name = w.frames()->saveNameEdit();
+        const std::function<void()> giveBack[] = {
+            [&] { click(w, toolCentre(Tool::Pixel)); },  // the frame is hidden
+            [&] { QTest::mouseClick(w.surface(), Qt::LeftButton, {}, {100, 100}); },
+        };
+        for (const auto& back : giveBack) {
+            click(w, toolCentre(Tool::SaveOptions));
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClick(w.windowHandle(), Qt::Key_End);
+            QTest::keyClick(w.windowHandle(), Qt::Key_Q);
+            QCOMPARE(name->text(), QStringLiteral("zzq"));
+            back();
+            const BrushHandle handle = keep.brush.handle;
+            QTest::keyClick(w.windowHandle(), Qt::Key_H);
+            QVERIFY(keep.brush.handle != handle);
+            QCOMPARE(name->text(), QStringLiteral("zzq"));
+            name->setText(QStringLiteral("zz"));
+        }
+    }
+
     // S swaps with the spare screen; S again brings the first screen and kind back, with a
     // fresh undo ring and the non-drawing frames at their defaults.
     void spareScreenTwiceRestores() {

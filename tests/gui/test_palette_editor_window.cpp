@@ -164,6 +164,25 @@ private slots:
         QCOMPARE(paletteA(s, 4), (QList<int>{0, 0, 127, 0}));
     }
 
+    // Enter in the number field presses no button: the entry stays current, so the next
+    // slider move edits it and not entry 0.
+    void enterKeepsTheCurrentEntry() {
+        Screen s;
+        RandomSource random(1);
+        PaletteEditorWindow w(s, 36, 20, random);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.swatch(3)->click();
+        QLineEdit* typed = withTip<QLineEdit>(w, "Input SAM Palette number directly");
+        typed->setFocus();
+        QTest::keyClicks(typed, "5");
+        QTest::keyClick(typed, Qt::Key_Return);
+        QCOMPARE(w.currentEntry(), 3);
+        level(w, "Red component")->setValue(2);
+        QCOMPARE(s.samPalette[0], 0);
+        QCOMPARE(s.samPalette[3], composeSamColour(2, samGreenLevel(5), samBlueLevel(5), samBright(5)));
+    }
+
     void holdingTheButtonPicksFromThePicture() {
         Screen s;
         s.red(10, 20) = 2;
