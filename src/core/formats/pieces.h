@@ -3,6 +3,7 @@
 // a SAM image with its palette tail. Each piece can put its bytes from the screen and get
 // them back into it, so the writer and the viewer read the same layout rows.
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -54,6 +55,13 @@ struct PieceList {
     constexpr std::span<const Piece> items() const { return {pieces.data(), size_t(count)}; }
     int size() const;
 };
+
+// A piece list written as its pieces, so that no row counts them by hand.
+template <std::same_as<Piece>... Ps>
+constexpr PieceList piecesOf(Ps... p) {
+    static_assert(sizeof...(Ps) <= std::tuple_size_v<decltype(PieceList::pieces)>);
+    return {{p...}, int(sizeof...(Ps))};
+}
 
 // The bytes of a piece list, in one allocation.
 std::vector<uint8_t> buildPieces(const Screen& s, const PieceList& list, const ChunkOptions& chunks);

@@ -221,7 +221,7 @@ SaveResult requestSave(Screen& s, const fs::path& dir, int kind, const SaveOptio
 SaveResult saveStandardScr(const Screen& s, const fs::path& dir, const std::string& fileName,
                            const Reporter& reporter) {
     return saveWholeFile(dir, fileName, kScrSavedText, reporter, [&s]() -> std::optional<std::vector<uint8_t>> {
-        constexpr PieceList kStandard{{Piece::PixelsZx, Piece::Attributes768}, 2};
+        constexpr PieceList kStandard = piecesOf(Piece::PixelsZx, Piece::Attributes768);
         return buildPieces(s, kStandard, ChunkOptions{});
     });
 }

@@ -12,153 +12,239 @@ using SO = StartOrder;
 constexpr PieceList kWholeRaw{};  // a tape file holding the kind's whole raw image
 
 // Tape files, by load address. The raw image goes where the kind's viewer loads it.
-constexpr TapeFile kRawAt16384[] = {{'\0', 16384, kWholeRaw}};
-constexpr TapeFile kRawAt22528[] = {{'\0', 22528, kWholeRaw}};
-constexpr TapeFile kRawAt24576[] = {{'\0', 24576, kWholeRaw}};
-constexpr TapeFile kRawAt38526[] = {{'\0', 38526, kWholeRaw}};
-constexpr TapeFile kRawAt40000[] = {{'\0', 40000, kWholeRaw}};
+constexpr TapeFile kRawAt16384[] = {{.start = 16384, .content = kWholeRaw}};
+constexpr TapeFile kRawAt22528[] = {{.start = 22528, .content = kWholeRaw}};
+constexpr TapeFile kRawAt24576[] = {{.start = 24576, .content = kWholeRaw}};
+constexpr TapeFile kRawAt38526[] = {{.start = 38526, .content = kWholeRaw}};
+constexpr TapeFile kRawAt40000[] = {{.start = 40000, .content = kWholeRaw}};
 
-constexpr TapeFile kTimexMulticolourTape[] = {{'1', 16384, {{P::PixelsZx}, 1}},
-                                               {'2', 24576, {{P::AttributesZxOrder}, 1}}};
-constexpr TapeFile kLaceTape[] = {{'1', 16384, {{P::PlaneRZx}, 1}}, {'2', 49152, {{P::PlaneGZx}, 1}}};
-constexpr TapeFile kLaceAttributesTape[] = {{'1', 16384, {{P::PlaneRZx, P::Attributes768Second}, 2}},
-                                             {'2', 49152, {{P::PlaneGZx, P::Attributes768Third}, 2}}};
-// The port byte that ends a raw hi-res file has no place in memory and is left out.
-constexpr TapeFile kHiResTape[] = {{'1', 16384, {{P::HiResEven}, 1}}, {'2', 24576, {{P::HiResOdd}, 1}}};
-constexpr TapeFile kChunksAttributesTape[] = {{'C', 24576, {{P::Chunks}, 1}}, {'A', 22528, {{P::Attributes768}, 1}}};
-constexpr TapeFile kRgbTape[] = {{'R', 16384, {{P::PlaneRZx, P::Attributes768}, 2}},
-                                 {'G', 16384, {{P::PlaneGZx, P::Attributes768}, 2}},
-                                 {'B', 16384, {{P::PlaneBZx, P::Attributes768}, 2}}};
-constexpr TapeFile kIfliTape[] = {{'B', 49152, {{P::PixelsZx}, 1}}, {'A', 38526, {{P::Attributes3072}, 1}}};
-constexpr TapeFile kBlocksAttributesTape[] = {{'B', 24576, {{P::BlockCodes}, 1}},
-                                               {'A', 22528, {{P::Attributes768}, 1}}};
-constexpr TapeFile kSamLaceTape[] = {{'1', 40000, {{P::Sam4PixelsAA}, 1}}, {'2', 40000, {{P::Sam4PlaneGBB}, 1}}};
-// An animation frame of kind 11 is one colour screen: the frame's own bitmap and attributes.
-constexpr TapeFile kRgbFrameScreens[] = {{'R', 16384, {{P::PixelsZx, P::Attributes768}, 2}},
-                                         {'G', 16384, {{P::PixelsZx, P::Attributes768}, 2}},
-                                         {'B', 16384, {{P::PixelsZx, P::Attributes768}, 2}}};
-
-constexpr KindLayout kKind0[] = {{0, {{P::PixelsZx, P::Attributes768}, 2}, kRawAt16384},  // "6912 Bytes"
-                                 {1, {{P::PixelsZx}, 1}, kRawAt16384}};                    // "6144 Bytes"
-constexpr KindLayout kKind1[] = {{0, {{P::PixelsZx, P::Attributes768}, 2}, kRawAt16384}};
-constexpr KindLayout kKind2[] = {
-    {0, {{P::PixelsZx, P::Attributes6144}, 2}, kRawAt16384},                  // MLT - Progressive
-    {1, {{P::PixelsZx, P::AttributesZxOrder}, 2}, kTimexMulticolourTape},     // SCR - Timex/Pentagon
-    {2, {{P::PixelsLinearComplemented, P::Attributes6144}, 2}, kRawAt16384},  // MLT - Glory v.2.0
-    {3, {{P::PixelsLinear, P::Zeros2048, P::Attributes6144, P::PaletteTailAA}, 4}, kRawAt16384},  // SM2
+constexpr TapeFile kTimexMulticolourTape[] = {
+    {.suffix = '1', .start = 16384, .content = piecesOf(P::PixelsZx)},
+    {.suffix = '2', .start = 24576, .content = piecesOf(P::AttributesZxOrder)},
 };
-constexpr KindLayout kKind3[] = {{0, {{P::Attributes6144}, 1}, kRawAt24576},
-                                 {1, {{P::AttributesZxOrder}, 1}, kRawAt24576}};  // SCR - Timex/Pentagon
-constexpr KindLayout kKind4[] = {{0, {{P::Attributes768}, 1}, kRawAt22528}};
-constexpr KindLayout kKind5[] = {{0, {{P::Chunks}, 1}, kRawAt24576}};
-constexpr KindLayout kKind6[] = {{0, {{P::PlaneRZx, P::PlaneGZx}, 2}, kLaceTape}};
+constexpr TapeFile kLaceTape[] = {
+    {.suffix = '1', .start = 16384, .content = piecesOf(P::PlaneRZx)},
+    {.suffix = '2', .start = 49152, .content = piecesOf(P::PlaneGZx)},
+};
+constexpr TapeFile kLaceAttributesTape[] = {
+    {.suffix = '1', .start = 16384, .content = piecesOf(P::PlaneRZx, P::Attributes768Second)},
+    {.suffix = '2', .start = 49152, .content = piecesOf(P::PlaneGZx, P::Attributes768Third)},
+};
+// The port byte that ends a raw hi-res file has no place in memory and is left out.
+constexpr TapeFile kHiResTape[] = {
+    {.suffix = '1', .start = 16384, .content = piecesOf(P::HiResEven)},
+    {.suffix = '2', .start = 24576, .content = piecesOf(P::HiResOdd)},
+};
+constexpr TapeFile kChunksAttributesTape[] = {
+    {.suffix = 'C', .start = 24576, .content = piecesOf(P::Chunks)},
+    {.suffix = 'A', .start = 22528, .content = piecesOf(P::Attributes768)},
+};
+constexpr TapeFile kRgbTape[] = {
+    {.suffix = 'R', .start = 16384, .content = piecesOf(P::PlaneRZx, P::Attributes768)},
+    {.suffix = 'G', .start = 16384, .content = piecesOf(P::PlaneGZx, P::Attributes768)},
+    {.suffix = 'B', .start = 16384, .content = piecesOf(P::PlaneBZx, P::Attributes768)},
+};
+constexpr TapeFile kIfliTape[] = {
+    {.suffix = 'B', .start = 49152, .content = piecesOf(P::PixelsZx)},
+    {.suffix = 'A', .start = 38526, .content = piecesOf(P::Attributes3072)},
+};
+constexpr TapeFile kBlocksAttributesTape[] = {
+    {.suffix = 'B', .start = 24576, .content = piecesOf(P::BlockCodes)},
+    {.suffix = 'A', .start = 22528, .content = piecesOf(P::Attributes768)},
+};
+constexpr TapeFile kSamLaceTape[] = {
+    {.suffix = '1', .start = 40000, .content = piecesOf(P::Sam4PixelsAA)},
+    {.suffix = '2', .start = 40000, .content = piecesOf(P::Sam4PlaneGBB)},
+};
+// An animation frame of kind 11 is one colour screen: the frame's own bitmap and attributes.
+constexpr TapeFile kRgbFrameScreens[] = {
+    {.suffix = 'R', .start = 16384, .content = piecesOf(P::PixelsZx, P::Attributes768)},
+    {.suffix = 'G', .start = 16384, .content = piecesOf(P::PixelsZx, P::Attributes768)},
+    {.suffix = 'B', .start = 16384, .content = piecesOf(P::PixelsZx, P::Attributes768)},
+};
+
+constexpr KindLayout kKind0[] = {
+    {.variant = 0, .pieces = piecesOf(P::PixelsZx, P::Attributes768), .tape = kRawAt16384},  // "6912 Bytes"
+    {.variant = 1, .pieces = piecesOf(P::PixelsZx), .tape = kRawAt16384},                    // "6144 Bytes"
+};
+constexpr KindLayout kKind1[] = {
+    {.variant = 0, .pieces = piecesOf(P::PixelsZx, P::Attributes768), .tape = kRawAt16384}};
+// One layout per "Multitech encoding format".
+constexpr KindLayout kKind2[] = {
+    // MLT - Progressive
+    {.variant = 0, .pieces = piecesOf(P::PixelsZx, P::Attributes6144), .tape = kRawAt16384},
+    // SCR - Timex/Pentagon
+    {.variant = 1, .pieces = piecesOf(P::PixelsZx, P::AttributesZxOrder), .tape = kTimexMulticolourTape},
+    // MLT - Glory v.2.0
+    {.variant = 2, .pieces = piecesOf(P::PixelsLinearComplemented, P::Attributes6144), .tape = kRawAt16384},
+    // SM2
+    {.variant = 3,
+     .pieces = piecesOf(P::PixelsLinear, P::Zeros2048, P::Attributes6144, P::PaletteTailAA),
+     .tape = kRawAt16384},
+};
+constexpr KindLayout kKind3[] = {
+    {.variant = 0, .pieces = piecesOf(P::Attributes6144), .tape = kRawAt24576},
+    {.variant = 1, .pieces = piecesOf(P::AttributesZxOrder), .tape = kRawAt24576},  // SCR - Timex/Pentagon
+};
+constexpr KindLayout kKind4[] = {{.variant = 0, .pieces = piecesOf(P::Attributes768), .tape = kRawAt22528}};
+constexpr KindLayout kKind5[] = {{.variant = 0, .pieces = piecesOf(P::Chunks), .tape = kRawAt24576}};
+constexpr KindLayout kKind6[] = {{.variant = 0, .pieces = piecesOf(P::PlaneRZx, P::PlaneGZx), .tape = kLaceTape}};
 constexpr KindLayout kKind7[] = {
-    {0, {{P::PlaneRZx, P::Attributes768Second, P::PlaneGZx, P::Attributes768Third}, 4}, kLaceAttributesTape}};
-constexpr KindLayout kKind8[] = {{0, {{P::HiResEven, P::HiResOdd, P::HiResPortByte}, 3}, kHiResTape}};
-constexpr KindLayout kKind9[] = {{0, {{P::Chunks, P::Attributes768}, 2}, kChunksAttributesTape}};
-constexpr KindLayout kKind10[] = {{0, {{P::Attributes3072}, 1}, kRawAt38526}};
-constexpr KindLayout kKind11[] = {{0, {{P::PlaneRZx, P::PlaneGZx, P::PlaneBZx}, 3}, kRgbTape}};
-constexpr KindLayout kKind12[] = {{0, {{P::PixelsZx, P::Attributes3072}, 2}, kIfliTape}};
-constexpr KindLayout kKind13[] = {{0, {{P::BlockCodes}, 1}, kRawAt24576}};
-constexpr KindLayout kKind14[] = {{0, {{P::BlockCodes, P::Attributes768}, 2}, kBlocksAttributesTape}};
-constexpr KindLayout kKindSam4[] = {{0, {{P::Sam4PixelsAB}, 1}, kRawAt40000}};
-constexpr KindLayout kKind21[] = {{0, {{P::Sam3Pixels}, 1}, kRawAt40000}};
-constexpr KindLayout kKind22[] = {{0, {{P::Sam4PixelsAA, P::Sam4PlaneGBB}, 2}, kSamLaceTape}};
+    {.variant = 0,
+     .pieces = piecesOf(P::PlaneRZx, P::Attributes768Second, P::PlaneGZx, P::Attributes768Third),
+     .tape = kLaceAttributesTape},
+};
+constexpr KindLayout kKind8[] = {
+    {.variant = 0, .pieces = piecesOf(P::HiResEven, P::HiResOdd, P::HiResPortByte), .tape = kHiResTape}};
+constexpr KindLayout kKind9[] = {
+    {.variant = 0, .pieces = piecesOf(P::Chunks, P::Attributes768), .tape = kChunksAttributesTape}};
+constexpr KindLayout kKind10[] = {{.variant = 0, .pieces = piecesOf(P::Attributes3072), .tape = kRawAt38526}};
+constexpr KindLayout kKind11[] = {
+    {.variant = 0, .pieces = piecesOf(P::PlaneRZx, P::PlaneGZx, P::PlaneBZx), .tape = kRgbTape}};
+constexpr KindLayout kKind12[] = {
+    {.variant = 0, .pieces = piecesOf(P::PixelsZx, P::Attributes3072), .tape = kIfliTape}};
+constexpr KindLayout kKind13[] = {{.variant = 0, .pieces = piecesOf(P::BlockCodes), .tape = kRawAt24576}};
+constexpr KindLayout kKind14[] = {
+    {.variant = 0, .pieces = piecesOf(P::BlockCodes, P::Attributes768), .tape = kBlocksAttributesTape}};
+constexpr KindLayout kKindSam4[] = {{.variant = 0, .pieces = piecesOf(P::Sam4PixelsAB), .tape = kRawAt40000}};
+constexpr KindLayout kKind21[] = {{.variant = 0, .pieces = piecesOf(P::Sam3Pixels), .tape = kRawAt40000}};
+constexpr KindLayout kKind22[] = {
+    {.variant = 0, .pieces = piecesOf(P::Sam4PixelsAA, P::Sam4PlaneGBB), .tape = kSamLaceTape}};
 
-constexpr Recognition kScr6144[] = {{"scr", 6144, 6144, 1}};
-constexpr Recognition kScr6912[] = {{"scr", 6912, 6912, 0}};
-constexpr Recognition kMulticolourFiles[] = {{"scr", 12288, 12288, 1, SO::ZxLines},
-                                             {"mlt", 12288, 12288, 0, SO::Cells}};
-constexpr Recognition kMtl[] = {{"mtl", 6144, 6144, 0, SO::Cells}};
-constexpr Recognition kAtr[] = {{"atr", 768, 768, 0}};
-constexpr Recognition kChk[] = {{"chk", 1536, 1536, 0}};
-constexpr Recognition kLcm[] = {{"lcm", 12288, 12288, 0}};
-constexpr Recognition kLce[] = {{"lce", 13824, 13824, 0}};
-constexpr Recognition kHiResScr[] = {{"scr", 12289, 12289, 0}};
-constexpr Recognition kCck[] = {{"cck", 2304, 2304, 0}};
-constexpr Recognition kAfl[] = {{"afl", 3072, 3072, 0}};
-constexpr Recognition kRgb[] = {{"rgb", 18432, 18432, 0}};
-constexpr Recognition kIfl[] = {{"ifl", 9216, 9216, 0}};
-constexpr Recognition kBlk[] = {{"blk", 768, 768, 0}};
-constexpr Recognition kBlc[] = {{"blc", 1536, 1536, 0}};
+constexpr Recognition kScr6144[] = {{.extension = "scr", .minSize = 6144, .maxSize = 6144, .variant = 1}};
+constexpr Recognition kScr6912[] = {{.extension = "scr", .minSize = 6912, .maxSize = 6912}};
+constexpr Recognition kMulticolourFiles[] = {
+    {.extension = "scr", .minSize = 12288, .maxSize = 12288, .variant = 1, .order = SO::ZxLines},
+    {.extension = "mlt", .minSize = 12288, .maxSize = 12288, .order = SO::Cells},
+};
+constexpr Recognition kMtl[] = {{.extension = "mtl", .minSize = 6144, .maxSize = 6144, .order = SO::Cells}};
+constexpr Recognition kAtr[] = {{.extension = "atr", .minSize = 768, .maxSize = 768}};
+constexpr Recognition kChk[] = {{.extension = "chk", .minSize = 1536, .maxSize = 1536}};
+constexpr Recognition kLcm[] = {{.extension = "lcm", .minSize = 12288, .maxSize = 12288}};
+constexpr Recognition kLce[] = {{.extension = "lce", .minSize = 13824, .maxSize = 13824}};
+constexpr Recognition kHiResScr[] = {{.extension = "scr", .minSize = 12289, .maxSize = 12289}};
+constexpr Recognition kCck[] = {{.extension = "cck", .minSize = 2304, .maxSize = 2304}};
+constexpr Recognition kAfl[] = {{.extension = "afl", .minSize = 3072, .maxSize = 3072}};
+constexpr Recognition kRgb[] = {{.extension = "rgb", .minSize = 18432, .maxSize = 18432}};
+constexpr Recognition kIfl[] = {{.extension = "ifl", .minSize = 9216, .maxSize = 9216}};
+constexpr Recognition kBlk[] = {{.extension = "blk", .minSize = 768, .maxSize = 768}};
+constexpr Recognition kBlc[] = {{.extension = "blc", .minSize = 1536, .maxSize = 1536}};
 // A mode 4 file may stop short of its tail; without the second palette, B repeats A.
-constexpr Recognition kSs4[] = {{"ss4", 24593, 24617, 0}, {"ss4", 24576, 24592, 0, SO::Keep, true}};
-constexpr Recognition kSs3[] = {{"ss3", 24576, 24617, 0}};
-constexpr Recognition kSl4[] = {{"sl4", 49234, 49234, 0}};
+constexpr Recognition kSs4[] = {
+    {.extension = "ss4", .minSize = 24593, .maxSize = 24617},
+    {.extension = "ss4", .minSize = 24576, .maxSize = 24592, .paletteBFromA = true},
+};
+constexpr Recognition kSs3[] = {{.extension = "ss3", .minSize = 24576, .maxSize = 24617}};
+constexpr Recognition kSl4[] = {{.extension = "sl4", .minSize = 49234, .maxSize = 49234}};
 
-constexpr AttributeCells kCells8{768, 8, false};
-constexpr AttributeCells kCells2{3072, 2, false};
-constexpr AttributeCells kCells1{6144, 1, false};
-constexpr AttributeCells kLaceCells{0, 8, true};
-constexpr AttributeCells kNoCells{0, 0, false};
+constexpr AttributeCells kCells8{.count = 768, .cellHeight = 8};
+constexpr AttributeCells kCells2{.count = 3072, .cellHeight = 2};
+constexpr AttributeCells kCells1{.count = 6144, .cellHeight = 1};
+constexpr AttributeCells kLaceCells{.cellHeight = 8, .laceSets = true};
+constexpr AttributeCells kNoCells{};
 
-constexpr AttributeFill kNoFill{0, false, 0, 0, 0};
-constexpr AttributeFill kPlainFill{768, false, 0, 7, 0};
-constexpr AttributeFill kBrightFill{768, false, 0, 7, 1};
-constexpr AttributeFill kLaceFill{768, true, 0, 7, 1};
+constexpr AttributeFill kPlainFill{.count = 768, .paper = 7};
+constexpr AttributeFill kBrightFill{.count = 768, .paper = 7, .bright = 1};
+constexpr AttributeFill kLaceFill{.count = 768, .laceSets = true, .paper = 7, .bright = 1};
 
 constexpr unsigned kStandardViewer = kFourToggles | kResaving | kConvToScr | kCompression | kChunkEncoding | kPainter;
 constexpr unsigned kChunkViewer = kFourToggles | kChunkDecoding | kChunkEncoding | kResaving | kConvToScr;
 
-constexpr EditorFacts kNotEdited{false, false, false, 0, 0, 1, {}};
-constexpr EditorFacts kSam3NotEdited{false, true, false, 0, 0, 4, {}};
-constexpr EditorFacts kSamLaceNotEdited{false, true, false, 0, 0, 16, {}};
-constexpr EditorFacts kEdited8{true, false, false, 8, 8, 1, {{P::PixelsLinear, P::Attributes768}, 2}};
-constexpr EditorFacts kEdited1{true, false, false, 1, 1, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
-constexpr EditorFacts kEditedMask{true, false, false, 0, 1, 1, {{P::PixelsLinear, P::Attributes6144}, 2}};
-constexpr EditorFacts kEditedFliMask{true, false, false, 0, 2, 1, {{P::PixelsLinear, P::Attributes3072}, 2}};
-constexpr EditorFacts kEdited2{true, false, false, 2, 2, 1, {{P::PixelsLinear, P::Attributes3072}, 2}};
+constexpr EditorFacts kNotEdited{};
+constexpr EditorFacts kSam3NotEdited{.sam = true, .paletteEntries = 4};
+constexpr EditorFacts kSamLaceNotEdited{.sam = true, .paletteEntries = 16};
+constexpr EditorFacts kEdited8{.rendered = true,
+                               .drawCellLines = 8,
+                               .windowCellLines = 8,
+                               .snapshot = piecesOf(P::PixelsLinear, P::Attributes768)};
+constexpr EditorFacts kEdited1{.rendered = true,
+                               .drawCellLines = 1,
+                               .windowCellLines = 1,
+                               .snapshot = piecesOf(P::PixelsLinear, P::Attributes6144)};
+constexpr EditorFacts kEditedMask{
+    .rendered = true, .windowCellLines = 1, .snapshot = piecesOf(P::PixelsLinear, P::Attributes6144)};
+constexpr EditorFacts kEditedFliMask{
+    .rendered = true, .windowCellLines = 2, .snapshot = piecesOf(P::PixelsLinear, P::Attributes3072)};
+constexpr EditorFacts kEdited2{.rendered = true,
+                               .drawCellLines = 2,
+                               .windowCellLines = 2,
+                               .snapshot = piecesOf(P::PixelsLinear, P::Attributes3072)};
 // Kind 19 holds fastink greys: its colour rows are the ZX ones and its palette is fixed.
-constexpr EditorFacts kEditedSamGreys{true, true, false, 0, 0, 1, {{P::Sam4Image}, 1}};
-constexpr EditorFacts kEditedSam4{true, true, true, 0, 0, 16, {{P::Sam4Image}, 1}};
+constexpr EditorFacts kEditedSamGreys{.rendered = true, .sam = true, .snapshot = piecesOf(P::Sam4Image)};
+constexpr EditorFacts kEditedSam4{
+    .rendered = true, .sam = true, .paletteEditable = true, .paletteEntries = 16, .snapshot = piecesOf(P::Sam4Image)};
 
 using R = Render;
 using B = Background;
 using C = ColoursAfterReading;
 
-// kind, extension, description, reads, render, cells, layouts, frame screens, frame kind,
-// viewer controls, recognition, fill, background, colours, editor
+// Fields a row leaves out keep the defaults of ScreenKind: reads nothing, one screen per
+// animation frame, no viewer, nothing filled in, no background, colours as read.
 const ScreenKind kKinds[] = {
-    {0, "scr", "SCR, no attribute", kReadsBwSize, R::Cells8, kCells8, kKind0, {}, 0,
-     kStandardViewer, kScr6144, kPlainFill, B::None, C::None, kEdited8},
-    {1, "scr", "SCR, 32x24 attribute", kReadsNothing, R::Cells8, kCells8, kKind1, {}, 1,
-     kStandardViewer, kScr6912, kNoFill, B::None, C::None, kEdited8},
-    {2, "", "Multicol, 32x192 attribute", kReadsEncoding | kReadsColourDraw, R::Cells1, kCells1, kKind2, {}, 2,
-     kFourToggles | kAttributeDecoding | kAttributeEncoding | kResaving | kPainter, kMulticolourFiles, kNoFill,
-     B::None, C::None, kEdited1},
-    {3, "mtl", "Multicol, 32x192 attribute mask", kReadsEncoding | kReadsColourDraw, R::Cells1, kCells1, kKind3,
-     {}, 3, kFourToggles | kAttributeDecoding | kAttributeEncoding | kResaving, kMtl, kNoFill, B::Vertical,
-     C::None, kEditedMask},
-    {4, "atr", "32x24 Attribute mask", kReadsNothing, R::Cells8, kCells8, kKind4, {}, 4,
-     kFourToggles | kBitmapBackground | kResaving | kConvToScr, kAtr, kNoFill, B::Chosen, C::None, kNotEdited},
-    {5, "chk", "64x48 Chunks, no attribute", kReadsChunkOptions, R::Cells8, kCells8, kKind5, {}, 5,
-     kChunkViewer, kChk, kPlainFill, B::None, C::None, kNotEdited},
-    {6, "lcm", "2xSCR, no attribute, lace", kReadsNothing, R::TwoScreens, kLaceCells, kKind6, kLaceTape, 6,
-     kSize | kResaving, kLcm, kLaceFill, B::None, C::None, kNotEdited},
-    {7, "lce", "2xSCR, 2x32x24 attribute, lace", kReadsNothing, R::TwoScreens, kLaceCells, kKind7,
-     kLaceAttributesTape, 7, kSize | kNegativeAttr | kInvertAttr | kResaving, kLce, kNoFill, B::None, C::None, kNotEdited},
-    {8, "scr", "512x192 Timex Hires", kReadsNothing, R::HiRes, kNoCells, kKind8, {}, 8,
-     kSize | kResaving, kHiResScr, kNoFill, B::None, C::None, kNotEdited},
-    {9, "cck", "64x48 Chunks, 32x192 attribute", kReadsChunkOptions, R::Cells8, kCells8, kKind9, {}, 9,
-     kChunkViewer, kCck, kNoFill, B::None, C::None, kNotEdited},
-    {10, "afl", "FLI, 32x96 Attribute mask", kReadsNothing, R::Cells2, kCells2, kKind10, {}, 10,
-     kResaving, kAfl, kNoFill, B::Vertical, C::None, kEditedFliMask},
-    {11, "rgb", "3xSCR RGB", kReadsNothing, R::RgbPlanes, kNoCells, kKind11, kRgbFrameScreens, 1,
-     kSize | kResaving, kRgb, kNoFill, B::None, C::None, kNotEdited},
-    {12, "ifl", "IFLI, 32x24 attribute", kReadsNothing, R::Cells2, kCells2, kKind12, {}, 12,
-     kFourToggles | kResaving | kPainter, kIfl, kNoFill, B::None, C::None, kEdited2},
-    {13, "blk", "64x48 Block GFX, no attribute", kReadsNothing, R::Cells8, kNoCells, kKind13, {}, 13,
-     kResaving | kConvToScr, kBlk, kBrightFill, B::None, C::None, kNotEdited},
-    {14, "blc", "64x48 Block GFX, 32x24 attribute", kReadsNothing, R::Cells8, kCells8, kKind14, {}, 14,
-     kResaving | kConvToScr, kBlc, kNoFill, B::None, C::None, kNotEdited},
-    {19, "ss4", "Sam Coupe mode 4", kReadsNothing, R::Palette256, kNoCells, kKindSam4, {}, 19,
-     0, {}, kNoFill, B::None, C::None, kEditedSamGreys},
-    {20, "ss4", "Sam Coupe mode 4", kReadsNothing, R::Palette256, kNoCells, kKindSam4, {}, 20,
-     kSize | kResaving | kPainter, kSs4, kNoFill, B::None, C::FastinkMeans, kEditedSam4},
-    {21, "ss3", "Sam Coupe mode 3", kReadsNothing, R::Palette512, kNoCells, kKind21, {}, 21,
-     kSize | kResaving, kSs3, kNoFill, B::None, C::PaletteBase36, kSam3NotEdited},
-    {22, "sl4", "Sam mode 4 Laced", kReadsNothing, R::PaletteLace, kNoCells, kKind22, {}, 22,
-     kSize | kResaving | kPainter, kSl4, kNoFill, B::None, C::PaletteBase36, kSamLaceNotEdited},
+    {.kind = 0, .extension = "scr", .description = "SCR, no attribute", .reads = kReadsBwSize,
+     .render = R::Cells8, .cells = kCells8, .layouts = kKind0, .frameKind = 0,
+     .viewer = kStandardViewer, .recognition = kScr6144, .fill = kPlainFill, .editor = kEdited8},
+    {.kind = 1, .extension = "scr", .description = "SCR, 32x24 attribute",
+     .render = R::Cells8, .cells = kCells8, .layouts = kKind1, .frameKind = 1,
+     .viewer = kStandardViewer, .recognition = kScr6912, .editor = kEdited8},
+    {.kind = 2, .extension = "", .description = "Multicol, 32x192 attribute",
+     .reads = kReadsEncoding | kReadsColourDraw,
+     .render = R::Cells1, .cells = kCells1, .layouts = kKind2, .frameKind = 2,
+     .viewer = kFourToggles | kAttributeDecoding | kAttributeEncoding | kResaving | kPainter,
+     .recognition = kMulticolourFiles, .editor = kEdited1},
+    {.kind = 3, .extension = "mtl", .description = "Multicol, 32x192 attribute mask",
+     .reads = kReadsEncoding | kReadsColourDraw,
+     .render = R::Cells1, .cells = kCells1, .layouts = kKind3, .frameKind = 3,
+     .viewer = kFourToggles | kAttributeDecoding | kAttributeEncoding | kResaving,
+     .recognition = kMtl, .background = B::Vertical, .editor = kEditedMask},
+    {.kind = 4, .extension = "atr", .description = "32x24 Attribute mask",
+     .render = R::Cells8, .cells = kCells8, .layouts = kKind4, .frameKind = 4,
+     .viewer = kFourToggles | kBitmapBackground | kResaving | kConvToScr,
+     .recognition = kAtr, .background = B::Chosen, .editor = kNotEdited},
+    {.kind = 5, .extension = "chk", .description = "64x48 Chunks, no attribute", .reads = kReadsChunkOptions,
+     .render = R::Cells8, .cells = kCells8, .layouts = kKind5, .frameKind = 5,
+     .viewer = kChunkViewer, .recognition = kChk, .fill = kPlainFill, .editor = kNotEdited},
+    {.kind = 6, .extension = "lcm", .description = "2xSCR, no attribute, lace",
+     .render = R::TwoScreens, .cells = kLaceCells, .layouts = kKind6, .frameScreens = kLaceTape, .frameKind = 6,
+     .viewer = kSize | kResaving, .recognition = kLcm, .fill = kLaceFill, .editor = kNotEdited},
+    {.kind = 7, .extension = "lce", .description = "2xSCR, 2x32x24 attribute, lace",
+     .render = R::TwoScreens, .cells = kLaceCells, .layouts = kKind7, .frameScreens = kLaceAttributesTape,
+     .frameKind = 7, .viewer = kSize | kNegativeAttr | kInvertAttr | kResaving, .recognition = kLce,
+     .editor = kNotEdited},
+    {.kind = 8, .extension = "scr", .description = "512x192 Timex Hires",
+     .render = R::HiRes, .cells = kNoCells, .layouts = kKind8, .frameKind = 8,
+     .viewer = kSize | kResaving, .recognition = kHiResScr, .editor = kNotEdited},
+    {.kind = 9, .extension = "cck", .description = "64x48 Chunks, 32x192 attribute", .reads = kReadsChunkOptions,
+     .render = R::Cells8, .cells = kCells8, .layouts = kKind9, .frameKind = 9,
+     .viewer = kChunkViewer, .recognition = kCck, .editor = kNotEdited},
+    {.kind = 10, .extension = "afl", .description = "FLI, 32x96 Attribute mask",
+     .render = R::Cells2, .cells = kCells2, .layouts = kKind10, .frameKind = 10,
+     .viewer = kResaving, .recognition = kAfl, .background = B::Vertical, .editor = kEditedFliMask},
+    {.kind = 11, .extension = "rgb", .description = "3xSCR RGB",
+     .render = R::RgbPlanes, .cells = kNoCells, .layouts = kKind11, .frameScreens = kRgbFrameScreens, .frameKind = 1,
+     .viewer = kSize | kResaving, .recognition = kRgb, .editor = kNotEdited},
+    {.kind = 12, .extension = "ifl", .description = "IFLI, 32x24 attribute",
+     .render = R::Cells2, .cells = kCells2, .layouts = kKind12, .frameKind = 12,
+     .viewer = kFourToggles | kResaving | kPainter, .recognition = kIfl, .editor = kEdited2},
+    {.kind = 13, .extension = "blk", .description = "64x48 Block GFX, no attribute",
+     .render = R::Cells8, .cells = kNoCells, .layouts = kKind13, .frameKind = 13,
+     .viewer = kResaving | kConvToScr, .recognition = kBlk, .fill = kBrightFill, .editor = kNotEdited},
+    {.kind = 14, .extension = "blc", .description = "64x48 Block GFX, 32x24 attribute",
+     .render = R::Cells8, .cells = kCells8, .layouts = kKind14, .frameKind = 14,
+     .viewer = kResaving | kConvToScr, .recognition = kBlc, .editor = kNotEdited},
+    {.kind = 19, .extension = "ss4", .description = "Sam Coupe mode 4",
+     .render = R::Palette256, .cells = kNoCells, .layouts = kKindSam4, .frameKind = 19,
+     .editor = kEditedSamGreys},
+    {.kind = 20, .extension = "ss4", .description = "Sam Coupe mode 4",
+     .render = R::Palette256, .cells = kNoCells, .layouts = kKindSam4, .frameKind = 20,
+     .viewer = kSize | kResaving | kPainter, .recognition = kSs4, .colours = C::FastinkMeans, .editor = kEditedSam4},
+    {.kind = 21, .extension = "ss3", .description = "Sam Coupe mode 3",
+     .render = R::Palette512, .cells = kNoCells, .layouts = kKind21, .frameKind = 21,
+     .viewer = kSize | kResaving, .recognition = kSs3, .colours = C::PaletteBase36, .editor = kSam3NotEdited},
+    {.kind = 22, .extension = "sl4", .description = "Sam mode 4 Laced",
+     .render = R::PaletteLace, .cells = kNoCells, .layouts = kKind22, .frameKind = 22,
+     .viewer = kSize | kResaving | kPainter, .recognition = kSl4, .colours = C::PaletteBase36,
+     .editor = kSamLaceNotEdited},
 };
 
 }  // namespace

@@ -101,17 +101,17 @@ enum class BitmapBackground : uint8_t { Vertical = 0, Horizontal = 1, Checkboard
 // One tape file of a kind: name suffix ('\0' for none), load address and content.
 // An empty piece list stands for the kind's whole raw image.
 struct TapeFile {
-    char suffix;
-    int start;
-    PieceList content;
+    char suffix = '\0';
+    int start = 0;
+    PieceList content{};
 };
 
 // One layout of a kind. `variant` tells the layouts of one kind apart: the "B/W scr size"
 // index for kind 0, the encoding index for kind 2, 0 (cell order) or 1 (ZX line order) for
 // kind 3, 0 elsewhere.
 struct KindLayout {
-    int variant;
-    PieceList pieces;               // the raw file
+    int variant = 0;
+    PieceList pieces;                // the raw file
     std::span<const TapeFile> tape;  // its tape files
 };
 
@@ -121,7 +121,7 @@ enum class StartOrder : uint8_t { Keep, ZxLines, Cells };
 struct Recognition {
     const char* extension;
     size_t minSize, maxSize;
-    int variant;
+    int variant = 0;
     StartOrder order = StartOrder::Keep;
     bool paletteBFromA = false;  // the file ends before its second palette
 };
@@ -130,52 +130,53 @@ struct Recognition {
 // `cellHeight`, and/or the 768 cells of the second and third sets of the two-screen kinds.
 // The cell height is also what the editor's window operations and block export snap to.
 struct AttributeCells {
-    int count;
-    int cellHeight;  // 8, 2 or 1; 0 when the kind keeps none
-    bool laceSets;
+    int count = 0;
+    int cellHeight = 0;  // 8, 2 or 1; 0 when the kind keeps none
+    bool laceSets = false;
 };
 
 // What the viewer puts in place of what a file leaves out.
 enum class Background : uint8_t { None, Vertical, Chosen };  // bitmap behind an attribute-only file
 struct AttributeFill {
-    int count;  // first-set cells, or 768 of each of the second and third sets with `laceSets`
-    bool laceSets;
-    int ink, paper, bright;
+    int count = 0;  // first-set cells, or 768 of each of the second and third sets with `laceSets`
+    bool laceSets = false;
+    int ink = 0, paper = 0, bright = 0;
 };
 enum class ColoursAfterReading : uint8_t { None, FastinkMeans, PaletteBase36 };
 
 // What the screen editor knows of a kind.
 struct EditorFacts {
-    bool rendered;       // the editor draws it (overview, zoom view, `preview`)
-    bool sam;            // pixels are palette indices; the ZX-only tools do not apply
-    bool paletteEditable;  // the Palette tool opens the palette editor on it
-    int drawCellLines;   // lines per attribute cell for the drawing tools; 0: they change pixels only
-    int windowCellLines;  // lines per cell for window operations, the brush and block export; 0: none
-    int paletteEntries;   // entries of palette A the palette editor offers
-    PieceList snapshot;  // one undo step; empty: undo does nothing
+    bool rendered = false;         // the editor draws it (overview, zoom view, `preview`)
+    bool sam = false;              // pixels are palette indices; the ZX-only tools do not apply
+    bool paletteEditable = false;  // the Palette tool opens the palette editor on it
+    int drawCellLines = 0;         // lines per attribute cell for the drawing tools; 0: they change pixels only
+    int windowCellLines = 0;       // lines per cell for window operations, the brush and block export; 0: none
+    int paletteEntries = 1;        // entries of palette A the palette editor offers
+    PieceList snapshot{};          // one undo step; empty: undo does nothing
 };
 
+// A row names each field it sets (`.render = ...`); a field left out keeps the default here.
 struct ScreenKind {
     int kind;
     const char* extension;     // empty for kind 2, whose extension follows the encoding
     const char* description;   // what the viewer shows for a file of this kind
-    unsigned reads;            // KindReads
+    unsigned reads = kReadsNothing;  // KindReads
     Render render;
     AttributeCells cells;
     std::span<const KindLayout> layouts;
     // Animation frames: the tape file of each screen a frame of the kind is split into, one
     // frame after the other (empty: every frame writes all its files), and the kind each
     // frame's raw file is saved as.
-    std::span<const TapeFile> frameScreens;
+    std::span<const TapeFile> frameScreens{};
     int frameKind;
     // The viewer: the controls it enables (0 when it never shows the kind), the files it
     // recognises and what it fills in.
-    unsigned viewer;
-    std::span<const Recognition> recognition;
-    AttributeFill fill;
-    Background background;
-    ColoursAfterReading colours;
-    EditorFacts editor;
+    unsigned viewer = 0;
+    std::span<const Recognition> recognition{};
+    AttributeFill fill{};
+    Background background = Background::None;
+    ColoursAfterReading colours = ColoursAfterReading::None;
+    EditorFacts editor{};
 
     int previewWidth() const;  // width of the rendered result: 512 for the 512-pixel screens
     bool has(ViewerControl c) const { return (viewer & c) != 0; }

@@ -91,7 +91,7 @@ bool writeRem(std::vector<uint8_t>& out, TapeFormat format, std::string_view nam
 }
 
 // A ColourDraw file loads where its viewer expects it, under the name plus a space.
-constexpr TapeFile kColourDrawTapeFile{' ', 58500, PieceList{}};
+constexpr TapeFile kColourDrawTapeFile{.suffix = ' ', .start = 58500, .content = PieceList{}};
 
 std::string withSuffix(std::string_view base, char suffix) {
     std::string name(base);

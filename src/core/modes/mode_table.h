@@ -27,16 +27,17 @@ enum ModeFlag : unsigned {
     kOutlinesPaletteArea = 1u << 2,  // "Emphasize palette area" draws the area on the result
 };
 
+// A row names each field it sets (`.chain = ...`); a field left out keeps the default here.
 struct ModeEntry {
     int number;
     Group group;
     const char* label;
-    const char* hint;   // the button's tool tip
-    int geometry;       // work picture layout 0..3
-    int screenKind;     // layout under which the result is saved, viewed and edited
-    unsigned flags;     // ModeFlag
-    PanelConfig panel;  // how the settings panel looks for the mode
-    Chain chain;        // nullptr while the mode is not available
+    const char* hint;    // the button's tool tip
+    int geometry = 0;    // work picture layout 0..3
+    int screenKind;      // layout under which the result is saved, viewed and edited
+    unsigned flags = 0;  // ModeFlag
+    PanelConfig panel;   // how the settings panel looks for the mode
+    Chain chain;         // nullptr while the mode is not available
     ChannelChain channelChain = nullptr;  // animation frames one channel at a time
 
     bool has(ModeFlag f) const { return (flags & f) != 0; }

@@ -60,9 +60,9 @@ enum Extra : uint8_t {
 struct PanelConfig {
     int rows;            // rows 1..rows are shown
     LabelSet labels;
-    uint16_t groups;     // bit i set: OptionGroup i enabled
-    uint8_t extras;      // Extra bits
-    bool painter;        // the screen editor accepts this mode's result
+    uint16_t groups;       // bit i set: OptionGroup i enabled
+    uint8_t extras = 0;    // Extra bits
+    bool painter = false;  // the screen editor accepts this mode's result
 
     constexpr bool has(OptionGroup g) const { return (groups >> int(g)) & 1u; }
     constexpr bool has(Extra e) const { return (extras & e) != 0; }
