@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         FitState fit;
-        fit.autoResize = true;
+        fit.fitting = Fitting::Auto;
         const FittedPictures pics = fitPicture(*load.picture, fit, 0);
         Workspace ws;
         buildWorkPicture(ws.work, pics, fit.offset, 0, 7, true);

@@ -9,6 +9,7 @@
 #include "cli/args.h"
 #include "cli/batch_convert.h"
 #include "cli/commands.h"
+#include "cli/fit_options.h"
 #include "cli/names.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -87,22 +88,8 @@ bool applyFormat(Job& job, OptionValues& in) {
 bool applyOffset(Job& job, OptionValues& in) {
     job.bestOffset = !in.args.done() && in.args.peek() == "best";
     if (job.bestOffset) return in.args.next(), true;
-    std::vector<int> list;
-    if (!in.intList(2, list)) return false;
-    if (list[0] < 0 || list[1] < 0) return in.error = "--offset takes non-negative numbers", false;
-    job.fit.offset = {list[0], list[1]};
-    return true;
+    return readOffset(in, job.fit);
 }
-
-bool applySnap(Job& job, OptionValues& in) {
-    constexpr IntRange kRanges[] = {{0, 4}, {0, 4}};
-    std::vector<int> list;
-    if (!in.intList(kRanges, list, "each 0..4")) return false;
-    job.fit.snapX = list[0], job.fit.snapY = list[1];
-    return true;
-}
-
-constexpr Named<bool> kFitNames[] = {{"original", false}, {"auto", true}};
 
 constexpr Option<Job> kOutputOptions[] = {
     {"-o, --output", "OUT", "save the converted screen; the folder part is used as given",
@@ -145,14 +132,16 @@ constexpr Option<Job> kOutputOptions[] = {
 constexpr Option<Job> kPictureOptions[] = {
     {"--mode", "N", "conversion mode (see 'vextor-cli modes'), default 0",
      [](Job& job, OptionValues& in) { return readMode(in, job.mode); }},
-    {"--fit", [] { return joined(namesOf(kFitNames), "|"); }, "'Original size' (default) or 'Automatic resize x/y'",
-     [](Job& job, OptionValues& in) { return in.choice(kFitNames, job.fit.autoResize); }},
+    {"--fit", fittingValues, fittingHelp, [](Job& job, OptionValues& in) { return readFitting(in, job.fit); }},
     {"--offset", "X,Y|best",
-     "picture offset (pairs of pixels for the wide modes); 'best' tries\n"
-     "every offset within the attribute cell of the given one (at the\n"
-     "snap) and keeps the one with the lowest quality figure",
+     [] {
+         return offsetHelp("picture offset (pairs of pixels for the wide modes)") +
+                "\n'best' tries every offset within the attribute cell of the given one (at the snap) and "
+                "keeps the one with the lowest quality figure (original size only)";
+     },
      applyOffset},
-    {"--snap", "X,Y", "picture-move snap as bit counts 0..4", applySnap},
+    {"--snap", "X,Y", "picture-move snap as bit counts 0..4",
+     [](Job& job, OptionValues& in) { return readSnap(in, job.fit); }},
     {"--seed", "N", "seed of the random dither (default: random)",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
     {"--max-memory", "MB", "decoding budget: larger pictures are refused (default 256)",
@@ -256,9 +245,7 @@ int convertPicture(Job& job, const Reporter& reporter) {
             return failed(reporter, job.paletteFile + ": cannot read this palette file");
         if (!job.conversion.paletteChosen) settings.palette = PaletteChoice::Custom;
     }
-    const Point limits = dragLimits(picture->width, picture->height, mode.geometry);
-    job.fit.offset = {std::min(job.fit.offset.x, limits.x), std::min(job.fit.offset.y, limits.y)};
-    if (job.fit.autoResize) job.fit.offset = {0, 0};
+    job.fit = placedFit(job.fit, picture->width, picture->height, mode.geometry);
     if (job.bestOffset) {
         PictureSetup setup;
         setup.source = &*picture, setup.fit = job.fit, setup.settings = settings;

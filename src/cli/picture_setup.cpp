@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cli/fit_options.h"
 #include "cli/output.h"
 #include "picture/decode.h"
 #include "sam/palette_file.h"
@@ -11,26 +12,13 @@ namespace vextor::cli {
 
 namespace {
 
-constexpr Named<bool> kFitNames[] = {{"original", false}, {"auto", true}};
-
 constexpr Option<PictureOptions> kRows[] = {
-    {"--fit", [] { return joined(namesOf(kFitNames), "|"); }, "'Original size' (default) or 'Automatic resize x/y'",
-     [](PictureOptions& o, OptionValues& in) { return in.choice(kFitNames, o.fit.autoResize); }},
-    {"--offset", "X,Y", "picture offset (pairs of pixels for the wide modes)",
-     [](PictureOptions& o, OptionValues& in) {
-         std::vector<int> list;
-         if (!in.intList(2, list)) return false;
-         if (list[0] < 0 || list[1] < 0) return in.error = "--offset takes non-negative numbers", false;
-         o.fit.offset = {list[0], list[1]};
-         return true;
-     }},
+    {"--fit", fittingValues, fittingHelp,
+     [](PictureOptions& o, OptionValues& in) { return readFitting(in, o.fit); }},
+    {"--offset", "X,Y", [] { return offsetHelp("picture offset (pairs of pixels for the wide modes)"); },
+     [](PictureOptions& o, OptionValues& in) { return readOffset(in, o.fit); }},
     {"--snap", "X,Y", "picture-move snap as bit counts 0..4",
-     [](PictureOptions& o, OptionValues& in) {
-         std::vector<int> list;
-         if (!in.intList(2, list)) return false;
-         o.fit.snapX = std::clamp(list[0], 0, 4), o.fit.snapY = std::clamp(list[1], 0, 4);
-         return true;
-     }},
+     [](PictureOptions& o, OptionValues& in) { return readSnap(in, o.fit); }},
     {"--seed", "N", "seed of the random dither (default: random)",
      [](PictureOptions& o, OptionValues& in) { return readSeed(in, o.seed); }},
     {"--palette-file", "F.spl", "load SAM palette A from a palette file (implies --palette custom\nunless --palette is given)",

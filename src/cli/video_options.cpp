@@ -1,14 +1,12 @@
 #include "cli/video_options.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <vector>
+
+#include "cli/fit_options.h"
 
 namespace vextor::cli {
 
 namespace {
-
-constexpr Named<bool> kFitNames[] = {{"original", false}, {"auto", true}};
 
 bool readTime(OptionValues& in, double& out) {
     auto v = in.value();
@@ -27,21 +25,6 @@ bool readRate(OptionValues& in, double& out) {
     if (v->empty() || *end != '\0' || !(rate > 0) || rate > 1000)
         return in.error = in.opt + " expects frames a second above 0, got '" + *v + "'", false;
     out = rate;
-    return true;
-}
-
-bool applyOffset(VideoInput& video, OptionValues& in) {
-    std::vector<int> list;
-    if (!in.intList(2, list)) return false;
-    if (list[0] < 0 || list[1] < 0) return in.error = "--offset takes non-negative numbers", false;
-    video.fit.offset = {list[0], list[1]};
-    return true;
-}
-
-bool applySnap(VideoInput& video, OptionValues& in) {
-    std::vector<int> list;
-    if (!in.intList(2, list)) return false;
-    video.fit.snapX = std::clamp(list[0], 0, 4), video.fit.snapY = std::clamp(list[1], 0, 4);
     return true;
 }
 
@@ -75,11 +58,12 @@ constinit const Option<VideoInput> kVideoOptions[7] = {
      [](VideoInput& v, OptionValues& in) { return readRate(in, v.selection.fps); }},
     {"--every", "N", "then keep only every Nth frame",
      [](VideoInput& v, OptionValues& in) { return in.intValue(1, 1000000, v.selection.every); }},
-    {"--fit", [] { return joined(namesOf(kFitNames), "|"); },
-     "each frame at 'Original size' (default; cut at --offset) or by\n'Automatic resize x/y'",
-     [](VideoInput& v, OptionValues& in) { return in.choice(kFitNames, v.fit.autoResize); }},
-    {"--offset", "X,Y", "where the 256x192 cut of a larger frame starts", applyOffset},
-    {"--snap", "X,Y", "offset snap as bit counts 0..4", applySnap},
+    {"--fit", fittingValues, [] { return "how each frame is fitted:\n" + fittingHelp(); },
+     [](VideoInput& v, OptionValues& in) { return readFitting(in, v.fit); }},
+    {"--offset", "X,Y", [] { return offsetHelp("where the 256x192 cut of a larger frame starts"); },
+     [](VideoInput& v, OptionValues& in) { return readOffset(in, v.fit); }},
+    {"--snap", "X,Y", "offset snap as bit counts 0..4",
+     [](VideoInput& v, OptionValues& in) { return readSnap(in, v.fit); }},
 };
 
 }  // namespace vextor::cli

@@ -535,7 +535,7 @@ void ConverterWindow::applyMode() {
 
 void ConverterWindow::showFitted() {
     if (animation_) return;  // the strip shows the animation frame
-    fit_.autoResize = panel_->autoResize();
+    fit_.fitting = panel_->fitting();
     fit_.snapX = panel_->snapX();
     fit_.snapY = panel_->snapY();
     fitted_ = fitPicture(source_, fit_, geometry_);

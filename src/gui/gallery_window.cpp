@@ -27,7 +27,7 @@ PictureSetup setupOf(ConverterWindow& converter, const RgbImage* source) {
     PictureSetup setup;
     setup.source = source;
     const SettingsPanel& panel = *converter.settingsPanel();
-    setup.fit.autoResize = panel.autoResize();
+    setup.fit.fitting = panel.fitting();
     setup.fit.offset = converter.pictureOffset();
     setup.fit.snapX = panel.snapX();
     setup.fit.snapY = panel.snapY();

@@ -7,6 +7,7 @@
 
 #include "modes/adjust_rows.h"
 #include "base/settings.h"
+#include "picture/fitting.h"
 
 class QWidget;
 
@@ -33,6 +34,7 @@ public:
 
     bool autoconvert() const;
     bool autoResize() const;        // "Automatic resize x/y"
+    Fitting fitting() const;        // the fitting choice as the core takes it
     int snapX() const;              // 0..4
     int snapY() const;
     int supersizeIndex() const;     // 0..3

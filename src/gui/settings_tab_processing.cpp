@@ -144,6 +144,7 @@ void readProcessingTab(const PanelControls& c, Settings& s) {
 int SettingsPanel::snapX() const { return std::max(0, c_->snapX->checkedId()); }
 int SettingsPanel::snapY() const { return std::max(0, c_->snapY->checkedId()); }
 bool SettingsPanel::autoResize() const { return c_->option(Id::AutoResize)->isChecked(); }
+Fitting SettingsPanel::fitting() const { return autoResize() ? Fitting::Auto : Fitting::Original; }
 
 int SettingsPanel::supersizeIndex() const {
     const std::vector<QWidget*>& sizes = c_->all(Id::Supersize);

@@ -9,7 +9,9 @@
 
 #include "cli_run.h"
 #include "base/settings.h"
+#include "formats/picture_writers.h"
 #include "picture/decode.h"
+#include "picture/fitting.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +47,32 @@ TEST_F(CliTest, ConvertsTheSampleAndWritesPictures) {
     ASSERT_TRUE(fitted);
     auto sample = vextor::decodePng(*vextor::readWholeFile(VEXTOR_SAMPLES "/sample.png"));
     EXPECT_EQ(fitted->at(100, 50), sample->at(100, 50));
+}
+
+// Every --fit word reaches the fitting, and the offset moves a cover crop.
+TEST_F(CliTest, FitWordsReachTheFitting) {
+    auto sample = vextor::decodePng(*vextor::readWholeFile(VEXTOR_SAMPLES "/sample.png"));
+    ASSERT_TRUE(sample);
+    const vextor::RgbImage tall = vextor::cutRectangle(*sample, 0, 0, 100, 192);
+    const auto png = vextor::encodePng(tall);
+    std::ofstream(path("tall.png"), std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    struct Case {
+        const char* args;
+        vextor::FitState fit;
+    };
+    const Case cases[] = {
+        {"--fit auto", {vextor::Fitting::Auto, {}, 0, 0}},
+        {"--fit contain", {vextor::Fitting::Contain, {}, 0, 0}},
+        {"--fit cover --offset 0,-20", {vextor::Fitting::Cover, {0, -20}, 0, 0}},
+        {"--offset 3,4 --fit cover", {vextor::Fitting::Cover, {3, 4}, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli("convert " + path("tall.png") + " " + c.args + " --yes --fitted " + path("f.png"));
+        ASSERT_EQ(run.exitCode, 0) << c.args << ": " << run.out;
+        auto fitted = vextor::decodePng(*vextor::readWholeFile(path("f.png")));
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->pixels, vextor::fitPicture(tall, c.fit, 0).fittedView.pixels) << c.args;
+    }
 }
 
 TEST_F(CliTest, SettingsReachTheConversion) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "picture/fitting.h"
 
 namespace vextor {
@@ -77,7 +79,7 @@ TEST(Fitting, AutomaticResizeSqueezesTheWholePicture) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) src.set(x, y, x < 320 ? packRgb(255, 0, 0) : packRgb(0, 0, 255));
     FitState fit;
-    fit.autoResize = true;
+    fit.fitting = Fitting::Auto;
     fit.offset = {50, 50};  // ignored
     const FittedPictures pics = fitPicture(src, fit, 0);
     EXPECT_EQ(pics.fittedView.at(0, 0), packRgb(255, 0, 0));
@@ -88,6 +90,88 @@ TEST(Fitting, AutomaticResizeSqueezesTheWholePicture) {
     const FittedPictures wide = fitPicture(src, fit, 1);
     EXPECT_EQ(wide.fullCopy().width, 512);
     EXPECT_EQ(wide.fullCopy().height, 384);
+}
+
+TEST(Fitting, AspectSizesKeepTheRatio) {
+    struct Case {
+        int w, h;
+        Fitting fitting;
+        Size expected;
+    };
+    const Case cases[] = {
+        {640, 480, Fitting::Contain, {256, 192}}, {640, 480, Fitting::Cover, {256, 192}},
+        {1000, 250, Fitting::Contain, {256, 64}}, {1000, 250, Fitting::Cover, {768, 192}},
+        {300, 600, Fitting::Contain, {96, 192}},  {300, 600, Fitting::Cover, {256, 512}},
+        {500, 500, Fitting::Contain, {192, 192}}, {500, 500, Fitting::Cover, {256, 256}},
+        {100000, 1, Fitting::Contain, {256, 1}},  // never thinner than a line
+        {10, 10, Fitting::Contain, {192, 192}},   // small pictures grow
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(aspectSize(c.w, c.h, 256, 192, c.fitting), c.expected) << c.w << "x" << c.h << " " << int(c.fitting);
+}
+
+// Contain: the whole picture on black bands, at the sides of a tall one and above and below a
+// wide one. Cover: the middle of the picture, moved by the offset within the picture.
+TEST(Fitting, ContainAndCoverOnWideTallAndSquarePictures) {
+    struct Case {
+        int w, h;
+        int bandX, bandY;  // width of the black band on each side under Contain
+    };
+    const Case cases[] = {{512, 96, 0, 72}, {128, 384, 96, 0}, {300, 300, 32, 0}, {256, 192, 0, 0}};
+    for (const Case& c : cases) {
+        RgbImage white(c.w, c.h);
+        std::fill(white.pixels.begin(), white.pixels.end(), packRgb(255, 255, 255));
+        const RgbImage view = fitPicture(white, FitState{Fitting::Contain, {}, 0, 0}, 0).fittedView;
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const bool band = x < c.bandX || x >= 256 - c.bandX || y < c.bandY || y >= 192 - c.bandY;
+                ASSERT_EQ(view.at(x, y), band ? 0u : packRgb(255, 255, 255)) << c.w << "x" << c.h << " at " << x << "," << y;
+            }
+    }
+    // Cover at scale 1: each pixel tells which part of the picture was kept.
+    const RgbImage wide = coordinatePicture(512, 192), tall = coordinatePicture(256, 400);
+    struct Crop {
+        const RgbImage* picture;
+        Point offset;
+        Point corner;  // of the kept part in the picture
+    };
+    const Crop crops[] = {
+        {&wide, {0, 0}, {128, 0}},   {&wide, {-28, 5}, {100, 0}}, {&wide, {1000, 0}, {256, 0}},
+        {&wide, {-1000, 0}, {0, 0}}, {&tall, {0, 0}, {0, 104}},   {&tall, {7, -4}, {0, 100}},
+    };
+    for (const Crop& c : crops) {
+        const RgbImage view = fitPicture(*c.picture, FitState{Fitting::Cover, c.offset, 0, 0}, 0).fittedView;
+        EXPECT_EQ(view.at(0, 0), c.picture->at(c.corner.x, c.corner.y)) << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(view.at(255, 191), c.picture->at(c.corner.x + 255, c.corner.y + 191));
+    }
+    // The offsets a cover fit can reach are the ones that keep the crop inside the picture.
+    const OffsetRange range = offsetRange(FitState{Fitting::Cover, {}, 0, 0}, 512, 192, 0);
+    EXPECT_EQ(range.lo, (Point{-128, 0}));
+    EXPECT_EQ(range.hi, (Point{128, 0}));
+    EXPECT_EQ(placedFit(FitState{Fitting::Cover, {-500, 9}, 0, 0}, 512, 192, 0).offset, (Point{-128, 0}));
+    EXPECT_EQ(placedFit(FitState{Fitting::Contain, {5, 9}, 0, 0}, 512, 192, 0).offset, (Point{0, 0}));
+    EXPECT_EQ(placedFit(FitState{Fitting::Original, {-5, 900}, 0, 0}, 512, 192, 0).offset, (Point{0, 0}));
+}
+
+TEST(Fitting, ContainOfAScreenShapedPictureIsTheAutomaticResize) {
+    const RgbImage src = coordinatePicture(640, 480);
+    for (int geometry : {0, 1, 3}) {
+        const FittedPictures contain = fitPicture(src, FitState{Fitting::Contain, {}, 0, 0}, geometry);
+        const FittedPictures stretched = fitPicture(src, FitState{Fitting::Auto, {}, 0, 0}, geometry);
+        EXPECT_EQ(contain.fittedView.pixels, stretched.fittedView.pixels) << geometry;
+        EXPECT_EQ(contain.fullCopy().pixels, stretched.fullCopy().pixels) << geometry;
+    }
+}
+
+TEST(Fitting, CoverOfAWideGeometryReadsTheCropInPairs) {
+    // 1024 x 384 is already the height of the wide layouts' 512 x 384: kept at scale 1.
+    const RgbImage src = coordinatePicture(1024, 384);
+    WorkPicture work;
+    const FitState fit{Fitting::Cover, {10, 0}, 0, 0};  // 10 pairs right of the centred crop at 256
+    buildWorkPicture(work, fitPicture(src, fit, 2), fit.offset, 2, 7, true);
+    const uint32_t a = src.at(276 + 5, 6), b = src.at(276 + 5, 7);
+    EXPECT_EQ(work.red(5, 3), (redOf(a) + redOf(b)) >> 1);
+    EXPECT_EQ(work.blue(5, 3), (blueOf(a) + blueOf(b)) >> 1);
 }
 
 TEST(Fitting, AreaAveragingMixesCoveredPixels) {
@@ -132,7 +216,7 @@ TEST(WorkPicture, WideGeometriesAverageSourcePairs) {
         for (int x = 0; x < 600; ++x) src.set(x, y, packRgb((x * 7 + y * 3) & 255, (x + y * 5) & 255, (x ^ y) & 255));
     const Point offset{10, 5};
     WorkPicture work;
-    const FittedPictures pics = fitPicture(src, FitState{false, offset, 0, 0}, 1);
+    const FittedPictures pics = fitPicture(src, FitState{Fitting::Original, offset, 0, 0}, 1);
     auto srcGrey = [&](int x, int y) {
         const uint32_t c = src.at(x, y);
         return grey(redOf(c), greenOf(c), blueOf(c), 7, true);
@@ -142,7 +226,7 @@ TEST(WorkPicture, WideGeometriesAverageSourcePairs) {
     EXPECT_EQ(work.grey(511, 191), (srcGrey(531, 392) + srcGrey(531, 393)) >> 1);
     // Beyond the picture the cut is black.
     const Point far{50, 5};
-    buildWorkPicture(work, fitPicture(src, FitState{false, far, 0, 0}, 1), far, 1, 7, true);
+    buildWorkPicture(work, fitPicture(src, FitState{Fitting::Original, far, 0, 0}, 1), far, 1, 7, true);
     EXPECT_EQ(work.grey(499, 0), (srcGrey(599, 10) + srcGrey(599, 11)) >> 1);
     EXPECT_EQ(work.grey(500, 0), 0);
 

@@ -212,7 +212,7 @@ TEST(BestOffset, TriesEveryOffsetOfTheCellAtTheSnap) {
     // The drag limits of a source only a little larger than the screen cut the cell short.
     EXPECT_EQ(offsetCandidates(*findMode(6), FitState{}, 259, 193).size(), 8u);
     FitState resized;
-    resized.autoResize = true;
+    resized.fitting = Fitting::Auto;
     EXPECT_EQ(offsetCandidates(*findMode(6), resized, 1000, 1000).size(), 1u);
 }
 

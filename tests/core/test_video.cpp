@@ -108,8 +108,10 @@ constexpr ClipCase kClips[] = {
 // as a PNG gives when fitted and converted the same way.
 TEST(VideoInput, FramesMatchTheOnesFfmpegExtracts) {
     if (!testanim::haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
-    // Original size, original size cut at a snapped offset, automatic resize.
-    const FitState fits[] = {FitState{}, FitState{false, {40, 30}, 2, 0}, FitState{true, {}, 0, 0}};
+    // Original size, original size cut at a snapped offset, automatic resize, and the two fits that
+    // keep the aspect ratio (on a 4:3 frame both are the stretch, and the offset has no room).
+    const FitState fits[] = {FitState{}, FitState{Fitting::Original, {40, 30}, 2, 0}, FitState{Fitting::Auto, {}, 0, 0},
+                             FitState{Fitting::Contain, {}, 0, 0}, FitState{Fitting::Cover, {3, -2}, 0, 0}};
     for (const ClipCase& c : kClips) {
         if (!ffmpegHas(c.encoder)) continue;
         TempDir tmp;

@@ -125,9 +125,7 @@ std::vector<int> selectFrames(std::span<const double> times, const FrameSelectio
 }
 
 void loadFittedFrame(const RgbImage& picture, const FitState& fit, WorkPicture& work) {
-    FitState placed = fit;
-    const Point limits = dragLimits(picture.width, picture.height, 0);
-    placed.offset = fit.autoResize ? Point{} : Point{std::min(fit.offset.x, limits.x), std::min(fit.offset.y, limits.y)};
+    const FitState placed = placedFit(fit, picture.width, picture.height, 0);
     const RgbImage view = fitPicture(picture, placed, 0).fittedView;
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x) {

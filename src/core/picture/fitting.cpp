@@ -9,26 +9,70 @@
 namespace vextor {
 
 Point snappedOffset(const FitState& fit) {
+    if (fit.fitting != Fitting::Original) return fit.offset;
     return {snapDown(fit.offset.x, fit.snapX), snapDown(fit.offset.y, fit.snapY)};
+}
+
+Size aspectSize(int width, int height, int tw, int th, Fitting fitting) {
+    const int64_t w = std::max(width, 1), h = std::max(height, 1);
+    // Wider than the target: Contain matches the widths, Cover the heights.
+    const bool matchWidth = (w * th >= h * tw) == (fitting == Fitting::Contain);
+    // A very long picture's cover stretch is only ever computed in part; the cap keeps its size an int.
+    auto rounded = [](int64_t num, int64_t den) { return int(std::min<int64_t>((2 * num + den) / (2 * den), 1 << 28)); };
+    Size s = matchWidth ? Size{tw, rounded(h * tw, w)} : Size{rounded(w * th, h), th};
+    if (fitting == Fitting::Cover) return {std::max(s.width, tw), std::max(s.height, th)};
+    return {std::clamp(s.width, 1, tw), std::clamp(s.height, 1, th)};
+}
+
+namespace {
+
+// The target of a geometry: the screen, or the 512 x 384 the wide layouts read.
+Size targetOf(int geometry) { return geometry == 0 ? Size{kScreenWidth, kScreenHeight} : Size{512, 384}; }
+
+// A cover crop starts at the centre of the part of the scaled picture that does not fit, moved by
+// the offset, and stays within the picture. Spare and offset count pairs of pixels for the wide
+// geometries, as their offsets always do.
+int coverStart(int spare, int offset) { return std::clamp(spare / 2 + offset, 0, spare); }
+int coverUnit(int geometry) { return geometry == 0 ? 1 : 2; }
+
+}  // namespace
+
+OffsetRange offsetRange(const FitState& fit, int width, int height, int geometry) {
+    if (fit.fitting == Fitting::Original) return {{0, 0}, dragLimits(width, height, geometry)};
+    if (fit.fitting != Fitting::Cover) return {};
+    const Size target = targetOf(geometry);
+    const Size scaled = aspectSize(width, height, target.width, target.height, Fitting::Cover);
+    const int unit = coverUnit(geometry);
+    const int spareX = (scaled.width - target.width) / unit, spareY = (scaled.height - target.height) / unit;
+    // The offsets at which coverStart reaches 0 and the spare.
+    return {{-(spareX / 2), -(spareY / 2)}, {spareX - spareX / 2, spareY - spareY / 2}};
+}
+
+FitState placedFit(const FitState& fit, int width, int height, int geometry) {
+    const OffsetRange range = offsetRange(fit, width, height, geometry);
+    FitState placed = fit;
+    placed.offset = {std::clamp(fit.offset.x, range.lo.x, range.hi.x), std::clamp(fit.offset.y, range.lo.y, range.hi.y)};
+    return placed;
 }
 
 namespace {
 
 // Coverage weights of one destination cell over the source cells of one axis: the destination
-// cell d covers source interval [d * n / m, (d + 1) * n / m).
+// cell d covers source interval [d * n / m, (d + 1) * n / m). Only the cells first..first+count-1.
 struct Span {
     int first;
     std::vector<float> weights;  // one per covered source cell, summing to 1
 };
 
-std::vector<Span> coverage(int srcLen, int dstLen) {
-    std::vector<Span> spans(static_cast<size_t>(dstLen));
+std::vector<Span> coverage(int srcLen, int dstLen, int firstCell, int count) {
+    std::vector<Span> spans(static_cast<size_t>(count));
     const double scale = double(srcLen) / dstLen;
-    for (int d = 0; d < dstLen; ++d) {
+    for (int k = 0; k < count; ++k) {
+        const int d = firstCell + k;
         const double lo = d * scale, hi = (d + 1) * scale;
         const int first = int(std::floor(lo));
         const int last = std::min(srcLen - 1, int(std::ceil(hi)) - 1);
-        Span& sp = spans[size_t(d)];
+        Span& sp = spans[size_t(k)];
         sp.first = first;
         for (int i = first; i <= last; ++i) {
             const double w = std::min<double>(hi, i + 1) - std::max<double>(lo, i);
@@ -38,18 +82,19 @@ std::vector<Span> coverage(int srcLen, int dstLen) {
     return spans;
 }
 
-}  // namespace
-
-RgbImage stretchAreaAverage(const RgbImage& src, int w, int h) {
+// The w x h window at (x0, y0) of the source stretched to sw x sh, computing only that window,
+// so a cover fit of a very long picture never holds its whole stretch.
+RgbImage stretchWindow(const RgbImage& src, int sw, int sh, int x0, int y0, int w, int h) {
     RgbImage out(w, h);
     if (src.empty() || w <= 0 || h <= 0) return out;
-    const auto xs = coverage(src.width, w);
-    const auto ys = coverage(src.height, h);
+    const auto xs = coverage(src.width, sw, x0, w);
+    const auto ys = coverage(src.height, sh, y0, h);
+    const int rowLo = ys.front().first, rowHi = ys.back().first + int(ys.back().weights.size());
     // Horizontal pass into float rows, then the vertical pass; three channels per pixel.
-    std::vector<float> rows(size_t(src.height) * size_t(w) * 3);
-    for (int y = 0; y < src.height; ++y) {
+    std::vector<float> rows(size_t(rowHi - rowLo) * size_t(w) * 3);
+    for (int y = rowLo; y < rowHi; ++y) {
         const uint32_t* line = &src.pixels[size_t(y) * size_t(src.width)];
-        float* dst = &rows[size_t(y) * size_t(w) * 3];
+        float* dst = &rows[size_t(y - rowLo) * size_t(w) * 3];
         for (int x = 0; x < w; ++x) {
             const Span& sp = xs[size_t(x)];
             float r = 0, g = 0, b = 0;
@@ -70,7 +115,7 @@ RgbImage stretchAreaAverage(const RgbImage& src, int w, int h) {
         for (int x = 0; x < w; ++x) {
             float r = 0, g = 0, b = 0;
             for (size_t i = 0; i < sp.weights.size(); ++i) {
-                const float* p = &rows[(size_t(sp.first) + i) * size_t(w) * 3 + size_t(x) * 3];
+                const float* p = &rows[(size_t(sp.first - rowLo) + i) * size_t(w) * 3 + size_t(x) * 3];
                 r += sp.weights[i] * p[0];
                 g += sp.weights[i] * p[1];
                 b += sp.weights[i] * p[2];
@@ -80,6 +125,10 @@ RgbImage stretchAreaAverage(const RgbImage& src, int w, int h) {
     }
     return out;
 }
+
+}  // namespace
+
+RgbImage stretchAreaAverage(const RgbImage& src, int w, int h) { return stretchWindow(src, w, h, 0, 0, w, h); }
 
 RgbImage cutRectangle(const RgbImage& src, int x, int y, int w, int h) {
     RgbImage out(w, h);
@@ -93,10 +142,34 @@ RgbImage cutRectangle(const RgbImage& src, int x, int y, int w, int h) {
     return out;
 }
 
+namespace {
+
+// The source fitted to `target` with its aspect ratio kept: centred on black (Contain), or the
+// centred crop moved by `offset` (Cover).
+RgbImage aspectFit(const RgbImage& source, int geometry, Fitting fitting, Point offset) {
+    const Size target = targetOf(geometry);
+    const int unit = coverUnit(geometry);
+    const Size scaled = aspectSize(source.width, source.height, target.width, target.height, fitting);
+    const int spareX = scaled.width - target.width, spareY = scaled.height - target.height;
+    if (fitting == Fitting::Contain)
+        return cutRectangle(stretchAreaAverage(source, scaled.width, scaled.height), spareX / 2, spareY / 2,
+                            target.width, target.height);
+    const int x = coverStart(spareX / unit, offset.x) * unit, y = coverStart(spareY / unit, offset.y) * unit;
+    return stretchWindow(source, scaled.width, scaled.height, x, y, target.width, target.height);
+}
+
+}  // namespace
+
 FittedPictures fitPicture(const RgbImage& source, const FitState& fit, int geometry) {
     FittedPictures pics;
     pics.source = &source;
-    if (fit.autoResize) {
+    if (fit.fitting == Fitting::Contain || fit.fitting == Fitting::Cover) {
+        // As under "Automatic resize x/y", the view is fitted from the source, not from the copy.
+        pics.fittedView = aspectFit(source, 0, fit.fitting, fit.offset);
+        if (geometry != 0) pics.scaledCopy = aspectFit(source, geometry, fit.fitting, fit.offset);
+        return pics;
+    }
+    if (fit.fitting == Fitting::Auto) {
         pics.fittedView = stretchAreaAverage(source, kScreenWidth, kScreenHeight);
         if (geometry != 0) pics.scaledCopy = stretchAreaAverage(source, 512, 384);
         return pics;
@@ -143,8 +216,10 @@ int grey(int r, int g, int b, int mask, bool weighted) {
 
 namespace {
 
-// The 512 x 384 rectangle of the full copy that the wide geometries read.
+// The 512 x 384 rectangle of the full copy that the wide geometries read; a scaled copy is
+// already that rectangle.
 RgbImage wideCut(const FittedPictures& pics, Point offset) {
+    if (!pics.scaledCopy.empty()) return pics.scaledCopy;
     return cutRectangle(pics.fullCopy(), 2 * offset.x, 2 * offset.y, 512, 384);
 }
 

@@ -13,15 +13,39 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+// How the source becomes the 256 x 192 picture: cut at its own size ("Original size"),
+// stretched whole ("Automatic resize x/y"), or scaled with its aspect ratio kept, either whole
+// on black bands (Contain) or filling the screen with the rest cut off (Cover).
+enum class Fitting { Original, Auto, Contain, Cover };
+
 // The fitting choice and the picture-move state of the converter.
 struct FitState {
-    bool autoResize = false;  // "Automatic resize x/y" instead of "Original size"
-    Point offset;             // pictureOffset; in pairs of source pixels for geometries 1..3
-    int snapX = 0, snapY = 0; // low bits cleared for display and cutting, 0..4
+    Fitting fitting = Fitting::Original;
+    // Original: pictureOffset, the cut's corner in source pixels (pairs of them for geometries
+    // 1..3). Cover: how far the crop moves from the centred one, in pixels of the scaled picture
+    // (pairs for 1..3), so one offset means the same for pictures of any size. Otherwise unused.
+    Point offset;
+    int snapX = 0, snapY = 0; // low bits cleared for display and cutting, 0..4 (Original only)
 };
 
-// The offset with its low snap bits cleared.
+// The offset with its low snap bits cleared (Original; other fittings use the offset as it is).
 Point snappedOffset(const FitState& fit);
+
+// The offsets a fitting can use for a width x height picture, inclusive.
+struct OffsetRange {
+    Point lo, hi;
+};
+OffsetRange offsetRange(const FitState& fit, int width, int height, int geometry);
+// The fit with its offset clamped into offsetRange: what a conversion of that picture uses.
+FitState placedFit(const FitState& fit, int width, int height, int geometry);
+
+// Size of a width x height picture scaled with its aspect ratio kept to fit inside (Contain)
+// or to cover (Cover) a target of tw x th; at least 1 x 1, and at least the target for Cover.
+struct Size {
+    int width = 0, height = 0;
+    bool operator==(const Size&) const = default;
+};
+Size aspectSize(int width, int height, int tw, int th, Fitting fitting);
 
 // Area-averaging (halftone) stretch of a whole picture to w x h.
 RgbImage stretchAreaAverage(const RgbImage& src, int w, int h);
@@ -29,9 +53,10 @@ RgbImage stretchAreaAverage(const RgbImage& src, int w, int h);
 RgbImage cutRectangle(const RgbImage& src, int x, int y, int w, int h);
 
 // showFitted without the drawing: fittedView (256 x 192) and the full copy the work picture of
-// geometries 1..3 is cut from. The full copy is the source itself except under "Automatic
-// resize x/y" with a wide geometry, where it is the source scaled to 512 x 384; the source is
-// referenced, not copied, so dragging a large photo stays cheap. The source must outlive this.
+// geometries 1..3 is cut from. The full copy is the source itself under "Original size"; with a
+// wide geometry under the other fittings it is the source fitted to 512 x 384, which the work
+// picture then reads whole. The source is referenced, not copied, so dragging a large photo
+// stays cheap. The source must outlive this.
 struct FittedPictures {
     RgbImage fittedView;
     RgbImage scaledCopy;              // empty unless scaled

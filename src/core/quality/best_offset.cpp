@@ -16,7 +16,7 @@ std::optional<CellSize> attributeCellOf(const ModeEntry& mode) {
 std::vector<Point> offsetCandidates(const ModeEntry& mode, const FitState& fit, int width, int height) {
     const Point current = snappedOffset(fit);
     const std::optional<CellSize> cell = attributeCellOf(mode);
-    if (!cell || fit.autoResize) return {current};
+    if (!cell || fit.fitting != Fitting::Original) return {current};
     const Point limits = dragLimits(width, height, mode.geometry);
     const int stepX = 1 << fit.snapX, stepY = 1 << fit.snapY;
     const Point base{current.x - current.x % cell->width, current.y - current.y % cell->height};

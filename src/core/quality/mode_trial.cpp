@@ -17,16 +17,15 @@ namespace {
 // A trial's fitting with the picture at `offset`, kept within the drag limits as a drag keeps it.
 FitState trialFit(const PictureSetup& setup, Point offset, int geometry) {
     FitState fit = setup.fit;
-    const Point limits = dragLimits(setup.source->width, setup.source->height, geometry);
-    fit.offset = fit.autoResize ? Point{} : Point{std::clamp(offset.x, 0, limits.x), std::clamp(offset.y, 0, limits.y)};
-    return fit;
+    fit.offset = offset;
+    return placedFit(fit, setup.source->width, setup.source->height, geometry);
 }
 
 }  // namespace
 
 SharedLab sharedLabFor(const PictureSetup& setup, int geometry, std::span<const Point> offsets) {
     const RgbImage& source = *setup.source;
-    if (offsets.size() < 2 || geometry != 0 || setup.fit.autoResize || source.width < kScreenWidth ||
+    if (offsets.size() < 2 || geometry != 0 || setup.fit.fitting != Fitting::Original || source.width < kScreenWidth ||
         source.height < kScreenHeight)
         return {};
     // The screen-sized cut-outs at the offsets, all within the source.
