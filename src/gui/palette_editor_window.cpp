@@ -242,20 +242,16 @@ void PaletteEditorWindow::savePalette() {
     if (chosen.isEmpty()) return;  // a cancelled requester saves nothing
     // Palette files go to the working directory under the file part of the chosen name.
     const std::string name = QFileInfo(chosen).fileName().toStdString() + ".spl";
-    const std::filesystem::path path = std::filesystem::current_path() / name;
-    Reporter ask;
-    ask.confirm = [this](const std::string& question) {
+    Reporter reporter;
+    reporter.confirm = [this](const std::string& question) {
         return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));
     };
-    auto fail = [this](std::string_view text) {
-        services_->message(this, QStringLiteral("Error"), QString::fromUtf8(text.data(), qsizetype(text.size())));
+    reporter.error = [this](const std::string& text) {
+        services_->message(this, QStringLiteral("Error"), QString::fromStdString(text));
     };
-    if (confirmOverwrite(path, ask)) return fail(kAbortedText);
-    if (!fileNameValid(name)) return fail(kNameNotValidText);
     const PaletteFader fader = fourSteps_->isChecked() ? PaletteFader::FourSteps : PaletteFader::None;
-    if (writeFileAtomic(path, buildPaletteFile(screen_, fader))) return fail(kCannotOpenText);
-    services_->message(this, QStringLiteral("O.K."),
-                       QStringLiteral("File saved.\n%1").arg(QString::fromStdString(path.string())));
+    const SaveResult r = savePaletteFile(screen_, fader, std::filesystem::current_path(), name, reporter);
+    if (r.saved) services_->message(this, QStringLiteral("O.K."), QString::fromStdString(r.message));
 }
 
 void PaletteEditorWindow::loadPalette() {

@@ -179,9 +179,9 @@ TEST(EditorLighttableSave, CancelQuestionAndNameCheck) {
         {"old.png", false, false, std::string(kAbortedText), 1},
         {"old.png", true, true, std::string(kBackgroundSavedText), 1},
         {"new?one.png", true, false, std::string(kNameNotValidText), 0},
-        // The question comes first, so an existing bad name is refused after it.
-        {"old?one.png", false, false, std::string(kAbortedText), 1},
-        {"old?one.png", true, false, std::string(kNameNotValidText), 1},
+        // The name rule comes first: an existing bad name is refused without a question.
+        {"old?one.png", false, false, std::string(kNameNotValidText), 0},
+        {"old?one.png", true, false, std::string(kNameNotValidText), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,8 +12,11 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
+#include "base/atomic_file.h"
 #include "editor/tools.h"
 #include "gui/preview_strip.h"
 #include "gui/converter_window.h"
@@ -259,6 +262,16 @@ private slots:
         services.saveAnswer = QStringLiteral("bad*name");
         button(w, "Save Palette")->click();
         QCOMPARE(services.messages.last(), (QPair<QString, QString>{"Error", "File name not valid, not saved."}));
+        // A write the system refuses says where and why, as every save does.
+        setFileFaultHook([](FileStep step) { return step == FileStep::Write ? ENOSPC : 0; });
+        services.saveAnswer = QStringLiteral("full");
+        button(w, "Save Palette")->click();
+        setFileFaultHook(nullptr);
+        QCOMPARE(services.messages.last().first, QStringLiteral("Error"));
+        QCOMPARE(services.messages.last().second, QStringLiteral("Cannot open file for saving. %1: %2")
+                                                      .arg(QDir::current().filePath("full.spl"),
+                                                           QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        QVERIFY(!QFile::exists(QDir::current().filePath("full.spl")));
 
         // Loading takes the first 16 bytes into palette A and redraws the swatches.
         QFile out(QDir::current().filePath("load.spl"));

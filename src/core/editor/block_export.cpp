@@ -161,26 +161,11 @@ std::optional<std::string> blockFileName(std::string_view answer, BlockFormat fo
 SaveResult exportBlock(const Screen& s, const ScreenKind& kind, const EditorWindow& w,
                        const BlockExportSettings& settings, const std::filesystem::path& dir,
                        const std::string& fileName, const Reporter& reporter, const DateTime& when) {
-    SaveResult r;
-    r.path = dir / fileName;
-    std::optional<std::string> error;
-    // As every save: a name that will be refused never raises a question about another file.
-    if (!fileNameValid(fileName)) {
-        error = std::string(kNameNotValidText);
-    } else if (confirmOverwrite(r.path, reporter)) {
-        error = std::string(kAbortedText);
-    } else {
-        const auto bytes = blockFileBytes(stageBlock(s, kind, w, settings), settings, w, when);
-        error = bytes ? writeFileAtomic(r.path, *bytes) : std::string(kCannotOpenText);
-    }
-    if (error) {
-        reporter.reportError(*error);
-        r.message = *error;
-        return r;
-    }
-    r.saved = true;
-    r.message = std::string(kBlockSavedText);
-    return r;
+    return saveFile({.dir = dir,
+                     .fileName = fileName,
+                     .contents = [&] { return blockFileBytes(stageBlock(s, kind, w, settings), settings, w, when); },
+                     .savedText = std::string(kBlockSavedText)},
+                    reporter);
 }
 
 }  // namespace vextor

@@ -17,12 +17,6 @@ std::string lowerCase(std::string_view text) {
     return s;
 }
 
-SaveResult refused(SaveResult r, std::string_view text, const Reporter& reporter) {
-    r.message = std::string(text);
-    reporter.reportError(r.message);
-    return r;
-}
-
 }  // namespace
 
 std::optional<RgbImage> decodeBackground(std::span<const uint8_t> bytes, std::string_view extension) {
@@ -71,18 +65,12 @@ RgbImage backgroundImage(const WorkPicture& work) {
 
 SaveResult saveBackground(const WorkPicture& work, const std::filesystem::path& dir, const std::string& fileName,
                           const Reporter& reporter) {
-    SaveResult r;
-    if (fileName.empty()) return r;
-    r.path = dir / fileName;
-    // The question comes before the name check here, unlike the screen saves.
-    if (confirmOverwrite(r.path, reporter)) return refused(r, kAbortedText, reporter);
-    if (!fileNameValid(fileName)) return refused(r, kNameNotValidText, reporter);
-    const std::optional<std::vector<uint8_t>> png = encodePng(backgroundImage(work));
-    if (!png) return refused(r, kCannotOpenText, reporter);
-    if (auto error = writeFileAtomic(r.path, *png)) return refused(r, *error, reporter);
-    r.saved = true;
-    r.message = std::string(kBackgroundSavedText);
-    return r;
+    if (fileName.empty()) return {};
+    return saveFile({.dir = dir,
+                     .fileName = fileName,
+                     .contents = [&work] { return encodePng(backgroundImage(work)); },
+                     .savedText = std::string(kBackgroundSavedText)},
+                    reporter);
 }
 
 }  // namespace vextor

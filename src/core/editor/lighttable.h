@@ -40,7 +40,7 @@ std::optional<std::string> loadBackground(WorkPicture& work, const std::filesyst
 RgbImage backgroundImage(const WorkPicture& work);
 
 // "Save background as...": writes the background as PNG under `fileName` in `dir`, no
-// extension added, after the overwrite question and the name check. A cancelled requester
+// extension added, through saveFile (formats/save_flow.h). A cancelled requester
 // (an empty name) saves nothing and says nothing. Failures go to Reporter::error; the success
 // text comes back in the result.
 SaveResult saveBackground(const WorkPicture& work, const std::filesystem::path& dir, const std::string& fileName,

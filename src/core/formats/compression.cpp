@@ -22,12 +22,6 @@ void putWordAt(std::vector<uint8_t>& code, int offset, int value) {
     code[size_t(offset) + 1] = uint8_t((value >> 8) & 0xFF);
 }
 
-fs::path absoluteTarget(const fs::path& dir, const std::string& fileName) {
-    std::error_code ec;
-    fs::path p = fs::absolute(dir / fileName, ec);
-    return ec ? dir / fileName : p.lexically_normal();
-}
-
 }  // namespace
 
 std::array<uint8_t, kCompressedSourceBytes> buildSourceImage(const Screen& s, int method, AttributeStorage storage) {
@@ -215,26 +209,15 @@ SaveResult saveCompressedScreen(const Screen& s, const fs::path& dir, const std:
     const auto where = static_cast<CompressedTarget>(std::clamp(target, 0, 4));
     const CompressedScreen c = compressScreen(s, std::clamp(method, 0, 4), storage, address);
 
-    SaveResult r;
-    r.path = absoluteTarget(dir, fileName);
-    r.log = compressionLog(c);
-    auto fail = [&](std::string_view text) {
-        r.saved = false;
-        r.message = std::string(text);
-        reporter.reportError(r.message);
-        return r;
-    };
-    // The name is checked before anyone is asked about replacing a file it would never write.
-    if (!fileNameValid(fileName)) return fail(kNameNotValidText);
     const bool codeBlock = where == CompressedTarget::TapCode || where == CompressedTarget::TzxCode;
-    if (codeBlock && overlapsCodeBlock(c)) return fail(kCodeOverlapText);
-    const auto existing = askToReplace(r.path, reporter);
-    if (!existing) return fail(kAbortedText);
-    const auto bytes = buildCompressedFile(c, where, tapeName, remLine);
-    if (!bytes) return fail(kCannotOpenText);
-    if (auto error = writeFileAtomic(r.path, *bytes, *existing)) return fail(*error);
-    r.saved = true;
-    r.message = compressedDoneText(c);
+    SaveResult r = saveFile({.dir = dir,
+                             .fileName = fileName,
+                             .contents = [&] { return buildCompressedFile(c, where, tapeName, remLine); },
+                             .savedText = compressedDoneText(c),
+                             .refusal = codeBlock && overlapsCodeBlock(c) ? std::optional(kCodeOverlapText)
+                                                                          : std::nullopt},
+                            reporter);
+    r.log = compressionLog(c);
     return r;
 }
 

@@ -25,23 +25,13 @@ SaveResult failure(SaveResult r, std::string_view text) {
     return r;
 }
 
-// The outcome as the save routine reports it: Log text, status line, error box.
-SaveResult finish(SaveResult r, const std::string& fileName, bool showErrorBox, const Reporter& reporter) {
-    if (r.saved) {
-        r.log = "File named " + fileName + " was saved succesfully.";
-        reporter.reportStatus(r.path.string() + " saved");
-    } else {
-        reporter.reportStatus(r.path.string() + " not saved: " + r.message);
-        if (showErrorBox) reporter.reportError(r.message);
-    }
-    return r;
-}
-
-// Name check and overwrite question, in that order: a name that will be refused never
-// raises a question about some other file. `existing` is what the write may do.
-std::optional<std::string_view> checkTarget(const std::string& fileName, const fs::path& path,
-                                            const Reporter& reporter, Existing& existing) {
+// Name rule, the saver's own refusal and the overwrite question, in that order: a name that
+// will be refused never raises a question about some other file. `existing` is what the
+// write may do.
+std::optional<std::string_view> checkTarget(const std::string& fileName, std::optional<std::string_view> refusal,
+                                            const fs::path& path, const Reporter& reporter, Existing& existing) {
     if (!fileNameValid(fileName)) return kNameNotValidText;
+    if (refusal) return refusal;
     const auto answer = askToReplace(path, reporter);
     if (!answer) return kAbortedText;
     existing = *answer;
@@ -67,30 +57,6 @@ std::optional<std::vector<uint8_t>> encodePicture(const Screen& s, SaveFormat fo
     }
 }
 
-// A file written whole under a checked name (the animation's frames): `contents` builds the
-// bytes (none: they cannot be made), and an error is reported once.
-template <class Contents>
-SaveResult saveWholeFile(const fs::path& dir, const std::string& fileName, std::string_view savedText,
-                         const Reporter& reporter, Contents&& contents) {
-    SaveResult r;
-    r.path = absoluteTarget(dir, fileName);
-    std::optional<std::string> error;
-    Existing existing = Existing::Keep;
-    if (auto refused = checkTarget(fileName, r.path, reporter, existing)) {
-        error = std::string(*refused);
-    } else {
-        const std::optional<std::vector<uint8_t>> bytes = contents();
-        error = bytes ? writeFileAtomic(r.path, *bytes, existing) : std::string(kCannotOpenText);
-    }
-    if (error) {
-        reporter.reportError(*error);
-        return failure(r, *error);
-    }
-    r.saved = true;
-    r.message = std::string(savedText);
-    return r;
-}
-
 }  // namespace
 
 RawOptions rawOptionsFrom(const SaveOptions& options, const Settings& settings) {
@@ -111,8 +77,6 @@ bool fileNameValid(std::string_view name) {
         if (c == '\0' || kForbidden.find(c) != std::string_view::npos) return false;
     return true;
 }
-
-bool confirmOverwrite(const fs::path& path, const Reporter& reporter) { return !askToReplace(path, reporter); }
 
 std::optional<Existing> askToReplace(const fs::path& path, const Reporter& reporter) {
     std::error_code ec;
@@ -136,6 +100,24 @@ std::optional<std::string> writeFileAtomic(const fs::path& path, std::span<const
     std::error_code ec;
     const bool taken = fs::exists(fs::symlink_status(path, ec));
     return writeFileAtomic(path, bytes, taken ? Existing::Replace : Existing::Keep);
+}
+
+SaveResult saveFile(const FileSave& save, const Reporter& reporter) {
+    SaveResult r;
+    r.path = absoluteTarget(save.dir, save.fileName);
+    auto fail = [&](std::string text) {
+        reporter.reportError(text);
+        return failure(r, text);
+    };
+    Existing existing = Existing::Keep;
+    if (auto refused = checkTarget(save.fileName, save.refusal, r.path, reporter, existing))
+        return fail(std::string(*refused));
+    const std::optional<std::vector<uint8_t>> bytes = save.contents();
+    if (!bytes) return fail(std::string(save.unmadeText));
+    if (auto error = writeFileAtomic(r.path, *bytes, existing, save.flush)) return fail(*error);
+    r.saved = true;
+    r.message = save.savedText;
+    return r;
 }
 
 std::optional<std::vector<uint8_t>> buildScreenFile(Screen& s, const ScreenSave& save) {
@@ -165,24 +147,27 @@ std::optional<std::vector<uint8_t>> buildScreenFile(Screen& s, const ScreenSave&
 
 SaveResult saveScreen(Screen& s, const fs::path& dir, const std::string& fileName, const ScreenSave& save,
                       const Reporter& reporter) {
-    SaveResult r;
-    r.path = absoluteTarget(dir, fileName);
-    reporter.reportStatus("Saving " + r.path.string());
-    Existing existing = Existing::Keep;
-    if (auto refused = checkTarget(fileName, r.path, reporter, existing))
-        return finish(failure(r, *refused), fileName, save.showErrorBox, reporter);
-    const auto bytes = buildScreenFile(s, save);
-    if (!bytes) {
-        // A picture fails only in its encoder; a raw or tape file only for a kind without one.
-        const bool picture = save.format == SaveFormat::Bmp || save.format == SaveFormat::Png ||
-                             save.format == SaveFormat::Jpg;
-        return finish(failure(r, picture ? kCannotOpenText : kNotSupportedText), fileName, save.showErrorBox,
-                      reporter);
+    const fs::path path = absoluteTarget(dir, fileName);
+    reporter.reportStatus("Saving " + path.string());
+    // Failures show in the status line, and in a box when the caller wants one.
+    Reporter outcome = reporter;
+    outcome.error = [&](const std::string& text) {
+        reporter.reportStatus(path.string() + " not saved: " + text);
+        if (save.showErrorBox) reporter.reportError(text);
+    };
+    // A picture fails only in its encoder; a raw or tape file only for a kind without one.
+    const bool picture =
+        save.format == SaveFormat::Bmp || save.format == SaveFormat::Png || save.format == SaveFormat::Jpg;
+    SaveResult r = saveFile({.dir = dir,
+                             .fileName = fileName,
+                             .contents = [&] { return buildScreenFile(s, save); },
+                             .unmadeText = picture ? kCannotOpenText : kNotSupportedText},
+                            outcome);
+    if (r.saved) {
+        r.log = "File named " + fileName + " was saved succesfully.";
+        reporter.reportStatus(r.path.string() + " saved");
     }
-    if (auto error = writeFileAtomic(r.path, *bytes, existing))
-        return finish(failure(r, *error), fileName, save.showErrorBox, reporter);
-    r.saved = true;
-    return finish(r, fileName, save.showErrorBox, reporter);
+    return r;
 }
 
 SaveResult saveRawWithExtension(Screen& s, const fs::path& dir, const std::string& baseName, int kind,
@@ -220,10 +205,12 @@ SaveResult requestSave(Screen& s, const fs::path& dir, int kind, const SaveOptio
 
 SaveResult saveStandardScr(const Screen& s, const fs::path& dir, const std::string& fileName,
                            const Reporter& reporter) {
-    return saveWholeFile(dir, fileName, kScrSavedText, reporter, [&s]() -> std::optional<std::vector<uint8_t>> {
-        constexpr PieceList kStandard = piecesOf(Piece::PixelsZx, Piece::Attributes768);
-        return buildPieces(s, kStandard, ChunkOptions{});
-    });
+    static constexpr PieceList kStandard = piecesOf(Piece::PixelsZx, Piece::Attributes768);
+    return saveFile({.dir = dir,
+                     .fileName = fileName,
+                     .contents = [&s] { return std::optional(buildPieces(s, kStandard, ChunkOptions{})); },
+                     .savedText = std::string(kScrSavedText)},
+                    reporter);
 }
 
 SaveResult savePicture(const Screen& s, const fs::path& dir, const std::string& baseName, PictureType type,
@@ -232,8 +219,20 @@ SaveResult savePicture(const Screen& s, const fs::path& dir, const std::string& 
                          : type == PictureType::Png ? SaveFormat::Png
                                                     : SaveFormat::Jpg;
     const std::string name = baseName.empty() ? std::string() : baseName + pictureExtension(type);
-    return saveWholeFile(dir, name, kPictureSavedText, reporter,
-                         [&] { return encodePicture(s, f, previewWidth, jpegQuality); });
+    return saveFile({.dir = dir,
+                     .fileName = name,
+                     .contents = [&] { return encodePicture(s, f, previewWidth, jpegQuality); },
+                     .savedText = std::string(kPictureSavedText)},
+                    reporter);
+}
+
+SaveResult savePaletteFile(const Screen& s, PaletteFader fader, const fs::path& dir, const std::string& fileName,
+                           const Reporter& reporter) {
+    SaveResult r = saveFile(
+        {.dir = dir, .fileName = fileName, .contents = [&] { return std::optional(buildPaletteFile(s, fader)); }},
+        reporter);
+    if (r.saved) r.message = "File saved.\n" + r.path.string();
+    return r;
 }
 
 TapeContainer::~TapeContainer() = default;
@@ -243,7 +242,8 @@ SaveResult TapeContainer::open(const fs::path& dir, const std::string& fileName,
     SaveResult r;
     r.path = absoluteTarget(dir, fileName);
     if (file_.isOpen()) return failure(r, kCannotOpenText);  // one tape at a time
-    if (auto refused = checkTarget(fileName, r.path, reporter, existing_)) {
+    // The checks of saveFile; the bytes come frame by frame.
+    if (auto refused = checkTarget(fileName, std::nullopt, r.path, reporter, existing_)) {
         reporter.reportError(std::string(*refused));
         return failure(r, *refused);
     }

@@ -1,12 +1,14 @@
 #pragma once
-// The one save routine behind "Save now", the viewer's re-save buttons and the animation
-// run: name check, overwrite question, raw / tape / PC picture bytes, one atomic write, and
-// the outcome through the caller's Reporter. This is the only place formats touch the disk.
+// The one save sequence (saveFile: name check, overwrite question, bytes, one atomic write,
+// the outcome through the caller's Reporter) and the saves built on it: "Save now", the
+// viewer's re-save buttons, the animation run, compressed screens, block export, the
+// lighttable's background and palette files. This is the only place the core writes files.
 //
 // Targets are a folder plus a plain file name: the GUI passes its working directory, the
 // CLI the folder part of its -o path. Only the file name is checked by fileNameValid.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +18,7 @@
 #include "base/atomic_file.h"
 #include "formats/screen_kinds.h"
 #include "formats/tape.h"
+#include "sam/palette_editor.h"
 #include "base/settings.h"
 #include "base/reporter.h"
 #include "zx/screen.h"
@@ -55,12 +58,9 @@ RawOptions rawOptionsFrom(const SaveOptions& options, const Settings& settings);
 // False for an empty name, "." and "..", a NUL, and any of " \ / : * ? < > |.
 bool fileNameValid(std::string_view name);
 
-// Asks "Overwrite existing file: <path> ?" when something exists at `path`; true means abort
-// (the answer was No). The old file stays until the new one replaces it.
-bool confirmOverwrite(const std::filesystem::path& path, const Reporter& reporter);
-
-// confirmOverwrite for writers: nullopt when the answer was No, else what the write may do to
-// whatever is at `path` (Keep when nothing was there, so a file appearing meanwhile is kept).
+// Asks "Overwrite existing file: <path> ?" when something exists at `path`: nullopt when the
+// answer was No, else what the write may do to whatever is at `path` (Keep when nothing was
+// there, so a file appearing meanwhile is kept). The old file stays until the new one replaces it.
 std::optional<Existing> askToReplace(const std::filesystem::path& path, const Reporter& reporter);
 
 // Writes the file whole or not at all (base/atomic_file.h). Returns the error text,
@@ -69,6 +69,27 @@ std::optional<Existing> askToReplace(const std::filesystem::path& path, const Re
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                            Existing existing, Flush flush = Flush::ToDisk);
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// One file to save: a plain name in a folder, how its bytes are made and what success says.
+struct FileSave {
+    std::filesystem::path dir;
+    std::string fileName;
+    // Called only once the name passed and any question was answered Yes; nullopt when the
+    // bytes cannot be made, which fails the save with `unmadeText`.
+    std::function<std::optional<std::vector<uint8_t>>()> contents{};
+    std::string_view unmadeText = kCannotOpenText;
+    std::string savedText{};  // the result's message after success
+    // A refusal of the saver's own (a code block over its own unpacker), given after the name
+    // rule and before the question, so nobody is asked about a file that would not be written.
+    std::optional<std::string_view> refusal{};
+    Flush flush = Flush::ToDisk;
+};
+
+// The one save sequence every saver goes through: the name rule, the saver's own refusal, the
+// overwrite question through the reporter, the bytes, one atomic write. A failure's text (the
+// program's text, then the path and the system's reason when the system refused) goes to
+// Reporter::error and comes back as the result's message; the result's path is absolute.
+SaveResult saveFile(const FileSave& save, const Reporter& reporter);
 
 // The text of a failed write: kAbortedText when a file was to be replaced, else kCannotOpenText,
 // then the path and the system's reason.
@@ -101,6 +122,11 @@ SaveResult saveStandardScr(const Screen& s, const std::filesystem::path& dir, co
 enum class PictureType { Bmp = 0, Jpg = 1, Png = 2 };
 SaveResult savePicture(const Screen& s, const std::filesystem::path& dir, const std::string& baseName,
                        PictureType type, int jpegQuality, int previewWidth, const Reporter& reporter);
+
+// The palette editor's "Save": the .spl file of the screen's palettes. On success the message
+// is "File saved." and the path on the next line, for the caller's box.
+SaveResult savePaletteFile(const Screen& s, PaletteFader fader, const std::filesystem::path& dir,
+                           const std::string& fileName, const Reporter& reporter);
 
 // The animation's single tape file. open() checks the name, asks before replacing and opens
 // a temporary file beside the target; every frame is appended with saveScreen below; close()
