@@ -59,10 +59,19 @@ void AnimationSession::showFrame() {
 
 void AnimationSession::convertCurrentFrame() {
     if (saving_) return;
-    SettingsPanel* panel = window_.settingsPanel();
-    convertFrame(window_.ws_, panel->readSettings(), window_.mode_);
-    window_.showResult();
+    const Settings settings = window_.settingsPanel()->readSettings();
+    QElapsedTimer clock;
+    clock.start();
+    convertFrame(window_.ws_, settings, window_.mode_);
+    window_.setStatusText(1, fromCore(conversionTimeText(int(clock.elapsed()))));
+    showResultOfFrame(settings);
     window_.log()->setPlainText(fromCore(window_.ws_.report));
+}
+
+// The result and its quality figure against the frame it was converted from.
+void AnimationSession::showResultOfFrame(const Settings& settings) {
+    window_.showResult();
+    window_.showQuality(animFramePicture(window_.ws_.work), settings.area);
 }
 
 void AnimationSession::applyMode(int mode) {
@@ -130,7 +139,7 @@ void AnimationSession::saveAll() {
             return;
         }
         showFrame();
-        window_.showResult();
+        showResultOfFrame(setup.settings);
         // The figures the command line's progress bar shows.
         window_.setStatusText(3, fromCore(progressText(meter.at(n))));
         if (n == m) break;
@@ -146,6 +155,7 @@ AnimationSession::Outcome AnimationSession::run(const QString& fileName, const Q
     SettingsPanel* panel = window_.settingsPanel();
     panel->resetOnEnteringConverter();
     panel->setBaseName(baseName);
+    window_.showFileInTitle(baseName);
     disableControls();
 
     input_ = openAnimation(QFile::encodeName(fileName).toStdString(), {});

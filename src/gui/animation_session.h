@@ -42,6 +42,7 @@ private:
     void disableControls();
     void restoreControls();
     void showFrame();
+    void showResultOfFrame(const Settings& settings);
     void saveAll();
     void end(Outcome outcome);
 

@@ -38,6 +38,8 @@
 #include "recent_files.h"
 #include "save_names.h"
 #include "app_info.h"
+#include "anim/anim_run.h"
+#include "base/progress_meter.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "modes/chains_best_search.h"
@@ -72,7 +74,8 @@ constexpr QRect kTabRect{0, kTabTop, 790, 311};
 constexpr int kProgressX[2] = {770, 780};
 constexpr int kGroupTop = 8;
 constexpr int kGroupHeight = 270;
-constexpr int kFirstButtonY = 24;  // on the tab page; the frame starts at kGroupTop
+// On the tab page; the frame starts at kGroupTop and draws its line below its caption.
+constexpr int kFirstButtonY = 28;
 constexpr int kButtonStep = 14;
 // Fields 2 and 3 together: a save or load text that needs more room spills into field 3.
 constexpr int kMessageField = 2;
@@ -82,6 +85,18 @@ const char* const kTabTitles[] = {"ZX Conv. modes", "SAM Conv. modes", "Best qua
                                   "Options",        "processing",      "Log"};
 
 QString fromCore(const std::string& text) { return QString::fromStdString(text); }
+
+// The longest of the texts a status field shows of its own (the message field's paths elide).
+std::vector<std::string> widestStatusTexts(int field) {
+    switch (field) {
+    case 1: return {conversionTimeText(99999), frameConversionTimeText(99999)};
+    case 2: return {estimatedEndText(99999, 0, 99999)};
+    case 3: return {progressText({99999, 99999, 99999, 99.0 * 3600 + 59 * 60 + 59})};
+    case 4: return {"Pos: -9999,-9999"};
+    case 5: return {qualityText({.mean = 99.9})};
+    default: return {};
+    }
+}
 
 // Room a radio button needs for its caption.
 int radioWidthFor(const QRadioButton* button) {
@@ -157,7 +172,7 @@ void ConverterWindow::buildMenu() {
     addressActions_ = addAddressActions(project, this, services_);
     project->addSeparator();
     QAction* quit = project->addAction(QStringLiteral("Quit"), this, &QWidget::close);
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(kQuitKeys);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
     aboutAction_ = help->addAction(QStringLiteral("About Vextor"), this, &ConverterWindow::showAbout);
@@ -169,18 +184,24 @@ void ConverterWindow::buildStatusBar() {
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(kStatusHeight);
     bar->setContentsMargins(0, 0, 0, 0);
-    // The conversion time and the position widen their fields when the font needs it; the
-    // last field, which shows nothing, gives up that room.
-    int widths[kStatusFields];
-    std::copy(std::begin(kStatusWidths), std::end(kStatusWidths), widths);
+    // A field widens when one of its own texts needs it; the position and quality fields, which
+    // have room to spare, give that room up so the bar stays as wide as the window.
     const QFontMetrics metrics(font());
     const int padding = 12;
-    const int timeWidth = metrics.horizontalAdvance(fromCore(conversionTimeText(99999))) + padding;
-    const int posWidth = metrics.horizontalAdvance(QStringLiteral("Pos: 99999,99999")) + padding;
-    const int extra = std::max(0, timeWidth - widths[0]) + std::max(0, posWidth - widths[3]);
-    widths[0] = std::max(widths[0], timeWidth);
-    widths[3] = std::max(widths[3], posWidth);
-    widths[4] = std::max(20, widths[4] - extra);
+    int widths[kStatusFields], need[kStatusFields];
+    int excess = 0;
+    for (int i = 0; i < kStatusFields; ++i) {
+        need[i] = 0;
+        for (const std::string& text : widestStatusTexts(i + 1))
+            need[i] = std::max(need[i], metrics.horizontalAdvance(fromCore(text)) + padding);
+        widths[i] = std::max(kStatusWidths[i], need[i]);
+        excess += widths[i] - kStatusWidths[i];
+    }
+    for (int i : {3, 4}) {
+        const int give = std::clamp(widths[i] - need[i], 0, excess);
+        widths[i] -= give;
+        excess -= give;
+    }
     for (int i = 0; i < kStatusFields; ++i) {
         auto* field = new QLabel(bar);
         field->setFixedWidth(widths[i]);
@@ -240,11 +261,11 @@ void ConverterWindow::buildModeTabs(const std::array<QWidget*, 3>& pages) {
 // The colour difference the best-quality modes choose by, beside their buttons.
 void ConverterWindow::buildMetricChoice(QWidget* page) {
     auto* frame = new QGroupBox(QStringLiteral("Colour difference"), page);
-    frame->setGeometry(206, kGroupTop, 150, 74);
+    frame->setGeometry(206, kGroupTop, 150, 78);
     auto* group = new QButtonGroup(frame);
     for (size_t i = 0; i < best::colourMetricLabels.size(); ++i) {
         auto* button = new QRadioButton(QString::fromUtf8(best::colourMetricLabels[i]), frame);
-        button->setGeometry(6, 16 + 18 * int(i), 140, 18);
+        button->setGeometry(6, 20 + 18 * int(i), 140, 18);
         button->setChecked(i == 0);
         group->addButton(button, int(i));
     }
@@ -344,7 +365,7 @@ void ConverterWindow::chooseFile(const QString& pendingFile) {
             break;
         case FileClass::ScreenFile:
             rememberFile(file.fileName);
-            openScreenViewer(file);
+            pending = openScreenViewer(file);
             break;
         case FileClass::Special:
             services_->message(this, QStringLiteral("Error"), QStringLiteral("Not supported at present time"));
@@ -374,7 +395,7 @@ bool ConverterWindow::loadPicture(const ChosenFile& file) {
     source_ = std::move(*loaded.picture);
     fit_.offset = {};
     currentFile_ = file;
-    setWindowTitle(file.baseName + QStringLiteral(": ") + kProgramName);
+    showFileInTitle(file.baseName);
     if (QRadioButton* button = modeButton(mode_)) button->setChecked(true);
     panel_->setBaseName(file.baseName);
     if (!loaded.warning.isEmpty())
@@ -398,27 +419,34 @@ void ConverterWindow::runAnimationConversion(const ChosenFile& file) {
     if (outcome == AnimationSession::Outcome::Closed) close();
 }
 
-// The viewer runs over the converter; "Open" comes back here to the file choice, while
-// "Quit" or closing the viewer ends the program. "Painter" closes the viewer, runs the editor
-// on its screen and builds the viewer again on the file it showed.
-void ConverterWindow::openScreenViewer(const ChosenFile& file) {
+// The viewer runs over the converter; "Open" comes back here to the file choice (with the
+// file dropped on the viewer, if any), while "Quit" or closing the viewer ends the program.
+// "Painter" closes the viewer, runs the editor on its screen and builds the viewer again on
+// the file it showed.
+QString ConverterWindow::openScreenViewer(const ChosenFile& file) {
     QString current = file.fileName;
     for (;;) {
         ViewerWindow viewer(services_, this);
         viewer.move(pos());
         viewer.load(current);
         const int result = services_->runModal(viewer);
-        if (result == ViewerWindow::kBackToFileChoice) return;
+        if (result == ViewerWindow::kBackToFileChoice) return viewer.pendingFile();
         if (result != ViewerWindow::kOpenPainter) break;
         current = viewer.currentFile();
         if (!runEditor(viewer.workspace(), viewer.kind(), splitFileName(current).baseName)) break;
     }
     close();
+    return {};
 }
 
+// The window the editor was opened from stays hidden until the editor is left.
 bool ConverterWindow::runEditor(Workspace& ws, int kind, const QString& saveName) {
+    const bool shown = isVisible();
+    hide();
     EditorWindow editor(ws, *editorKeep_, kind, saveName, services_, this);
-    return services_->runModal(editor) == EditorWindow::kReturned;
+    const bool returned = services_->runModal(editor) == EditorWindow::kReturned;
+    if (returned && shown) show();
+    return returned;
 }
 
 Reporter ConverterWindow::reporter() {
@@ -498,13 +526,10 @@ void ConverterWindow::openPaletteEditor() {
 // what the editor saved survives.
 void ConverterWindow::openPainter() {
     if (animation_) return;  // no painter on an animation frame
-    hide();
-    const bool returned = runEditor(ws_, screenKindOf(mode_), currentFile_.baseName);
-    if (!returned) {
+    if (!runEditor(ws_, screenKindOf(mode_), currentFile_.baseName)) {
         close();
         return;
     }
-    show();
     enterConverter();
 }
 
@@ -573,9 +598,19 @@ void ConverterWindow::convert() {
     bar->setVisible(false);
     showResult();
     setStatusText(1, fromCore(conversionTimeText(ms)));
-    setStatusText(5, fromCore(qualityText(quality_.measure(fitted_.fittedView, settings.area, ws_.resultView))));
+    showQuality(fitted_.fittedView, settings.area);
     log_->setPlainText(fromCore(ws_.report));
     if (gallery_ && gallery_->isVisible()) gallery_->refresh();
+}
+
+void ConverterWindow::showQuality(const RgbImage& picture, const Area& area) {
+    setStatusText(5, fromCore(qualityText(quality_.measure(picture, area, ws_.resultView))));
+}
+
+// A new file starts with its name in the title and none of the last file's messages.
+void ConverterWindow::showFileInTitle(const QString& baseName) {
+    setWindowTitle(baseName + QStringLiteral(": ") + kProgramName);
+    setStatusText(kMessageField, {});
 }
 
 void ConverterWindow::openGallery() {
@@ -722,13 +757,6 @@ void ConverterWindow::closeEvent(QCloseEvent* event) {
     if (animation_) animation_->windowClosed();
     // Closing the converter ends the program, whatever other windows are open.
     QCoreApplication::quit();
-}
-
-static QString droppedFile(const QMimeData* mime) {
-    if (!mime || !mime->hasUrls()) return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return {};
 }
 
 void ConverterWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -125,8 +125,10 @@ private:
     void rebuildRecentMenu();
     void enterConverter();
     void runAnimationConversion(const ChosenFile& file);
-    void openScreenViewer(const ChosenFile& file);
-    // The screen editor over `ws`; true when it was left by "Return", false when the program ends.
+    // Returns a file to open next, dropped on the viewer.
+    QString openScreenViewer(const ChosenFile& file);
+    // The screen editor over `ws`, the converter hidden meanwhile; true when it was left by
+    // "Return", false when the program ends.
     bool runEditor(Workspace& ws, int kind, const QString& saveName);
     // Messages of the save flow: boxes, status field 2 and the overwrite question.
     Reporter reporter();
@@ -138,6 +140,9 @@ private:
     void handleMouse(QWidget* widget, QMouseEvent* event);
     bool insideResultPreview(QPoint p) const;
     void showResult();
+    // Status field 5: the figure of the last result against `picture`.
+    void showQuality(const RgbImage& picture, const Area& area);
+    void showFileInTitle(const QString& baseName);
     void requestConversion();
 
     Services* services_;

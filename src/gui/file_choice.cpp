@@ -1,7 +1,9 @@
 #include "file_choice.h"
 
 #include <QFileInfo>
+#include <QMimeData>
 #include <QStringList>
+#include <QUrl>
 
 namespace vextor::gui {
 
@@ -60,6 +62,13 @@ QString openRequestFilters() {
                        patterns(entry.filterExtensions) + QLatin1Char(')');
     filters << allSupportedFilter();
     return filters.join(QStringLiteral(";;"));
+}
+
+QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
 }
 
 }  // namespace vextor::gui

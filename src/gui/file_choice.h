@@ -5,6 +5,8 @@
 
 #include "viewer/screen_file.h"
 
+class QMimeData;
+
 namespace vextor::gui {
 
 // `extension` in lower case, without the dot; the core's classification table decides.
@@ -18,6 +20,9 @@ struct ChosenFile {
     QString folder;     // where the next open request starts
 };
 ChosenFile splitFileName(const QString& fileName);
+
+// The first local file of a drag, empty when it carries none.
+QString droppedFile(const QMimeData* mime);
 
 // The open request's filter list as Qt name filters joined by ";;", and the one preselected.
 QString openRequestFilters();

@@ -20,7 +20,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QTimer>
 #include <QUrl>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 
 #include "about_dialog.h"
 #include "app_info.h"
@@ -99,9 +103,11 @@ ViewerWindow::ViewerWindow(Services* services, QWidget* parent)
     for (int c = 1; c < model_->columnCount(); ++c) tree_->hideColumn(c);
     tree_->header()->hide();
     tree_->hide();
-    connect(tree_, &QTreeView::activated, this,
+    // The file under the highlight is shown, however the highlight got there: a click, the
+    // arrow keys or Enter.
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { chooseFromBrowser(model_->filePath(index)); });
-    connect(tree_, &QTreeView::clicked, this,
+    connect(tree_, &QTreeView::activated, this,
             [this](const QModelIndex& index) { chooseFromBrowser(model_->filePath(index)); });
 
     pages_ = new QTabWidget(client);
@@ -112,6 +118,10 @@ ViewerWindow::ViewerWindow(Services* services, QWidget* parent)
     status_->setGeometry(0, kMenuHeight + kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
     status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     enableForKind();
+    // Enter belongs to the focused control: a dialog would otherwise press its first button
+    // ("Painter") whenever Enter reaches it, as it does from the file browser.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    setAcceptDrops(true);
 }
 
 ViewerWindow::~ViewerWindow() = default;
@@ -119,16 +129,39 @@ ViewerWindow::~ViewerWindow() = default;
 void ViewerWindow::buildMenu(QMenuBar* bar) {
     QMenu* project = bar->addMenu(QStringLiteral("&Project"));
     openAction_ = project->addAction(QStringLiteral("Open"), this, [this] { done(kBackToFileChoice); });
+    openAction_->setShortcut(QKeySequence::Open);
     browserAction_ = project->addAction(QStringLiteral("File browser"), this,
                                         [this] { tree_->setVisible(!tree_->isVisible()); });
     project->addSeparator();
     addAddressActions(project, this, services_);
     project->addSeparator();
     quitAction_ = project->addAction(QStringLiteral("Quit"), this, [this] { done(QDialog::Rejected); });
+    quitAction_->setShortcut(kQuitKeys);
     QMenu* help = bar->addMenu(QStringLiteral("?"));
-    help->addAction(QStringLiteral("About Vextor"), this, [this] {
+    aboutAction_ = help->addAction(QStringLiteral("About Vextor"), this, [this] {
         AboutDialog about(this);
         services_->runModal(about);
+    });
+    aboutAction_->setShortcut(QKeySequence::HelpContents);
+}
+
+// A dropped screen file is shown here; any other file goes back to the converter's file
+// choice, which sends it where its extension says.
+void ViewerWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ViewerWindow::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, file] {
+        if (classifyExtension(splitFileName(file).extension) == FileClass::ScreenFile) {
+            load(file);
+            return;
+        }
+        pendingFile_ = file;
+        done(kBackToFileChoice);
     });
 }
 
@@ -158,7 +191,7 @@ QWidget* ViewerWindow::buildViewingPage() {
     chunks->setGeometry(104, 0, 264, 92);
     for (int i = 0; i < 5; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kChunkLabels[i]), chunks);
-        box->setGeometry(6 + 128 * (i / 3), 16 + 22 * (i % 3), 126, 18);
+        box->setGeometry(6 + 128 * (i / 3), 20 + 22 * (i % 3), 126, 18);
         c.decodeChunks[size_t(i)] = box;
         groups_[kChunkDecoding] << box;
     }
@@ -166,11 +199,11 @@ QWidget* ViewerWindow::buildViewingPage() {
     auto* attr = new QGroupBox(QStringLiteral("Attribute decoding"), page);
     attr->setGeometry(374, 0, 160, 92);
     c.timex = new QRadioButton(QStringLiteral("Timex/Pentagon"), attr);
-    c.timex->setGeometry(6, 16, 150, 18);
+    c.timex->setGeometry(6, 20, 150, 18);
     c.progressive = new QRadioButton(QStringLiteral("Multitech Progressive"), attr);
-    c.progressive->setGeometry(6, 38, 150, 18);
+    c.progressive->setGeometry(6, 42, 150, 18);
     c.glory = new QCheckBox(QStringLiteral("Multitech Glory (TM)"), attr);
-    c.glory->setGeometry(6, 60, 150, 18);
+    c.glory->setGeometry(6, 64, 150, 18);
     c.timex->setChecked(true);
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(c.timex), static_cast<QAbstractButton*>(c.progressive),
                                static_cast<QAbstractButton*>(c.glory)}) {
@@ -183,7 +216,7 @@ QWidget* ViewerWindow::buildViewingPage() {
     const char* const patterns[] = {"Vertical", "Horizontal", "checkboard"};
     for (int i = 0; i < 3; ++i) {
         auto* radio = new QRadioButton(QString::fromUtf8(patterns[i]), background);
-        radio->setGeometry(6, 16 + 22 * i, 110, 18);
+        radio->setGeometry(6, 20 + 22 * i, 110, 18);
         c.background[size_t(i)] = radio;
         buttons_[radio->text()] = radio;
         groups_[kBitmapBackground] << radio;
@@ -294,7 +327,7 @@ QWidget* ViewerWindow::buildEncodingPage() {
     chunks->setGeometry(0, 0, 264, 92);
     for (int i = 0; i < 5; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kChunkLabels[i]), chunks);
-        box->setGeometry(6 + 128 * (i / 3), 16 + 22 * (i % 3), 126, 18);
+        box->setGeometry(6 + 128 * (i / 3), 20 + 22 * (i % 3), 126, 18);
         c.encodeChunks[size_t(i)] = box;
         groups_[kChunkEncoding] << box;
     }
@@ -304,7 +337,7 @@ QWidget* ViewerWindow::buildEncodingPage() {
                                   "SAM Coup\xC3\xA9 Mode 2"};
     for (int i = 0; i < 4; ++i) {
         auto* radio = new QRadioButton(QString::fromUtf8(labels[i]), attr);
-        radio->setGeometry(6, 14 + 19 * i, 190, 18);
+        radio->setGeometry(6, 20 + 17 * i, 190, 17);
         c.encoding[size_t(i)] = radio;
         buttons_[radio->text()] = radio;
         groups_[kAttributeEncoding] << radio;
@@ -336,9 +369,13 @@ bool ViewerWindow::nameAccepted() {
     return false;
 }
 
-// Success names the file written; a failure has had its box from the save flow.
+// Success names the file written, in the status line and in a box; a failure has had its box
+// from the save flow.
 void ViewerWindow::reportSaved(const SaveResult& r) {
-    if (r.saved) setStatus(QString::fromStdString(r.path.string() + " saved"));
+    if (!r.saved) return;
+    const QString path = QString::fromStdString(r.path.string());
+    setStatus(path + QStringLiteral(" saved"));
+    services_->message(this, QStringLiteral("Done"), QString::fromStdString(r.message) + QStringLiteral("\n\n") + path);
 }
 
 QImage ViewerWindow::shownImage() const { return view_->pixmap().toImage(); }
@@ -476,10 +513,7 @@ void ViewerWindow::saveCompressed(int target) {
         baseName() + "." + kCompressedTargets[target].extension, tapeName_->text().toStdString(),
         method_->currentIndex(), storage_->currentIndex(), leadingNumber(address_->text()), target,
         leadingNumber(remLine_->text()), reporter());
-    if (r.saved) {
-        services_->message(this, QStringLiteral("Done"), QString::fromStdString(r.message));
-        reportSaved(r);
-    }
+    reportSaved(r);
 }
 
 }  // namespace vextor::gui

@@ -68,10 +68,17 @@ public:
     QAction* openAction() const { return openAction_; }
     QAction* browserAction() const { return browserAction_; }
     QAction* quitAction() const { return quitAction_; }
+    QAction* aboutAction() const { return aboutAction_; }
+    // A file dropped here that the viewer does not show; the converter's file choice takes it.
+    QString pendingFile() const { return pendingFile_; }
     QSlider* jpegSlider() const { return jpegSlider_; }
 
     // A file chosen in the browser (also reached by tests without clicking the tree).
     void chooseFromBrowser(const QString& fileName);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenu(QMenuBar* bar);
@@ -111,6 +118,8 @@ private:
     QAction* openAction_ = nullptr;
     QAction* browserAction_ = nullptr;
     QAction* quitAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QString pendingFile_;
     QLineEdit* fileName_ = nullptr;
     QLineEdit* tapeName_ = nullptr;
     QLineEdit* address_ = nullptr;

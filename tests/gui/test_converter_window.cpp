@@ -495,8 +495,8 @@ private slots:
             QCOMPARE(frame->height(), 270);
             QVERIFY(frame->x() >= g.x && frame->width() >= g.width);
             QCOMPARE(frame->parentWidget(), w.tabs()->widget(g.tab));
-            // 14 apart from y 24 on the page.
-            QCOMPARE(b->mapTo(frame->parentWidget(), QPoint(0, 0)).y(), 24 + 14 * rows[frame]++);
+            // 14 apart from y 28 on the page, below the frame's line.
+            QCOMPARE(b->mapTo(frame->parentWidget(), QPoint(0, 0)).y(), 28 + 14 * rows[frame]++);
         }
         QCOMPARE(w.modeButton(7)->toolTip(), QStringLiteral("Colour ordered dither"));
         QCOMPARE(w.modeButton(56)->toolTip(), QStringLiteral("Colour line art solid 64x192 attribure mask"));
@@ -516,11 +516,11 @@ private slots:
         QCOMPARE(w.log()->size(), QSize(760, 270));
         QVERIFY(w.log()->isReadOnly());
         QCOMPARE(w.log()->toolTip(), QStringLiteral("Reports some events or statistics"));
-        // Fields 2 and 3 keep their widths; the first and fourth widen when their texts need it,
-        // at the cost of the fifth, so the bar stays as wide as the window.
+        // Fields 2 and 3 keep their widths; a field that needs more for its own texts takes it
+        // from the position and quality fields, so the bar stays as wide as the window.
         QCOMPARE(w.statusField(2)->width(), 200);
         QCOMPARE(w.statusField(3)->width(), 200);
-        QVERIFY(w.statusField(1)->width() >= 95 && w.statusField(4)->width() >= 200);
+        QVERIFY(w.statusField(1)->width() >= 95);
         int total = 0;
         for (int i = 1; i <= 5; ++i) total += w.statusField(i)->width();
         QCOMPARE(total, 795);

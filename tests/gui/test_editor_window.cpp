@@ -631,6 +631,7 @@ private slots:
             f.write(QByteArray(6912, '\x38'));
         }
         QStringList seen;
+        ConverterWindow c(&services);
         services.onModal = [&](QDialog& dialog) {
             if (auto* viewer = qobject_cast<ViewerWindow*>(&dialog)) {
                 seen << "viewer " + QFileInfo(viewer->currentFile()).fileName();
@@ -640,13 +641,13 @@ private slots:
             }
             auto* editor = qobject_cast<gui::EditorWindow*>(&dialog);
             seen << "editor " + QString::number(editor->session().state().kind) + " " +
-                        editor->frames()->saveNameEdit()->text();
+                        editor->frames()->saveNameEdit()->text() + (c.isHidden() ? "" : " over the converter");
             editor->clickTool(Tool::Return);
             return editor->result();
         };
-        ConverterWindow c(&services);
         c.show();
         c.start(scr);
+        QVERIFY(!c.isHidden());
         QCOMPARE(seen, QStringList({"viewer shown.scr", "editor 1 shown", "viewer shown.scr"}));
     }
 };

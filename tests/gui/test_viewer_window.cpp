@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileSystemModel>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -230,6 +235,111 @@ private slots:
         w.openAction()->trigger();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toInt(), int(ViewerWindow::kBackToFileChoice));
+    }
+
+    // The highlight moved by the keys shows its file; Enter shows it too and opens nothing.
+    void browserKeysShowTheFile() {
+        QDir(dir_.path()).mkdir(QStringLiteral("browse"));
+        const QString a = writeBytes(QStringLiteral("browse/a.scr"), QByteArray(6912, '\0'));
+        writeBytes(QStringLiteral("browse/b.atr"), QByteArray(768, '\0'));
+        writeBytes(QStringLiteral("browse/c.scr"), QByteArray(6144, '\x55'));
+        FakeServices services;
+        ViewerWindow w(&services);
+        QVERIFY(w.load(a));
+        w.browserAction()->trigger();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTreeView* tree = w.fileBrowser();
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        QTRY_COMPARE(model->rowCount(tree->rootIndex()), 3);
+        model->sort(0);
+        tree->setFocus();
+        tree->setCurrentIndex(model->index(a));
+        QSignalSpy finished(&w, &QDialog::finished);
+        QStringList shown;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(tree, Qt::Key_Down);
+            shown << QFileInfo(w.currentFile()).fileName() + QStringLiteral(" kind %1").arg(w.kind());
+        }
+        QCOMPARE(shown, (QStringList{"b.atr kind 4", "c.scr kind 0"}));
+        QTest::keyClick(tree, Qt::Key_Up);
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(QFileInfo(w.currentFile()).fileName(), QStringLiteral("b.atr"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(services.modalTitles.isEmpty());
+    }
+
+    // Ctrl+O goes back to the file choice, F1 shows the About box, Ctrl+Q ends the viewer.
+    void shortcuts() {
+        const QString scr = writeBytes(QStringLiteral("keys.scr"), QByteArray(6912, '\0'));
+        struct Case {
+            QKeySequence keys;
+            int result;          // -1: the viewer stays open
+            QStringList modals;
+        } const cases[] = {
+            {QKeySequence(Qt::CTRL | Qt::Key_O), ViewerWindow::kBackToFileChoice, {}},
+            {QKeySequence(Qt::Key_F1), -1, {QStringLiteral("About Vextor")}},
+            {QKeySequence(Qt::CTRL | Qt::Key_Q), QDialog::Rejected, {}},
+        };
+        for (const Case& c : cases) {
+            FakeServices services;
+            ViewerWindow w(&services);
+            QVERIFY(w.load(scr));
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QSignalSpy finished(&w, &QDialog::finished);
+            QTest::keySequence(&w, c.keys);
+            QCOMPARE(finished.size(), c.result < 0 ? 0 : 1);
+            if (c.result >= 0) QCOMPARE(finished[0][0].toInt(), c.result);
+            QCOMPARE(services.modalTitles, c.modals);
+        }
+    }
+
+    // A dropped screen file is shown here; a picture goes back to the converter's file choice.
+    void droppedFiles() {
+        const QString first = writeBytes(QStringLiteral("first.scr"), QByteArray(6912, '\0'));
+        const QString second = writeBytes(QStringLiteral("second.atr"), QByteArray(768, '\0'));
+        const QString picture = writeBytes(QStringLiteral("photo.png"), QByteArray("not looked at here"));
+        FakeServices services;
+        ViewerWindow w(&services);
+        QVERIFY(w.load(first));
+        QSignalSpy finished(&w, &QDialog::finished);
+        auto drop = [&](const QString& file) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(file)});
+            QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&w, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent dropped(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&w, &dropped);
+        };
+        drop(second);
+        QTRY_COMPARE(w.currentFile(), second);
+        QCOMPARE(finished.size(), 0);
+        drop(picture);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), int(ViewerWindow::kBackToFileChoice));
+        QCOMPARE(w.pendingFile(), picture);
+    }
+
+    // Every picture save says where the file went, in the status line and in a box.
+    void pictureSavesConfirm() {
+        FakeServices services;
+        ViewerWindow w(&services);
+        QVERIFY(w.load(writeBytes(QStringLiteral("shown.scr"), QByteArray(6912, '\x38'))));
+        w.fileNameEdit()->setText(QStringLiteral("confirmed"));
+        w.pages()->setCurrentIndex(1);
+        for (const char* ext : {"bmp", "jpg", "png"}) {
+            services.messages.clear();
+            w.button(QStringLiteral("Save as ") + QString::fromLatin1(ext).toUpper())->click();
+            const QString path = QDir(dir_.path()).absoluteFilePath(QStringLiteral("confirmed.") + QString::fromLatin1(ext));
+            QVERIFY(QFileInfo::exists(path));
+            QCOMPARE(w.statusText(), path + QStringLiteral(" saved"));
+            QCOMPARE(services.messages.size(), 1);
+            QCOMPARE(services.messages[0].first, QStringLiteral("Done"));
+            QVERIFY2(services.messages[0].second.contains(path), qPrintable(services.messages[0].second));
+        }
     }
 };
 

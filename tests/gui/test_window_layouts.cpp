@@ -10,16 +10,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
+#include "anim/anim_run.h"
+#include "base/progress_meter.h"
 #include "gui/converter_window.h"
 #include "gui/services.h"
 #include "gui/viewer_window.h"
+#include "modes/driver.h"
 #include "modes/mode_table.h"
+#include "picture/fitting.h"
+#include "quality/quality_figure.h"
 
 using namespace vextor;
 using namespace vextor::gui;
@@ -76,6 +82,19 @@ int neededWidth(const QWidget* w) {
     return 0;
 }
 
+// A frame's line runs below its caption, through whatever is drawn higher up; the round or
+// square mark of a radio button or check box is see-through, so it must start below the line.
+bool markCutByFrame(const QWidget* w, const QWidget* parent) {
+    const auto* frame = qobject_cast<const QGroupBox*>(parent);
+    const bool radio = qobject_cast<const QRadioButton*>(w);
+    if (!frame || (!radio && !qobject_cast<const QCheckBox*>(w))) return false;
+    QStyleOptionButton option;
+    option.initFrom(w);
+    const QRect mark = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                                  &option, w);
+    return w->y() + mark.top() < frame->contentsRect().top();
+}
+
 // Containers whose children are the window's own controls; other widgets are leaves.
 bool isContainer(const QWidget* w) {
     return qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QWidget::staticMetaObject;
@@ -95,6 +114,7 @@ void walk(const QWidget* parent, QStringList& faults) {
             faults << nameOf(w) + QStringLiteral(" lies outside its parent ") + nameOf(parent);
         if (const int need = neededWidth(w); need > w->width())
             faults << nameOf(w) + QStringLiteral(" needs %1 pixels for its text").arg(need);
+        if (markCutByFrame(w, parent)) faults << nameOf(w) + QStringLiteral(" is cut by the line of its frame");
     }
     for (int i = 0; i < shown.size(); ++i)
         for (int j = i + 1; j < shown.size(); ++j)
@@ -153,6 +173,34 @@ private slots:
         QStringList rest;
         walk(window.centralWidget(), rest);
         faults << rest;
+        expectNoFaults(faults);
+    }
+
+    // The longest text of its own each status field shows, whole, with the bar inside the window.
+    void converterStatusCaptions() {
+        QuietServices services;
+        ConverterWindow window(&services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::pair<int, std::string> texts[] = {
+            {1, conversionTimeText(99999)},
+            {1, frameConversionTimeText(99999)},
+            {2, estimatedEndText(99999, 0, 99999)},
+            {3, progressText({12345, 99999, 999.9, 99 * 3600 + 59 * 60 + 59})},
+            {4, positionText({.offset = {9999, 9999}})},
+            {5, qualityText({.mean = 99.9})},
+        };
+        QStringList faults;
+        for (const auto& [field, text] : texts) {
+            const QString full = QString::fromStdString(text);
+            window.setStatusText(field, full);
+            if (window.statusField(field)->text() != full)
+                faults << QStringLiteral("field %1 cuts \"%2\" to \"%3\"").arg(field).arg(full, window.statusField(field)->text());
+        }
+        int right = 0;
+        for (int field = 1; field <= ConverterWindow::kStatusFields; ++field)
+            right = std::max(right, window.statusField(field)->geometry().right());
+        if (right >= window.statusBar()->width()) faults << QStringLiteral("the status fields reach past the window");
         expectNoFaults(faults);
     }
 
