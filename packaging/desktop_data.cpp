@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/version.h"
 #include "formats/screen_kinds.h"
 #include "viewer/screen_file.h"
 
@@ -89,6 +90,17 @@ std::string xmlEscaped(std::string_view text) {
     return out;
 }
 
+// Extensions that older, registered file types use too. A raw screen has no signature to
+// tell it from them, so its glob weighs less than the default 50 and the older type wins.
+struct OlderType {
+    std::string_view extension, what;
+};
+constexpr OlderType kOlderTypes[] = {
+    {"rgb", "SGI images (image/x-rgb)"},
+    {"mtl", "3D material libraries (model/mtl)"},
+};
+constexpr int kYieldingGlobWeight = 10;
+
 std::string mimeXml() {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -97,8 +109,16 @@ std::string mimeXml() {
     for (const ScreenType& t : screenTypes()) {
         out << "  <mime-type type=\"" << t.mimeType << "\">\n"
             << "    <comment>" << xmlEscaped(t.comment) << "</comment>\n"
-            << "    <generic-icon name=\"image-x-generic\"/>\n"
-            << "    <glob pattern=\"*." << t.extension << "\"/>\n";
+            << "    <generic-icon name=\"image-x-generic\"/>\n";
+        const auto* older = std::find_if(std::begin(kOlderTypes), std::end(kOlderTypes),
+                                         [&](const OlderType& o) { return o.extension == t.extension; });
+        if (older == std::end(kOlderTypes)) {
+            out << "    <glob pattern=\"*." << t.extension << "\"/>\n";
+        } else {
+            out << "    <!-- *." << t.extension << " is also " << older->what << ", which the screen has no signature to\n"
+                << "         tell apart from: the glob weighs less than the default so that type wins. -->\n"
+                << "    <glob pattern=\"*." << t.extension << "\" weight=\"" << kYieldingGlobWeight << "\"/>\n";
+        }
         out << "  </mime-type>\n";
     }
     out << "</mime-info>\n";
@@ -110,6 +130,14 @@ std::string extensions(FileClass fileClass, std::string_view separator) {
     std::string out;
     for (const vextor::FileClassEntry& e : vextor::kFileClasses)
         if (e.fileClass == fileClass) out += (out.empty() ? "" : std::string(separator)) + e.extension;
+    return out;
+}
+
+// The types of a desktop entry's "a;b;" list as AppStream <mediatype> lines.
+std::string mediatypeLines(const std::string& types) {
+    std::string out;
+    for (size_t start = 0, end; (end = types.find(';', start)) != std::string::npos; start = end + 1)
+        out += (out.empty() ? "" : "\n    ") + std::string("<mediatype>") + types.substr(start, end - start) + "</mediatype>";
     return out;
 }
 
@@ -129,7 +157,9 @@ bool templateWords(std::map<std::string, std::string>& words) {
     }
     for (const PictureType& p : kPictureTypes)
         if (pictures.find(std::string(p.mimeType) + ";") == std::string::npos) pictures += std::string(p.mimeType) + ";";
+    words["@VERSION@"] = vextor::kProgramVersion;
     words["@SCREEN_MIME_TYPES@"] = screens;
+    words["@METAINFO_MEDIATYPES@"] = mediatypeLines(screens + pictures);
     words["@PICTURE_MIME_TYPES@"] = pictures;
     words["@SCREEN_EXTENSIONS@"] = extensions(FileClass::ScreenFile, "|");
     words["@PICTURE_EXTENSIONS@"] = extensions(FileClass::PcPicture, "|");

@@ -50,5 +50,30 @@ for type in $types; do
     [ "$found" = "$type" ] || fail "GIO takes $(basename "$file") for '$found', not $type"
 done
 
+# Beside the system's own types, an extension that an older type also uses (a weaker glob)
+# goes to that type, and every other extension still to the screen's.
+system_types=/usr/share/mime/packages/freedesktop.org.xml
+if [ -f "$system_types" ]; then
+    both=$scratch/both
+    mkdir -p "$both/mime/packages"
+    cp "$xml" "$system_types" "$both/mime/packages/"
+    XDG_DATA_DIRS=$both XDG_DATA_HOME=$both update-mime-database "$both/mime" >/dev/null 2>&1 || fail "update-mime-database with the system's types"
+    for type in $types; do
+        pattern=$(xmllint --xpath "string(//*[local-name()='mime-type'][@type='$type']/*[local-name()='glob']/@pattern)" "$xml")
+        weight=$(xmllint --xpath "string(//*[local-name()='mime-type'][@type='$type']/*[local-name()='glob']/@weight)" "$xml")
+        older=$(awk -F: -v p="$pattern" -v t="$type" '$3 == p && $2 != t { print $2; exit }' "$both/mime/globs2")
+        file=$both/screen${pattern#\*}
+        head -c 768 /dev/zero >"$file"
+        found=$(XDG_DATA_DIRS=$both XDG_DATA_HOME=$both/none gio info -a standard::content-type "$file" |
+            sed -n 's/.*content-type: //p')
+        if [ -n "$older" ]; then
+            [ -n "$weight" ] && [ "$weight" -lt 50 ] || fail "$type shares $pattern with $older but its glob is not weaker"
+            [ "$found" = "$older" ] || fail "beside the system's types GIO takes $(basename "$file") for '$found', not $older"
+        else
+            [ "$found" = "$type" ] || fail "beside the system's types GIO takes $(basename "$file") for '$found', not $type"
+        fi
+    done
+fi
+
 [ $failures -eq 0 ] && echo "desktop entries, MIME package and thumbnailer entry are valid"
 exit $((failures > 0))
