@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Each manual page, rendered by man, names every option its program's --help names, for
-# every command; and groff reads the page without a warning.
+# every command; it has the sections a reader looks for, in order; and groff reads it
+# without a warning, its non-ASCII text written as groff's own escapes.
 #   check_manpages.sh MAN_DIR PROGRAM...
 set -euo pipefail
 man_dir=$1
@@ -12,8 +13,12 @@ options_of() { grep -oE '^  (-[a-zA-Z], )?--?[a-zA-Z0-9-]+' | tr -d ',' | tr ' '
 for program in "$@"; do
     name=$(basename "$program")
     page=$man_dir/$name.1
-    warnings=$(preconv "$page" | groff -man -Tutf8 -ww -z 2>&1) || true
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || true
     [ -z "$warnings" ] || fail "$name.1: $warnings"
+    ! LC_ALL=C grep -q '[^ -~]' "$page" || fail "$name.1 holds raw non-ASCII text"
+    sections=$(sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$page" | tr '\n' '|')
+    order='^NAME\|SYNOPSIS\|DESCRIPTION\|(COMMANDS\|)?OPTIONS\|EXIT STATUS\|EXAMPLES\|(VERSION\|)?SEE ALSO\|$'
+    [[ $sections =~ $order ]] || fail "$name.1 sections are $sections"
     text=$(MANWIDTH=200 man -E ascii -l "$page" 2>/dev/null)
     helps=("")
     commands=$("$program" --help | awk '/^Commands:$/ { on = 1; next } /^$/ { on = 0 } on && /^  [^ ]/ { print $1 }')
