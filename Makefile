@@ -48,9 +48,10 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --install $(RELEASE) --prefix $(PREFIX)
 
-# The Debian package of the release build.
+# The Debian packages of the release build: vextor-cli, vextor-video and vextor.
 package: build
-	@cd $(RELEASE) && cpack -G DEB >/dev/null && echo "Package: $$(ls $$(pwd)/vextor_*.deb)"
+	@cd $(RELEASE) && rm -f vextor*_*.deb && cpack -G DEB >/dev/null && \
+	  echo "Packages:" && ls $$(pwd)/vextor*_*.deb
 
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

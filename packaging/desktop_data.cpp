@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/version.h"
+#include "cli/commands.h"
 #include "formats/screen_kinds.h"
 #include "viewer/screen_file.h"
 
@@ -141,6 +142,28 @@ std::string mediatypeLines(const std::string& types) {
     return out;
 }
 
+// The values each command's list options accept, as the completion's case branches: for bash
+// `"COMMAND --option") values='a b c' ;;`, for zsh `(COMMAND:--option) values=(a b c) ;;`.
+std::string optionValueCases(bool zsh) {
+    std::string out;
+    for (const vextor::cli::Command& command : vextor::cli::commands()) {
+        if (!command.options) continue;
+        for (const vextor::cli::ListedOption& option : command.options()) {
+            if (option.values.empty()) continue;
+            std::string values;
+            for (const std::string& v : option.values) values += (values.empty() ? "" : " ") + v;
+            std::string patterns;
+            for (std::string_view name : option.names) {
+                const std::string key = std::string(command.name) + (zsh ? ":" : " ") + std::string(name);
+                patterns += (patterns.empty() ? "" : "|") + (zsh ? key : "\"" + key + "\"");
+            }
+            out += zsh ? "        (" + patterns + ") values=(" + values + ") ;;\n"
+                       : "        " + patterns + ") values='" + values + "' ;;\n";
+        }
+    }
+    return out;
+}
+
 // The words a template may use. A picture extension without a registered type stops the
 // build rather than leaving it out of the desktop entry unnoticed.
 bool templateWords(std::map<std::string, std::string>& words) {
@@ -158,6 +181,8 @@ bool templateWords(std::map<std::string, std::string>& words) {
     for (const PictureType& p : kPictureTypes)
         if (pictures.find(std::string(p.mimeType) + ";") == std::string::npos) pictures += std::string(p.mimeType) + ";";
     words["@VERSION@"] = vextor::kProgramVersion;
+    words["@BASH_OPTION_VALUES@"] = optionValueCases(false);
+    words["@ZSH_OPTION_VALUES@"] = optionValueCases(true);
     words["@SCREEN_MIME_TYPES@"] = screens;
     words["@METAINFO_MEDIATYPES@"] = mediatypeLines(screens + pictures);
     words["@PICTURE_MIME_TYPES@"] = pictures;

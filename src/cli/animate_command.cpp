@@ -59,6 +59,7 @@ bool applyMode(Job& job, OptionValues& in) {
 }
 
 bool applyFormat(Job& job, OptionValues& in) {
+    in.offer(namesOf(kSaveFormatNames));
     auto v = in.value();
     if (!v) return false;
     job.format = saveFormatNamed(*v);
@@ -139,9 +140,9 @@ void convertBatch(const AnimationRun& run, std::vector<Workspace>& spaces, int f
 
 }  // namespace
 
-std::vector<std::string_view> animateOptionNames() {
+std::vector<ListedOption> animateOptions() {
     Job job;
-    return optionsOf(job).names();
+    return optionsOf(job).listing();
 }
 
 int runAnimate(int argc, char** argv) {

@@ -24,6 +24,9 @@ bool OptionValues::text(std::string& out) {
 }
 
 bool OptionValues::intValue(int lo, int hi, int& out) {
+    // A short range is a list of choices (list indexes, methods); a long one is a quantity.
+    if (offered && hi - lo < 32)
+        for (int n = lo; n <= hi; ++n) offered->push_back(std::to_string(n));
     auto v = value();
     if (!v) return false;
     auto n = parseInt(*v);

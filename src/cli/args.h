@@ -36,6 +36,13 @@ struct OptionValues {
     const std::string& opt;
     Args& args;
     std::string& error;
+    // Set while the shell completion is made: each reader adds the values it accepts here
+    // (the value it is then handed is empty, which none accepts).
+    std::vector<std::string>* offered = nullptr;
+
+    void offer(const std::vector<std::string>& values) {
+        if (offered) offered->insert(offered->end(), values.begin(), values.end());
+    }
 
     std::optional<std::string> value() { return args.value(opt, error); }
     bool text(std::string& out);
@@ -51,6 +58,7 @@ struct OptionValues {
     // One of the table's names (Named rows); the error lists them all.
     template <class Table, class T>
     bool choice(const Table& table, T& out) {
+        offer(namesOf(table));
         auto v = value();
         if (!v) return false;
         const auto* found = findNamed(table, *v);

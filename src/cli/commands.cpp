@@ -9,19 +9,19 @@ namespace {
 constexpr Command kCommands[] = {
     {"modes", "", "list the conversion modes (number, group, label, screen kind)", runModes, nullptr},
     {"convert", "INPUT [opts]", "convert a PC picture (BMP, PNG, JPEG, GIF, IFF) into a screen", runConvert,
-     convertOptionNames},
+     convertOptions},
     {"info", "FILE", "recognise a screen file: its kind and description", runInfo, nullptr},
     {"view", "FILE -o OUT", "show a screen file as a picture, or save it again in another format", runView,
-     viewOptionNames},
+     viewOptions},
     {"animate", "INPUT",
      "convert every frame of a video (any the FFmpeg libraries read, or an\nuncompressed 256x192 AVI) into numbered screen files or one tape", runAnimate,
-     animateOptionNames},
+     animateOptions},
     {"export", "SCREENFILE",
      "write the part of a screen inside --window as graphic data (raw\ncode, tape or assembler source), as the editor's block export does",
-     runExport, exportOptionNames},
+     runExport, exportOptions},
     {"gallery", "INPUT -o SHEET.png",
      "convert a picture in many modes (default: all) onto one labelled\ncontact sheet, with the quality figure of each", runGallery,
-     galleryOptionNames},
+     galleryOptions},
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/options.h"
+
 namespace vextor::cli {
 
 struct Command {
@@ -13,8 +15,9 @@ struct Command {
     std::string_view arguments;  // what the usage shows after the name
     std::string_view summary;
     int (*run)(int argc, char** argv);  // returns the process exit code
-    // Every option name the command accepts, from its option tables; nullptr when it has none.
-    std::vector<std::string_view> (*optionNames)();
+    // Every option the command accepts, from its option tables, with the values of those that
+    // take one from a list; nullptr when it has none.
+    std::vector<ListedOption> (*options)();
 };
 
 std::span<const Command> commands();
@@ -30,10 +33,10 @@ int runAnimate(int argc, char** argv);
 int runExport(int argc, char** argv);
 int runGallery(int argc, char** argv);
 
-std::vector<std::string_view> convertOptionNames();
-std::vector<std::string_view> viewOptionNames();
-std::vector<std::string_view> animateOptionNames();
-std::vector<std::string_view> exportOptionNames();
-std::vector<std::string_view> galleryOptionNames();
+std::vector<ListedOption> convertOptions();
+std::vector<ListedOption> viewOptions();
+std::vector<ListedOption> animateOptions();
+std::vector<ListedOption> exportOptions();
+std::vector<ListedOption> galleryOptions();
 
 }  // namespace vextor::cli

@@ -76,6 +76,7 @@ std::string formatHelp() {
 }
 
 bool applyFormat(Job& job, OptionValues& in) {
+    in.offer(formatNames());
     auto v = in.value();
     if (!v) return false;
     job.format = saveFormatNamed(*v);
@@ -214,9 +215,9 @@ bool saveOutput(Workspace& ws, Job& job, int kind, const Reporter& reporter) {
 
 }  // namespace
 
-std::vector<std::string_view> convertOptionNames() {
+std::vector<ListedOption> convertOptions() {
     Job job;
-    return optionsOf(job).names();
+    return optionsOf(job).listing();
 }
 
 namespace {

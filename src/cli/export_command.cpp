@@ -144,9 +144,9 @@ BlockFormat formatFor(const ExportJob& job) {
 
 }  // namespace
 
-std::vector<std::string_view> exportOptionNames() {
+std::vector<ListedOption> exportOptions() {
     ExportJob job;
-    return optionsOf(job).names();
+    return optionsOf(job).listing();
 }
 
 int runExport(int argc, char** argv) {

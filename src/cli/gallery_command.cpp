@@ -105,9 +105,9 @@ OptionSet optionsOf(Job& job) {
 
 }  // namespace
 
-std::vector<std::string_view> galleryOptionNames() {
+std::vector<ListedOption> galleryOptions() {
     Job job;
-    return optionsOf(job).names();
+    return optionsOf(job).listing();
 }
 
 int runGallery(int argc, char** argv) {

@@ -91,6 +91,62 @@ std::vector<std::string_view> OptionSet::names() const {
     return out;
 }
 
+namespace {
+
+// A value that names a file or folder: its reader is not asked, since it would open it.
+bool namesFile(const std::string& value) {
+    for (std::string_view word : {"FILE", "OUT", "DIR", "."})
+        if (value.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// The plain words of a "original|auto" or "[json]" value, leaving out placeholders ("X,Y").
+std::vector<std::string> wordsOf(const std::string& value) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : value + "|") {
+        if (c == '|' || c == '[' || c == ']') {
+            const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char w) {
+                return (w >= 'a' && w <= 'z') || (w >= '0' && w <= '9') || w == '-';
+            });
+            if (plain) out.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<ListedOption> OptionSet::listing() const {
+    std::vector<ListedOption> out;
+    for (const Section& section : sections_)
+        for (size_t i = 0; i < section.rows.size(); ++i) {
+            const Row& row = section.rows[i];
+            ListedOption listed{splitNames(row.names), {}};
+            const std::string value = row.value.str();
+            std::vector<std::string> offered;
+            if (!value.empty() && !namesFile(value)) {
+                // The reader is handed an empty value, which it refuses after offering its list.
+                char program[] = "", empty[] = "";
+                char* argv[] = {program, empty};
+                Args args(2, argv, 1);
+                std::string error;
+                const std::string opt(listed.names.back());
+                OptionValues in{opt, args, error, &offered};
+                section.apply(i, in);
+            }
+            if (offered.empty()) offered = wordsOf(value);
+            for (std::string& v : offered)
+                if (std::find(listed.values.begin(), listed.values.end(), v) == listed.values.end())
+                    listed.values.push_back(std::move(v));
+            out.push_back(std::move(listed));
+        }
+    return out;
+}
+
 std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
                                  std::string& positional, std::string_view intro, const OptionSet& options) {
     std::vector<std::string> positionals;

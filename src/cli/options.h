@@ -41,6 +41,13 @@ struct Option {
 // "  NAME VALUE" padded to `column`, then the help, wrapped and indented to that column.
 std::string helpLine(std::string_view left, const std::string& help, int column);
 
+// An option as the shell completion offers it: its names and, for one whose value comes from
+// a list, the values it accepts.
+struct ListedOption {
+    std::vector<std::string_view> names;
+    std::vector<std::string> values;
+};
+
 // A command's options: its tables in help order, each under a heading and bound to the record
 // it fills.
 class OptionSet {
@@ -60,6 +67,8 @@ public:
     std::string help() const;
     // Every name an option is accepted under ("-o" and "--output" both).
     std::vector<std::string_view> names() const;
+    // Every option with the values its reader accepts (none for a flag, a file or a number).
+    std::vector<ListedOption> listing() const;
 
 private:
     struct Row {

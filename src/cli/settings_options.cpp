@@ -52,6 +52,10 @@ std::string kebab(std::string_view text) {
 }
 
 bool readDiffusion(OptionValues& in, int& out) {
+    if (in.offered) {
+        for (int i = 0; i < kDiffusionKernelCount; ++i) in.offered->push_back(kebab(diffusionKernels[size_t(i)].name));
+        for (int i = 0; i < kDiffusionKernelCount; ++i) in.offered->push_back(std::to_string(i));
+    }
     auto v = in.value();
     if (!v) return false;
     const int last = kDiffusionKernelCount - 1;
@@ -224,6 +228,8 @@ Settings settingsForMode(const ConversionSettings& conversion, int mode) {
 }
 
 bool readMode(OptionValues& in, int& mode) {
+    if (in.offered)
+        for (const ModeEntry& m : modeTable()) in.offered->push_back(std::to_string(m.number));
     if (!in.intValue(0, 32767, mode)) return false;
     if (!findMode(mode)) return in.error = "there is no mode " + std::to_string(mode), false;
     return true;

@@ -66,6 +66,7 @@ std::vector<std::string> formatNames(bool noted) {
 }
 
 bool applyFormat(ViewJob& job, OptionValues& in) {
+    in.offer(formatNames(false));
     auto v = in.value();
     if (!v) return false;
     if (*v != kConvToScrName && !saveFormatNamed(*v) && !compressedTargetNamed(*v))
@@ -255,9 +256,9 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
 
 }  // namespace
 
-std::vector<std::string_view> viewOptionNames() {
+std::vector<ListedOption> viewOptions() {
     ViewJob job;
-    return optionsOf(job).names();
+    return optionsOf(job).listing();
 }
 
 int runInfo(int argc, char** argv) {

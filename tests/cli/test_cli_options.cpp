@@ -41,8 +41,9 @@ TEST(CliOptions, HelpListsExactlyWhatTheParserAccepts) {
         const CliRun help = runCli(std::string(command.name) + " --help");
         ASSERT_EQ(help.exitCode, 0) << help.out;
         std::set<std::string> fromTables;
-        if (command.optionNames)
-            for (std::string_view name : command.optionNames()) fromTables.emplace(name);
+        if (command.options)
+            for (const vextor::cli::ListedOption& option : command.options())
+                for (std::string_view name : option.names) fromTables.emplace(name);
         EXPECT_EQ(optionsListedIn(help.out), fromTables) << help.out;
         // Without a value (or a picture) every option stops the command, but never as unknown.
         for (const std::string& name : fromTables) {
