@@ -17,6 +17,8 @@ struct JpegLayout {
     J_COLOR_SPACE colourSpace = JCS_RGB;  // of the samples given; CMYK is also stored as CMYK
     int quality = 90;
     bool adobeMarker = false;  // CMYK only: Adobe's inverted samples
+    bool storedAsRgb = false;  // colour kept as RGB instead of YCbCr
+    bool progressive = false;
 };
 
 // fillRow(y, samples) gives scan line y, `components` samples per pixel.
@@ -35,6 +37,8 @@ inline std::vector<uint8_t> writeJpeg(const JpegLayout& layout, const std::funct
     jpeg_set_defaults(&cinfo);
     const bool cmyk = layout.colourSpace == JCS_CMYK;
     if (cmyk) jpeg_set_colorspace(&cinfo, JCS_CMYK);
+    if (layout.storedAsRgb) jpeg_set_colorspace(&cinfo, JCS_RGB);
+    if (layout.progressive) jpeg_simple_progression(&cinfo);
     jpeg_set_quality(&cinfo, layout.quality, TRUE);
     if (cmyk) cinfo.write_Adobe_marker = layout.adobeMarker;
     jpeg_start_compress(&cinfo, TRUE);

@@ -543,6 +543,67 @@ TEST(JpegDecode, CmykWithAndWithoutAdobeInversion) {
     }
 }
 
+// libjpeg's own decode to plain RGB rows, one at a time: what the decoder's direct path must give.
+RgbImage decodeWithPlainRows(const Bytes& jpeg, unsigned scaleDenom) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = scaleDenom;
+    jpeg_start_decompress(&cinfo);
+    RgbImage out(int(cinfo.output_width), int(cinfo.output_height));
+    std::vector<JSAMPLE> row(size_t(out.width) * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = int(cinfo.output_scanline);
+        JSAMPROW p = row.data();
+        jpeg_read_scanlines(&cinfo, &p, 1);
+        for (int x = 0; x < out.width; ++x) out.set(x, y, packRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return out;
+}
+
+// Rows are decoded straight into the picture, several at a time: odd sizes, subsampled chroma
+// (rows come in pairs), grey, RGB-stored, progressive and DCT-scaled files must all give exactly
+// libjpeg's plain decode, with the fourth byte of every word clear.
+TEST(JpegDecode, DirectRowsEqualLibjpegsPlainDecode) {
+    std::mt19937 random(7);
+    RgbImage noise(37, 29);
+    for (uint32_t& c : noise.pixels) c = random() & 0xFFFFFF;
+    struct Case {
+        const char* what;
+        JpegLayout layout;
+        unsigned scaleDenom;
+    };
+    const Case cases[] = {
+        {"YCbCr 4:2:0", {37, 29, 3, JCS_RGB, 85}, 1},
+        {"grey", {37, 29, 1, JCS_GRAYSCALE, 85}, 1},
+        {"stored as RGB", {37, 29, 3, JCS_RGB, 85, false, true}, 1},
+        {"progressive", {37, 29, 3, JCS_RGB, 85, false, false, true}, 1},
+        {"scaled to 1/2", {37, 29, 3, JCS_RGB, 85}, 2},
+    };
+    for (const Case& c : cases) {
+        const int components = c.layout.components;
+        const Bytes jpeg = writeJpeg(c.layout, [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < noise.width; ++x) {
+                const uint32_t v = noise.at(x, y);
+                const int channels[3] = {redOf(v), greenOf(v), blueOf(v)};
+                for (int k = 0; k < components; ++k) row[x * components + k] = JSAMPLE(channels[k]);
+            }
+        });
+        PictureDecodeOptions options;
+        if (c.scaleDenom > 1) options.minWidth = 18, options.minHeight = 14;
+        const PictureLoad decoded = decodeJpeg(jpeg, options);
+        ASSERT_TRUE(decoded.picture.has_value()) << c.what;
+        EXPECT_TRUE(*decoded.picture == decodeWithPlainRows(jpeg, c.scaleDenom)) << c.what;
+    }
+}
+
 TEST(JpegDecode, LyingHeadersAndBrokenDataAreRefused) {
     const Bytes good = load("jpeg_grey.jpg");
     // The SOF0 segment: FF C0, length, precision, height, width.

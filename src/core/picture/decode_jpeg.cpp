@@ -8,6 +8,10 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#ifndef JCS_EXTENSIONS
+#error "needs libjpeg-turbo's extended colour spaces"
+#endif
+
 #include <algorithm>
 #include <csetjmp>
 #include <new>
@@ -139,12 +143,9 @@ bool scansIncomplete(const jpeg_decompress_struct& cinfo) {
     return false;
 }
 
-void convertRow(const JSAMPLE* s, int components, bool inverted, uint32_t* dst, int width) {
-    if (components == 1) {
-        for (int x = 0; x < width; ++x, ++s) dst[x] = packRgb(s[0], s[0], s[0]);
-    } else if (components == 3) {
-        for (int x = 0; x < width; ++x, s += 3) dst[x] = packRgb(s[0], s[1], s[2]);
-    } else if (inverted) {
+// Adobe's writers store CMYK inverted (0 = full ink); everybody else does not.
+void convertCmykRow(const JSAMPLE* s, bool inverted, uint32_t* dst, int width) {
+    if (inverted) {
         for (int x = 0; x < width; ++x, s += 4) {
             dst[x] = packRgb(scale(s[0], s[3]), scale(s[1], s[3]), scale(s[2], s[3]));
         }
@@ -153,6 +154,36 @@ void convertRow(const JSAMPLE* s, int components, bool inverted, uint32_t* dst, 
             const int k = 255 - s[3];
             dst[x] = packRgb(scale(255 - s[0], k), scale(255 - s[1], k), scale(255 - s[2], k));
         }
+    }
+}
+
+// libjpeg writes grey and colour rows straight into the picture's words as R, G, B and a
+// fourth byte of 0xFF, which the picture's format holds as 0.
+void readRgbxRows(jpeg_decompress_struct& cinfo, RgbImage& out) {
+    const size_t width = size_t(out.width);
+    JSAMPROW rows[16];
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const JDIMENSION y = cinfo.output_scanline;
+        const JDIMENSION wanted = std::min<JDIMENSION>(std::size(rows), cinfo.output_height - y);
+        for (JDIMENSION i = 0; i < wanted; ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(out.pixels.data() + (size_t(y) + i) * width);
+        const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, wanted);
+        if (got == 0) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
+        uint32_t* words = out.pixels.data() + size_t(y) * width;
+        for (size_t i = 0; i < size_t(got) * width; ++i) words[i] &= 0x00FFFFFFu;
+    }
+}
+
+void readCmykRows(JpegJob& job) {
+    jpeg_decompress_struct& cinfo = job.cinfo;
+    const int width = job.out.width;
+    const bool inverted = cinfo.saw_Adobe_marker;
+    job.row.resize(size_t(width) * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rowPointer = job.row.data();
+        const int y = int(cinfo.output_scanline);
+        if (jpeg_read_scanlines(&cinfo, &rowPointer, 1) != 1) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
+        convertCmykRow(job.row.data(), inverted, job.out.pixels.data() + size_t(y) * size_t(width), width);
     }
 }
 
@@ -176,30 +207,20 @@ bool readJpeg(JpegJob& job, std::span<const uint8_t> bytes, const PictureDecodeO
     jpeg_read_header(&cinfo, TRUE);
     job.readingHeader = false;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    if (cmyk) {
-        cinfo.out_color_space = JCS_CMYK;
-    } else if (cinfo.jpeg_color_space != JCS_GRAYSCALE) {
-        cinfo.out_color_space = JCS_RGB;
-    }
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     chooseScale(cinfo, options);
     jpeg_calc_output_dimensions(&cinfo);
-    const int components = cinfo.output_components;
-    if (components != 1 && components != 3 && components != 4) ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+    if (cinfo.output_components != 4) ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
     job.error = pictureSizeRefusal(cinfo.output_width, cinfo.output_height, options, libraryBytes(cinfo));
     if (!job.error.empty()) return false;
 
     jpeg_start_decompress(&cinfo);
-    const int width = int(cinfo.output_width), height = int(cinfo.output_height);
-    // Adobe's writers store CMYK inverted (0 = full ink); everybody else does not.
-    const bool inverted = cinfo.saw_Adobe_marker;
-    job.row.resize(size_t(width) * size_t(components));
-    job.out = RgbImage(width, height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rowPointer = job.row.data();
-        const int y = int(cinfo.output_scanline);
-        if (jpeg_read_scanlines(&cinfo, &rowPointer, 1) != 1) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
-        convertRow(job.row.data(), components, inverted, job.out.pixels.data() + size_t(y) * size_t(width), width);
-    }
+    // Every row is written (libjpeg fills in what a short file lacks), so no zeros first.
+    job.out = RgbImage::unfilled(int(cinfo.output_width), int(cinfo.output_height));
+    if (cmyk)
+        readCmykRows(job);
+    else
+        readRgbxRows(cinfo, job.out);
     if (scansIncomplete(cinfo)) job.dataMissing = true;
     jpeg_finish_decompress(&cinfo);
     return true;

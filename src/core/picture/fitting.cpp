@@ -85,8 +85,8 @@ std::vector<Span> coverage(int srcLen, int dstLen, int firstCell, int count) {
 // The w x h window at (x0, y0) of the source stretched to sw x sh, computing only that window,
 // so a cover fit of a very long picture never holds its whole stretch.
 RgbImage stretchWindow(const RgbImage& src, int sw, int sh, int x0, int y0, int w, int h) {
-    RgbImage out(w, h);
-    if (src.empty() || w <= 0 || h <= 0) return out;
+    if (src.empty() || w <= 0 || h <= 0) return RgbImage(w, h);
+    RgbImage out = RgbImage::unfilled(w, h);  // every pixel is written below
     const auto xs = coverage(src.width, sw, x0, w);
     const auto ys = coverage(src.height, sh, y0, h);
     const int rowLo = ys.front().first, rowHi = ys.back().first + int(ys.back().weights.size());

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/zeroed_buffer.h"
+
 namespace vextor {
 
 constexpr uint32_t packRgb(int r, int g, int b) {
@@ -17,10 +19,17 @@ constexpr int blueOf(uint32_t c) { return int((c >> 16) & 0xFF); }
 struct RgbImage {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;  // row-major, width * height, starts black
+    UninitialisedBuffer<uint32_t> pixels;  // row-major, width * height, starts black
 
     RgbImage() = default;
     RgbImage(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), 0) {}
+    // For a writer that fills every pixel: the picture does not start black.
+    static RgbImage unfilled(int w, int h) {
+        RgbImage image;
+        image.width = w, image.height = h;
+        image.pixels.resize(size_t(w) * size_t(h));
+        return image;
+    }
 
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     void set(int x, int y, uint32_t c) { pixels[size_t(y) * size_t(width) + size_t(x)] = c; }
