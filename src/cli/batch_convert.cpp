@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/atomic_file.h"
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "viewer/screen_file.h"
@@ -136,6 +137,8 @@ int runBatch(const BatchRequest& request, const ConvertOne& convertOne) {
         if (!fresh) clash[i] = "its output name is taken by " + at->second;
     }
 
+    // One wait for the disk for the whole batch, before it counts as done.
+    FlushGroup flushTogether;
     std::atomic<size_t> nextItem{0};
     auto worker = [&] {
         for (size_t i; (i = nextItem++) < inputs.size();) {
@@ -152,11 +155,13 @@ int runBatch(const BatchRequest& request, const ConvertOne& convertOne) {
     worker();
     for (std::thread& t : helpers) t.join();
     progress.finish();
+    const int flushError = flushTogether.close();
+    if (flushError) std::fprintf(stderr, "vextor-cli: %s\n", fileErrorText(request.outputDir, flushError).c_str());
 
     const int failed = log.count(BatchStatus::Failed);
     std::printf("%d converted, %d failed, %d skipped\n", log.count(BatchStatus::Converted), failed,
                 log.count(BatchStatus::Skipped));
-    return failed > 0 ? 1 : 0;
+    return failed > 0 || flushError ? 1 : 0;
 }
 
 }  // namespace vextor::cli

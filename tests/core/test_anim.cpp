@@ -527,6 +527,33 @@ TEST(AnimRun, FailedWriteStopsTheRunWithOneReport) {
     }
 }
 
+// Frame files are named as they come and wait for the disk once, when the run finishes; a flush
+// that fails there fails the run with one report.
+TEST(AnimRun, FrameFilesWaitForTheDiskOnceAtTheEnd) {
+    const auto bytes = handMadeAvi({.frames = 5});
+    for (int fault : {0, EIO}) {
+        SCOPED_TRACE(fault);
+        TempDir tmp;
+        Workspace ws;
+        AnimRunSetup setup;
+        setup.dir = tmp.path;
+        int syncs = 0;
+        setFileFaultHook([&](FileStep step) { return step == FileStep::Sync && ++syncs ? fault : 0; });
+        const RunResult r = runAll(bytes, ws, setup);
+        setFileFaultHook(nullptr);
+        ASSERT_EQ(r.frames.size(), 5u);
+        EXPECT_EQ(r.frames[4].status, FrameStatus::Saved);
+        EXPECT_EQ(syncs, 1);
+        EXPECT_EQ(r.finished.saved, fault == 0);
+        if (fault) {
+            ASSERT_EQ(r.errors.size(), 1u);
+            EXPECT_EQ(r.errors[0], "Cannot open file for saving. " + tmp.path.string() + ": Input/output error");
+        } else {
+            EXPECT_TRUE(r.errors.empty());
+        }
+    }
+}
+
 TEST(AnimRun, PictureFramesShowTheirOwnFrame) {
     const auto bytes = handMadeAvi({.frames = 2});
     TempDir tmp;

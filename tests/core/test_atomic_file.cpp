@@ -94,6 +94,70 @@ TEST_P(AtomicFileTest, DataIsFlushedBeforeItIsNamed) {
     EXPECT_EQ(readText(dir.path / "b"), "thumb");
 }
 
+// Inside a group, files are named without waiting for the disk; closing the group waits once per
+// folder written into, reports a failed flush, and later commits wait for themselves again.
+TEST_P(AtomicFileTest, AGroupWaitsOncePerFolder) {
+    Folder a, b;
+    std::vector<FileStep> steps;
+    int syncFault = 0;
+    setFileFaultHook([&](FileStep step) {
+        steps.push_back(step);
+        return step == FileStep::Sync ? syncFault : 0;
+    });
+    for (int failing : {0, EIO}) {
+        SCOPED_TRACE(failing);
+        steps.clear();
+        FlushGroup group;
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(writeFileAtomically(a.path / std::to_string(i), bytesOf("a"), Existing::Replace), 0);
+        ASSERT_EQ(writeFileAtomically(b.path / "x", bytesOf("bb"), Existing::Replace), 0);
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), FileStep::Sync), 0);
+        EXPECT_EQ(readText(a.path / "2"), "a");  // named at once, whole
+        EXPECT_EQ(readText(b.path / "x"), "bb");
+        syncFault = failing;
+        EXPECT_EQ(group.close(), failing);
+        syncFault = 0;
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), FileStep::Sync), 2);
+        EXPECT_EQ(group.close(), 0);  // closed once
+    }
+    steps.clear();
+    ASSERT_EQ(writeFileAtomically(a.path / "after", bytesOf("c"), Existing::Keep), 0);
+    EXPECT_EQ(steps, (std::vector<FileStep>{FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Name}));
+}
+
+// A run killed while its group is open leaves every file it named whole, and no other name
+// than its temporaries (which the next save into the folder removes).
+TEST_P(AtomicFileTest, KilledBeforeTheGroupFlushLeavesFilesWholeOrAbsent) {
+    Folder dir;
+    constexpr size_t kSize = 200000;
+    auto contentOf = [](int i) { return std::string(kSize, char('a' + i % 26)); };
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FlushGroup group;
+        for (int i = 0;; ++i) {
+            const std::string text = contentOf(i);
+            if (writeFileAtomically(dir.path / ("f" + std::to_string(i)), bytesOf(text), Existing::Keep) != 0) ::_exit(3);
+            if (i == 20) (void)!::write(ready[1], "x", 1);
+        }
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    int files = 0;
+    for (const std::string& name : dir.names()) {
+        if (name.rfind(".vextor-", 0) == 0) continue;
+        ASSERT_EQ(name[0], 'f') << name;
+        EXPECT_EQ(readText(dir.path / name), contentOf(std::stoi(name.substr(1)))) << name;
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+}
+
 // A fault at any step (a full disk while writing, a failing flush ...) leaves the old file as it
 // was and nothing else behind.
 TEST_P(AtomicFileTest, AFaultAtAnyStepChangesNothing) {

@@ -90,6 +90,7 @@ SaveResult AnimationRun::start() {
     SaveResult r;
     const SaveFormat f = setup_.save.format;
     if (!isTape(f)) {
+        frameFiles_.emplace();
         r.saved = true;
         return r;
     }
@@ -166,7 +167,12 @@ void AnimationRun::endTruncated(int n) {
 SaveResult AnimationRun::finish() {
     if (!tape_.isOpen()) {
         SaveResult r;
-        r.saved = true;
+        const int error = frameFiles_ ? frameFiles_->close() : 0;
+        r.saved = error == 0;
+        if (error) {
+            r.message = saveErrorText(setup_.dir, error, Existing::Keep);
+            reporter_.reportError(r.message);
+        }
         return r;
     }
     if (truncatedAt_ == 0) return tape_.close(reporter_);

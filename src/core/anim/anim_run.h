@@ -83,7 +83,8 @@ public:
     SaveResult start();
     // Reads, converts and saves the next frame, frame 1 first.
     FrameOutcome next();
-    // Closes the tape container (if one is open) so that the tape is put in place. After a
+    // Waits for the disk once for every frame file, or closes the tape container (if one is
+    // open) so that the tape is put in place. After a
     // truncated run the frames so far never replace a file: they take the tape's name when it
     // is free, else a new name beside it, and the truncation report says which.
     SaveResult finish();
@@ -122,6 +123,7 @@ private:
     int truncatedAt_ = 0;
     bool ended_ = false;
     TapeContainer tape_;
+    std::optional<FlushGroup> frameFiles_;  // the per-frame files wait for the disk together
 };
 
 }  // namespace vextor

@@ -1,5 +1,6 @@
 #include "base/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -210,6 +212,7 @@ void AtomicFile::finish(int error, Flush flush) {
 }
 
 int AtomicFile::commit(Existing existing, Flush flush) {
+    if (flush == Flush::ToDisk && FlushGroup::join(target_.parent_path())) flush = Flush::Skip;
     int error = flush == Flush::ToDisk ? this->flush() : error_;
     if (!error) error = place(target_.filename().string(), existing);
     finish(error, flush);
@@ -277,6 +280,58 @@ void AtomicFile::discard() {
     fd_ = dirFd_ = -1;
     error_ = 0;
     tempName_.clear();
+}
+
+namespace {
+
+std::mutex groupsLock;
+std::vector<FlushGroup*> openGroups;
+
+// One syncfs writes the data and names of every file in the folder's file system; the folder's
+// own fsync then covers file systems where syncfs alone is not enough.
+int flushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int fault = injectedFault(FileStep::Sync);
+    const int error = fault || ::syncfs(fd) != 0 || ::fsync(fd) != 0 ? failed(fault) : 0;
+    ::close(fd);
+    return error;
+}
+
+}  // namespace
+
+FlushGroup::FlushGroup() {
+    std::lock_guard hold(groupsLock);
+    openGroups.push_back(this);
+}
+
+bool FlushGroup::join(const fs::path& folder) {
+    std::lock_guard hold(groupsLock);
+    if (openGroups.empty()) return false;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder.empty() ? fs::path(".") : folder, ec);
+    for (FlushGroup* group : openGroups) {
+        std::lock_guard own(group->lock_);
+        group->folders_.insert(absolute.string());
+    }
+    return true;
+}
+
+int FlushGroup::close() {
+    {
+        std::lock_guard hold(groupsLock);
+        if (!open_) return 0;
+        open_ = false;
+        openGroups.erase(std::find(openGroups.begin(), openGroups.end(), this));
+    }
+    std::lock_guard own(lock_);
+    int first = 0;
+    for (const std::string& folder : folders_) {
+        const int error = flushFolder(folder);
+        if (!first) first = error;
+    }
+    folders_.clear();
+    return first;
 }
 
 int writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes, Existing existing, Flush flush) {

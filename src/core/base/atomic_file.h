@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <span>
 #include <string>
 
@@ -60,6 +62,31 @@ private:
     int slot_ = -1;  // the interrupt list's entry of a named temporary
     std::filesystem::path target_;
     std::string tempName_;  // empty for an unnamed temporary
+};
+
+// The files of one run (a batch, an animation's frames) flushed together. While a group is open,
+// a commit that would wait for the disk names its file at once and leaves the waiting to the
+// group: close() flushes every folder written into, its file system once (syncfs) and then the
+// folder. A killed process still leaves every file whole or absent, since the data is written
+// before the name appears; only a power cut before close() may leave files of the run short,
+// and the run has not reported them saved then. Commits on any thread join every open group.
+class FlushGroup {
+public:
+    FlushGroup();
+    FlushGroup(const FlushGroup&) = delete;
+    FlushGroup& operator=(const FlushGroup&) = delete;
+    ~FlushGroup() { close(); }
+
+    // Waits for the disk, once the run's last commit has returned; 0 when every file is on it,
+    // else the first errno. The group takes no more files.
+    int close();
+    // For AtomicFile::commit: the folder joins every open group; false when none is open.
+    static bool join(const std::filesystem::path& folder);
+
+private:
+    std::mutex lock_;
+    std::set<std::string> folders_;
+    bool open_ = true;
 };
 
 // open, write and commit in one.
