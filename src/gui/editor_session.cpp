@@ -27,10 +27,20 @@ void EditorSession::start(int kind) {
     state_ = editorOnEntry(kind);
     state_.cellDone = keep_.cellDone;
     resetBrushSize(keep_.brush);
-    undoReset(ring_, ws_.screen, kind);
+    undoReset(ring_, kind);
     stroke_ = {};
     selection_.reset();
     gridOption_ = kNoGrid;
+    markSaved();
+}
+
+bool EditorSession::modified() const {
+    return undoSnapshot(ring_, ws_.screen) != savedSnapshot_ || ws_.screen.samPalette != savedPalette_;
+}
+
+void EditorSession::markSaved() {
+    savedSnapshot_ = undoSnapshot(ring_, ws_.screen);
+    savedPalette_ = ws_.screen.samPalette;
 }
 
 void EditorSession::exchangeSpare() {
@@ -39,6 +49,8 @@ void EditorSession::exchangeSpare() {
     stroke_ = {};
     selection_.reset();
     gridOption_ = kNoGrid;
+    // The screen put away stays in the spare for the whole run; only the new one is asked about.
+    markSaved();
 }
 
 void EditorSession::redraw() { redrawCanvas(ws_, state_, overview_, zoomView_); }
@@ -104,7 +116,7 @@ unsigned EditorSession::press(int px, int py, int buttons, const StrokeOptions& 
         return step(px, py);
     case Tool::Pixel:
     case Tool::AttributeChange:
-        undoPush(ring_, ws_.screen);
+        record();
         stroke_ = s;
         return step(px, py);
     case Tool::Inversion:
@@ -116,14 +128,14 @@ unsigned EditorSession::press(int px, int py, int buttons, const StrokeOptions& 
     case Tool::Line:
     case Tool::Circle:
         // The press only takes the start point; the first move draws.
-        undoPush(ring_, ws_.screen);
+        record();
         stroke_ = s;
         return kNothingChanged;
     case Tool::ColourPicker:
         pickColour(ws_.screen, state_, p.x, p.y, buttons);
         return kPenChanged;
     case Tool::Brush:
-        undoPush(ring_, ws_.screen);
+        record();
         stroke_ = s;
         return step(px, py);
     case Tool::PixelWindow:
@@ -133,7 +145,7 @@ unsigned EditorSession::press(int px, int py, int buttons, const StrokeOptions& 
         stroke_ = s;
         return step(px, py);
     case Tool::Fill:
-        undoPush(ring_, ws_.screen);
+        record();
         floodFill(canvas(), fill_, p.x, p.y, penOf(state_), options.fillTexture);
         s.waitForRelease = true;
         stroke_ = s;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/attribute_tools.h"
 #include "editor/brush.h"
@@ -69,7 +70,14 @@ public:
     const EditorState& state() const { return state_; }
     Screen& screen() { return ws_.screen; }
     Canvas canvas() { return editorCanvas(ws_.screen, keep_.brush, state_); }
-    UndoRing& undoRing() { return ring_; }
+    UndoHistory& undoRing() { return ring_; }
+    // The state before a change, kept for undo.
+    void record() { undoPush(ring_, ws_.screen); }
+    bool undo() { return undoPop(ring_, ws_.screen); }
+    bool redo() { return redoPop(ring_, ws_.screen); }
+    // Whether the screen differs from the one the editor opened or last saved; taken as saved.
+    bool modified() const;
+    void markSaved();
     Brush& brush() { return keep_.brush; }
     const vextor::EditorWindow& window() const { return keep_.window; }
     // A window button; the canvas is redrawn afterwards.
@@ -118,7 +126,7 @@ private:
     Workspace& ws_;
     EditorKeep& keep_;
     EditorState state_;
-    UndoRing ring_;
+    UndoHistory ring_;
     FillStore fill_;
     RgbImage overview_;
     RgbImage zoomView_;
@@ -126,6 +134,9 @@ private:
     std::optional<WindowSelection> selection_;
     int gridOption_ = kNoGrid;
     RgbImage gridBackground_;
+    // What the screen was when opened or last saved: its undo snapshot and palette.
+    std::vector<uint8_t> savedSnapshot_;
+    decltype(Screen::samPalette) savedPalette_{};
 };
 
 }  // namespace vextor::gui

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace vextor::gui {
 
@@ -16,6 +17,17 @@ EditorSurface::EditorSurface(QWidget* parent) : QWidget(parent), image_(kWidth, 
     setFocusPolicy(Qt::ClickFocus);  // hover hints and pointer feedback need moves without a button
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_.fill(Qt::black);
+}
+
+bool EditorSurface::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt ? toolTipAt(help->pos()) : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+    return true;
 }
 
 void EditorSurface::paintEvent(QPaintEvent* event) {

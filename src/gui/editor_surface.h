@@ -3,6 +3,7 @@
 // rows, zoom view, tool panel) and this widget only shows. Pointer events are reported in
 // surface pixels with the buttons as one number: 1 left, 2 right, 3 both, 0 none.
 #include <QImage>
+#include <functional>
 #include <QWidget>
 
 namespace vextor::gui {
@@ -15,6 +16,9 @@ public:
 
     explicit EditorSurface(QWidget* parent = nullptr);
 
+    // The tool tip for a surface pixel; empty shows none.
+    std::function<QString(QPoint)> toolTipAt;
+
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
@@ -25,6 +29,7 @@ signals:
     void left();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

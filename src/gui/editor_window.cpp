@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -29,8 +31,19 @@ constexpr int kMenuHeight = 19;  // the surface starts right below the menus
 constexpr int kStatusHeight = 22;
 constexpr int kStatusWidths[EditorWindow::kStatusFields] = {95, 200, 200, 200, 100};
 constexpr int kPositionField = 0, kReportField = 1, kHintField = 2, kModeField = 3;
+constexpr int kSaveAnswer = 0, kDiscardAnswer = 1;  // of "Save changes to ...?"
 
 QColor backgroundOf(const QWidget* w) { return w->palette().color(QPalette::Window); }
+
+// A tool's name and key: "Select: Pixel" becomes "Pixel (P)".
+QString toolTipOf(Tool tool) {
+    const ToolEntry& t = toolEntry(tool);
+    QString name = QString::fromUtf8(t.hint);
+    name.remove(QStringLiteral("Select: "));
+    if (!t.key) return name;
+    return name + QStringLiteral(" (") + QKeySequence(QString::fromLatin1(t.key)).toString(QKeySequence::NativeText) +
+           QLatin1Char(')');
+}
 
 QString positionText(ScreenPoint p) {
     return QStringLiteral("x:%1 / y:%2").arg(p.x).arg(p.y);
@@ -69,6 +82,10 @@ EditorWindow::EditorWindow(Workspace& ws, EditorKeep& keep, int kind, const QStr
     connect(surface_, &EditorSurface::moved, this, &EditorWindow::moved);
     connect(surface_, &EditorSurface::released, this, &EditorWindow::released);
     connect(surface_, &EditorSurface::left, this, [this] { hover({-1, -1}); });
+    surface_->toolTipAt = [](QPoint p) {
+        const std::optional<Tool> tool = toolAt(p.x(), p.y());
+        return tool ? toolTipOf(*tool) : QString();
+    };
 
     auto* strip = new QWidget(this);
     strip->setGeometry(0, kMenuHeight + EditorSurface::kHeight, kWidth, EditorFrames::kStripHeight);
@@ -104,11 +121,14 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::buildMenu() {
     QMenu* project = menus_->addMenu(QStringLiteral("&Project"));
     saveAction_ = project->addAction(QStringLiteral("Save"), this, &EditorWindow::rawSave);
+    saveAction_->setShortcut(QKeySequence::Save);
     project->addSeparator();
     addAddressActions(project, this, services_);
     project->addSeparator();
     // Quitting ends the program at once, whichever window opened the editor.
-    quitAction_ = project->addAction(QStringLiteral("Quit"), this, [this] { done(QDialog::Rejected); });
+    quitAction_ = project->addAction(QStringLiteral("Quit"), this, [this] {
+        if (settleUnsavedChanges()) done(QDialog::Rejected);
+    });
 
     QMenu* editors = menus_->addMenu(QStringLiteral("Editors"));
     const char* const names[] = {"Tile Editor", "Font Editor", "Map Editor"};
@@ -206,6 +226,8 @@ void EditorWindow::apply(unsigned changed) {
     if (changed & kPenChanged) paintColourRows();
     if (changed & kWindowChanged)
         setStatus(kReportField, QString::fromStdString(windowStatusText(session_->window())));
+    // During a stroke the mark waits for the release.
+    if ((changed & kScreenChanged) && !session_->stroking()) refreshTitle();
 }
 
 // ---- pointer ----------------------------------------------------------------------------
@@ -239,6 +261,7 @@ void EditorWindow::moved(QPoint p, int buttons) {
 void EditorWindow::released(QPoint p, int buttons) {
     if (buttons != 0) return;  // the stroke runs until every button is up
     apply(session_->release());
+    refreshTitle();
     hover(p);
 }
 
@@ -285,7 +308,7 @@ void EditorWindow::clickTool(Tool tool) {
         e.hideAttributes = !e.hideAttributes;
         break;
     case Tool::OptimiseAttribute:
-        undoPush(session_->undoRing(), session_->screen());
+        session_->record();
         optimiseAttributes(session_->screen(), e);
         break;
     case Tool::Palette:
@@ -299,12 +322,14 @@ void EditorWindow::clickTool(Tool tool) {
         e.greyView = !e.greyView;
         break;
     case Tool::ClearScreen:
+        session_->record();  // a whole screen's work must not go with one click
         clearScreen(session_->screen(), e);
         break;
     case Tool::Undo:
-        undoPop(session_->undoRing(), session_->screen());
+        if (!session_->undo()) return;
         break;
     case Tool::Return:
+        if (!settleUnsavedChanges()) return;
         frames_->hideAll();
         done(kReturned);
         return;
@@ -314,7 +339,52 @@ void EditorWindow::clickTool(Tool tool) {
     apply(kScreenChanged);
 }
 
+void EditorWindow::redo() {
+    if (session_->redo()) apply(kScreenChanged);
+}
+
+bool EditorWindow::settleUnsavedChanges() {
+    if (!session_->modified()) return true;
+    const QString name = frames_->saveName();
+    const int answer = services_->choose(this, windowTitle(), QStringLiteral("Save changes to %1?").arg(name),
+                                         {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+    if (answer == kSaveAnswer) return rawSave();
+    return answer == kDiscardAnswer;
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (!settleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void EditorWindow::refreshTitle() {
+    setWindowTitle(QStringLiteral("Screen Editor of ") + kProgramName +
+                   (session_->modified() ? QStringLiteral(" *") : QString()));
+}
+
+bool EditorWindow::toolKey(QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    if (pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) || pressed == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+        redo();
+        return true;
+    }
+    for (const ToolEntry& t : kEditorTools) {
+        if (!t.key || pressed != QKeySequence(QString::fromLatin1(t.key))) continue;
+        // Held, only undo repeats: a held mode key or toggle would flicker.
+        if (!event->isAutoRepeat() || t.tool == Tool::Undo) clickTool(t.tool);
+        return true;
+    }
+    return false;
+}
+
 void EditorWindow::keyPressEvent(QKeyEvent* event) {
+    if (toolKey(event)) {
+        event->accept();
+        return;
+    }
     EditorState& e = session_->state();
     // A held key repeats: every repeat acts again, as a key held through the polls did.
     switch (event->key()) {
@@ -337,16 +407,17 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
         rotate();
         break;
     case Qt::Key_PageUp:
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
         if (zoomIn(e)) zoomChanged();
         break;
     case Qt::Key_PageDown:
+    case Qt::Key_Minus:
         if (zoomOut(e)) zoomChanged();
         break;
     case Qt::Key_S:
         if (!event->isAutoRepeat()) exchangeSpare();
         break;
-    case Qt::Key_Escape:
-        break;  // a dialog would close on it; the editor ends only by Return, Quit or closing
     default:
         QDialog::keyPressEvent(event);
         return;
@@ -356,7 +427,7 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
 
 // ---- raw save ---------------------------------------------------------------------------
 
-void EditorWindow::rawSave() {
+bool EditorWindow::rawSave() {
     Reporter r;
     // Everything the save says, errors included, goes to the status line only.
     r.status = [this](const std::string& text) { setStatus(kReportField, QString::fromStdString(text)); };
@@ -369,7 +440,13 @@ void EditorWindow::rawSave() {
     raw.encoding = Encoding::Progressive;
     raw.bwSize = BwSize::Bitmap6144;
     const std::string base = frames_->saveName().toStdString() + ".";
-    saveRawWithExtension(ws_.screen, std::filesystem::current_path(), base, session_->state().kind, raw, r);
+    const bool saved =
+        saveRawWithExtension(ws_.screen, std::filesystem::current_path(), base, session_->state().kind, raw, r).saved;
+    if (saved) {
+        session_->markSaved();
+        refreshTitle();
+    }
+    return saved;
 }
 
 

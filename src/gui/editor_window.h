@@ -46,11 +46,14 @@ public:
 
     // What a click on tool n of the panel does.
     void clickTool(Tool tool);
-    // The raw save of "Save" and "Save standard file".
-    void rawSave();
+    // The raw save of "Save" and "Save standard file"; true when the file was written.
+    bool rawSave();
+    // Puts back the step undone last (Ctrl+Shift+Z, Ctrl+Y).
+    void redo();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenu();
@@ -59,6 +62,11 @@ private:
     // Steps 2 to 4 of opening, also after the spare screen exchange.
     void enterKind(bool keepDrawingFrames);
     void exchangeSpare();
+    // Before the screen is dropped: "Save changes to NAME?" when it has unsaved changes. True
+    // when the editor may go on (saved or discarded), false to stay.
+    bool settleUnsavedChanges();
+    void refreshTitle();  // the title marks unsaved changes
+    bool toolKey(QKeyEvent* event);  // a tool's key or redo; true when it was one
 
     void pressed(QPoint p, int buttons);
     void moved(QPoint p, int buttons);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QDialog;
@@ -29,6 +30,9 @@ public:
     virtual void message(QWidget* parent, const QString& title, const QString& text);
     // A modal box with Yes and No; true for Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text);
+    // A modal box with these buttons, the first the default and the last the one Escape or
+    // closing the box presses; returns the index of the button pressed.
+    virtual int choose(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons);
     // Hands an address to the system shell; nothing is checked.
     virtual void openAddress(const QUrl& address);
     // Shows a dialog and returns once it is closed.

@@ -124,8 +124,8 @@ TEST(InvertCell, SwapBothOverEveryCellKeepsTheLook) {
 TEST(InversionStroke, DraggingOverOneCellInvertsItOncePerStroke) {
     auto s = busyScreen();
     EditorState e = editorOnEntry(1);
-    UndoRing ring;
-    undoReset(ring, *s, 1);
+    UndoHistory ring;
+    undoReset(ring, 1);
     const auto original = std::make_unique<Screen>(*s);
 
     beginInversionStroke(*s, e, ring);

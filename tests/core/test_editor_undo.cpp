@@ -65,9 +65,10 @@ TEST(UndoSnapshot, EachEditedKindRestoresItsPixelsAndCellsAndNothingElse) {
     for (const SnapshotKind k : kSnapshotKinds) {
         SCOPED_TRACE(k.kind);
         const auto saved = patternScreen(1, k.pixelValues);
-        UndoRing ring;
-        undoReset(ring, *saved, k.kind);
+        UndoHistory ring;
+        undoReset(ring, k.kind);
         EXPECT_EQ(ring.snapshotLength(), k.length);
+        undoPush(ring, *saved);
 
         auto s = patternScreen(2, k.pixelValues);
         const auto other = std::make_unique<Screen>(*s);
@@ -90,9 +91,9 @@ TEST(UndoSnapshot, BytesAreLinearBitmapThenAttributesOrPackedSamPixels) {
     s->ink[1] = 3;
     s->paper[1] = 5;
     s->bright[1] = 1;
-    UndoRing ring;
-    undoReset(ring, *s, 1);
-    const std::vector<uint8_t>& zx = ring.steps[7];
+    UndoHistory ring;
+    undoReset(ring, 1);
+    const std::vector<uint8_t> zx = undoSnapshot(ring, *s);
     ASSERT_EQ(zx.size(), 6912u);
     EXPECT_EQ(zx[32], 0x80);
     EXPECT_EQ(zx[1], 0x01);
@@ -103,8 +104,8 @@ TEST(UndoSnapshot, BytesAreLinearBitmapThenAttributesOrPackedSamPixels) {
     sam->pixel(0, 0) = 10;
     sam->pixel(1, 0) = 3;
     sam->pixel(255, 191) = 15;
-    undoReset(ring, *sam, 20);
-    const std::vector<uint8_t>& packed = ring.steps[7];
+    undoReset(ring, 20);
+    const std::vector<uint8_t> packed = undoSnapshot(ring, *sam);
     ASSERT_EQ(packed.size(), 24576u);
     EXPECT_EQ(packed[0], 16 * 10 + 3);
     EXPECT_EQ(packed[128 * 191 + 127], 15);
@@ -113,41 +114,89 @@ TEST(UndoSnapshot, BytesAreLinearBitmapThenAttributesOrPackedSamPixels) {
 TEST(UndoSnapshot, KindsWithoutSnapshotUndoNothing) {
     const auto original = patternScreen(3);
     auto s = std::make_unique<Screen>(*original);
-    UndoRing ring;
-    undoReset(ring, *s, 4);
+    UndoHistory ring;
+    undoReset(ring, 4);
     EXPECT_EQ(ring.snapshotLength(), 0);
     undoPush(ring, *s);
     s->ink[0] = int16_t(7 - s->ink[0]);
     const ScreenState edited = stateOf(*s);
-    undoPop(ring, *s);
+    EXPECT_FALSE(undoPop(ring, *s));
+    EXPECT_FALSE(redoPop(ring, *s));
     EXPECT_EQ(stateOf(*s), edited);
 }
 
-// ---- The ring -----------------------------------------------------------------------------------
+// ---- The history --------------------------------------------------------------------------------
 
-TEST(UndoRing, NineStrokesThenNineUndosEndTwiceOnTheFirstStroke) {
+// One stroke: a pixel and a cell changed, as a tool would after pushing its step.
+void stroke(Screen& s, UndoHistory& h, int n) {
+    undoPush(h, s);
+    const int x = n % kScreenWidth, y = n / kScreenWidth % kScreenHeight;
+    s.pixel(x, y) = uint8_t(1 - s.pixel(x, y));
+    s.ink[size_t(n % 768)] = int16_t(7 - s.ink[size_t(n % 768)]);
+}
+
+TEST(UndoHistory, EveryStepUndoneAndRedoneInTurnUpToTheOldest) {
     auto s = patternScreen(4);
-    UndoRing ring;
-    undoReset(ring, *s, 1);
+    UndoHistory h;
+    undoReset(h, 1);
     std::vector<ScreenState> states{stateOf(*s)};  // states[k]: after stroke k
-    for (int stroke = 1; stroke <= 9; ++stroke) {
-        undoPush(ring, *s);
-        s->pixel(stroke, 0) = uint8_t(1 - s->pixel(stroke, 0));
-        s->ink[size_t(stroke)] = int16_t(7 - s->ink[size_t(stroke)]);
+    constexpr int kStrokes = 300;
+    for (int n = 1; n <= kStrokes; ++n) {
+        stroke(*s, h, n);
         states.push_back(stateOf(*s));
     }
-    const int expected[] = {8, 7, 6, 5, 4, 3, 2, 1, 1, 1};
-    for (int undo = 1; undo <= 10; ++undo) {
-        undoPop(ring, *s);
-        EXPECT_EQ(stateOf(*s), states[size_t(expected[undo - 1])]) << "undo " << undo;
+    for (int n = kStrokes - 1; n >= 0; --n) {
+        ASSERT_TRUE(undoPop(h, *s));
+        ASSERT_EQ(stateOf(*s), states[size_t(n)]) << "undo to " << n;
+    }
+    EXPECT_FALSE(undoPop(h, *s));  // the entry state is as far back as it goes
+    EXPECT_EQ(stateOf(*s), states[0]);
+    for (int n = 1; n <= kStrokes; ++n) {
+        ASSERT_TRUE(redoPop(h, *s));
+        ASSERT_EQ(stateOf(*s), states[size_t(n)]) << "redo to " << n;
+    }
+    EXPECT_FALSE(redoPop(h, *s));
+}
+
+TEST(UndoHistory, ANewChangeAfterUndoDropsWhatCouldBeRedone) {
+    auto s = patternScreen(5);
+    UndoHistory h;
+    undoReset(h, 1);
+    stroke(*s, h, 1);
+    stroke(*s, h, 2);
+    undoPop(h, *s);
+    const ScreenState afterFirst = stateOf(*s);
+    stroke(*s, h, 3);
+    EXPECT_FALSE(redoPop(h, *s));
+    undoPop(h, *s);
+    EXPECT_EQ(stateOf(*s), afterFirst);
+}
+
+// The largest snapshot still keeps the promised steps; beyond the bound the oldest go first.
+TEST(UndoHistory, MemoryIsBoundedAndTheOldestStepsGo) {
+    for (const int kind : {1, 20}) {
+        SCOPED_TRACE(kind);
+        auto s = patternScreen(6, kind == 20 ? 16 : 2);
+        UndoHistory h;
+        undoReset(h, kind);
+        const size_t capacity = h.capacity();
+        EXPECT_GE(capacity, size_t(kUndoStepsAtLeast));
+        EXPECT_LE(capacity * size_t(h.snapshotLength()),
+                  std::max(kUndoBudgetBytes, size_t(kUndoStepsAtLeast) * size_t(h.snapshotLength())));
+        const ScreenState entry = stateOf(*s);
+        for (size_t n = 0; n < capacity + 3; ++n) stroke(*s, h, int(n));
+        EXPECT_EQ(h.undo.size(), capacity);
+        while (undoPop(h, *s)) {
+        }
+        EXPECT_NE(stateOf(*s), entry);  // the first three steps were dropped
     }
 }
 
-TEST(UndoRing, ClearScreenRecordsNoStep) {
+TEST(UndoHistory, ClearScreenRecordsNoStep) {
     auto s = patternScreen(5);
     const ScreenState entry = stateOf(*s);
-    UndoRing ring;
-    undoReset(ring, *s, 1);
+    UndoHistory ring;
+    undoReset(ring, 1);
     EditorState e = editorOnEntry(1);
     beginInversionStroke(*s, e, ring);
     invertCell(*s, e, 0, 0, InversionMode::SwapInkPaper);
@@ -164,8 +213,8 @@ TEST(SpareScreen, ExchangingTwiceBringsBackTheScreenAndItsKind) {
     const ScreenState original = stateOf(*s);
     const ScreenState blank = stateOf(*std::make_unique<Screen>());
     const auto spare = std::make_unique<SpareScreen>();
-    UndoRing ring;
-    undoReset(ring, *s, 12);
+    UndoHistory ring;
+    undoReset(ring, 12);
     EditorState e = editorOnEntry(12);
     e.penInk = 4;
     e.zoomLevel = 1;
@@ -179,9 +228,7 @@ TEST(SpareScreen, ExchangingTwiceBringsBackTheScreenAndItsKind) {
     EXPECT_EQ(e.cellDone[5], 1);
     EXPECT_EQ(stateOf(*s), blank);
     EXPECT_EQ(ring.snapshotLength(), 6912);
-    s->pixel(3, 3) = 1;
-    undoPop(ring, *s);
-    EXPECT_EQ(stateOf(*s), blank);
+    EXPECT_FALSE(undoPop(ring, *s));
 
     exchangeSpareScreen(*s, e, *spare, ring);
     EXPECT_EQ(e.kind, 12);

@@ -13,11 +13,11 @@ namespace vextor {
 namespace {
 
 struct Easel {
-    explicit Easel(int kind) : state(editorOnEntry(kind)) { undoReset(ring, *screen, kind); }
+    explicit Easel(int kind) : state(editorOnEntry(kind)) { undoReset(ring, kind); }
     std::unique_ptr<Screen> screen = std::make_unique<Screen>();
     std::unique_ptr<Brush> brush = std::make_unique<Brush>();
     EditorState state;
-    UndoRing ring;
+    UndoHistory ring;
     EditorWindow window;
 
     Canvas canvas() { return editorCanvas(*screen, *brush, state); }
@@ -319,32 +319,19 @@ TEST(EditorWindowOps, SelectFullScreen) {
     EXPECT_EQ(windowStatusText(e.window), "Window: 0,0 - 255,191 : (256,192)");
 }
 
-// Only the clearing buttons and "Apply attr" can be undone; the rest are their own inverse.
+// Every button that changes the screen can be undone; selecting the whole screen records nothing.
 TEST(EditorWindowOps, UndoStepsRecorded) {
-    struct Case {
-        WindowOp op;
-        bool recorded;
-    };
-    const Case cases[] = {
-        {WindowOp::ClearOutside, true},       {WindowOp::ClearInside, true},
-        {WindowOp::InvertPixels, false},      {WindowOp::InvertAttributes, false},
-        {WindowOp::NegativeAttributes, false}, {WindowOp::ApplyAttributes, true},
-        {WindowOp::Mirror, false},            {WindowOp::Flip, false},
-        {WindowOp::SelectFullScreen, false},
-    };
-    for (const Case& c : cases) {
+    for (const WindowOpEntry& row : kWindowOps) {
         Easel e(1);
         e.draw({"#.##"}, 0, 0);
         e.screen->ink[0] = 2;
         e.state.penInk = 6;
         e.window = windowOf(0, 0, 9, 9);
-        const std::vector<uint8_t> newest = e.ring.steps[kUndoSlots - 1];
-        e.run(c.op);
-        EXPECT_EQ(e.ring.steps[kUndoSlots - 1] != newest, c.recorded) << int(c.op);
-        if (!c.recorded) continue;
+        e.run(row.op);
+        EXPECT_EQ(e.ring.undo.size(), row.op == WindowOp::SelectFullScreen ? 0u : 1u) << row.label;
         undoPop(e.ring, *e.screen);
-        EXPECT_EQ(e.picture(0, 0, 4, 1), (Picture{"#.##"})) << int(c.op);
-        EXPECT_EQ(e.screen->ink[0], 2) << int(c.op);
+        EXPECT_EQ(e.picture(0, 0, 4, 1), (Picture{"#.##"})) << row.label;
+        EXPECT_EQ(e.screen->ink[0], 2) << row.label;
     }
 }
 

@@ -42,6 +42,12 @@ public:
     QString openAnswer, saveAnswer;  // what the requesters return
     QStringList requests;             // "title|filter|proposed"
     bool question(QWidget*, const QString&, const QString&) override { return false; }
+    QStringList asked;    // texts of the boxes with a choice of buttons
+    int chooseAnswer = 1;  // "Discard" of "Save changes to ...?"
+    int choose(QWidget*, const QString&, const QString& text, const QStringList& buttons) override {
+        asked << text + '|' + buttons.join(',');
+        return chooseAnswer;
+    }
     QString openFileRequest(QWidget*, const QString& title, const QString&, const QString& filters,
                             const QString&) override {
         requests << title + '|' + filters;
@@ -354,8 +360,9 @@ private slots:
         QTest::keyClick(&w, Qt::Key_PageDown);
         QCOMPARE(w.session().state().zoomLevel, 2);
         w.show();
-        QTest::keyClick(&w, Qt::Key_Escape);  // a dialog would close; the editor stays
-        QVERIFY(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_Escape);  // the key of "Return"
+        QVERIFY(w.isHidden());
+        QCOMPARE(w.result(), int(gui::EditorWindow::kReturned));
     }
 
     // Once "Save Name:" had the keys, hiding its frame or clicking the canvas gives them back
@@ -385,6 +392,107 @@ private slots:
             QCOMPARE(name->text(), QStringLiteral("zzq"));
             name->setText(QStringLiteral("zz"));
         }
+    }
+
+    // Each way out asks before unsaved changes go: Save writes the file and leaves, Discard
+    // leaves, Cancel stays with the changes. The title marks them until they are saved.
+    void unsavedChangesAreAskedAbout() {
+        enum class Way { Return, Quit, Close };
+        for (const Way way : {Way::Return, Way::Quit, Way::Close})
+            for (const int answer : {0, 1, 2}) {
+                const QString name = QStringLiteral("asked%1%2").arg(int(way)).arg(answer);
+                FakeServices services;
+                services.chooseAnswer = answer;
+                Workspace ws;
+                EditorKeep keep;
+                gui::EditorWindow w(ws, keep, 1, name, &services);
+                w.show();
+                auto leave = [&] {
+                    switch (way) {
+                    case Way::Return: w.clickTool(Tool::Return); break;
+                    case Way::Quit: w.quitAction()->trigger(); break;
+                    case Way::Close: w.close(); break;
+                    }
+                };
+                leave();  // nothing changed: no question
+                QVERIFY(services.asked.isEmpty());
+                QVERIFY(w.isHidden());
+                w.show();
+
+                click(w, toolCentre(Tool::Pixel));
+                click(w, zoomPixel(3, 3));
+                QCOMPARE(w.windowTitle(), QStringLiteral("Screen Editor of Vextor *"));
+                leave();
+                QCOMPARE(services.asked, QStringList{"Save changes to " + name + "?|Save,Discard,Cancel"});
+                QCOMPARE(w.isHidden(), answer != 2);
+                QCOMPARE(QFileInfo::exists(name + ".scr"), answer == 0);
+                QCOMPARE(ws.screen.pixel(3, 3), uint8_t(1));
+                if (answer == 2) QCOMPARE(w.windowTitle(), QStringLiteral("Screen Editor of Vextor *"));
+                if (answer == 0) QCOMPARE(w.windowTitle(), QStringLiteral("Screen Editor of Vextor"));
+                if (way == Way::Return && answer != 2) QCOMPARE(w.result(), int(gui::EditorWindow::kReturned));
+            }
+    }
+
+    // 256 strokes undone by Ctrl+Z step by step give back each earlier screen, and Ctrl+Shift+Z
+    // and Ctrl+Y redo them; a fresh stroke after undo ends what can be redone.
+    void deepUndoAndRedoByKeys() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        click(w, toolCentre(Tool::Pixel));
+        w.frames()->control("Left Mouse button/Dot xor")->click();
+        std::vector<Screen> states{ws.screen};
+        constexpr int kSteps = 256;
+        for (int n = 0; n < kSteps; ++n) {
+            click(w, zoomPixel(n % 56, n / 56));
+            states.push_back(ws.screen);
+        }
+        for (int n = kSteps - 1; n >= 0; --n) {
+            QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(sameScreen(ws.screen, states[size_t(n)]), qPrintable(QString::number(n)));
+        }
+        QVERIFY(overviewShowsScreen(w, ws.screen));
+        for (int n = 1; n <= kSteps; ++n) {
+            if (n % 2)
+                QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+            QVERIFY2(sameScreen(ws.screen, states[size_t(n)]), qPrintable(QString::number(n)));
+        }
+        click(w, toolCentre(Tool::Undo));
+        QVERIFY(sameScreen(ws.screen, states[kSteps - 1]));
+        click(w, zoomPixel(50, 40));
+        const Screen fresh = ws.screen;
+        QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(sameScreen(ws.screen, fresh));
+    }
+
+    // Every tool with a key is clicked by it, and its tool tip names the key.
+    void toolKeysAndTips() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        for (const ToolEntry& t : kEditorTools) {
+            if (!t.key || !t.modeText) continue;
+            const QKeySequence key(QString::fromLatin1(t.key));
+            QTest::keyClick(&w, key[0].key(), key[0].keyboardModifiers());
+            QCOMPARE(w.session().state().editTool, int(t.tool));
+            QCOMPARE(w.statusText(3), QString::fromUtf8(t.modeText));
+        }
+        QVERIFY(w.surface()->toolTipAt(toolCentre(Tool::Pixel)) == QStringLiteral("Pixel (P)"));
+        QVERIFY(w.surface()->toolTipAt(toolCentre(Tool::Undo)).startsWith(QStringLiteral("Undo (Ctrl+Z")));
+        QVERIFY(w.surface()->toolTipAt({100, 100}).isEmpty());
+        // Tools that act at once: Delete clears (and can be undone), U hides the attributes.
+        QTest::keyClick(&w, Qt::Key_Delete);
+        QVERIFY(std::all_of(ws.screen.pixels.begin(), ws.screen.pixels.begin() + 256, [](uint8_t p) { return p == 0; }));
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ws.screen.pixel(0, 0), uint8_t(1));
+        QTest::keyClick(&w, Qt::Key_U);
+        QVERIFY(w.session().state().hideAttributes);
     }
 
     // S swaps with the spare screen; S again brings the first screen and kind back, with a

@@ -66,7 +66,7 @@ void invertCell(Screen& s, EditorState& e, int x, int y, InversionMode mode) {
     invertCellOnce(s, e, {x / 8, y / lines}, lines, mode);
 }
 
-void beginInversionStroke(const Screen& s, EditorState& e, UndoRing& ring) {
+void beginInversionStroke(const Screen& s, EditorState& e, UndoHistory& ring) {
     undoPush(ring, s);
     e.cellDone.fill(0);
 }

@@ -33,7 +33,7 @@ inline constexpr InversionModeOption kInversionModes[] = {
 // is left alone, and an inverted one is flagged.
 void invertCell(Screen& s, EditorState& e, int x, int y, InversionMode mode);
 // The press that begins an Inversion stroke: one undo step, and every cell may invert again.
-void beginInversionStroke(const Screen& s, EditorState& e, UndoRing& ring);
+void beginInversionStroke(const Screen& s, EditorState& e, UndoHistory& ring);
 
 // Brings column 0 into line from the top down, then every row from left to right, by
 // "swap both" inversions (which leave the look unchanged). Flagged cells are skipped and the

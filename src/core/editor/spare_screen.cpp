@@ -7,7 +7,7 @@
 
 namespace vextor {
 
-void exchangeSpareScreen(Screen& s, EditorState& e, SpareScreen& spare, UndoRing& ring) {
+void exchangeSpareScreen(Screen& s, EditorState& e, SpareScreen& spare, UndoHistory& ring) {
     for (int y = 0; y < kScreenHeight; ++y) {
         uint8_t* line = &s.pixel(0, y);
         std::swap_ranges(line, line + kScreenWidth, spare.pixels.begin() + y * kScreenWidth);
@@ -22,7 +22,7 @@ void exchangeSpareScreen(Screen& s, EditorState& e, SpareScreen& spare, UndoRing
     const auto cellDone = e.cellDone;
     e = editorOnEntry(kind);
     e.cellDone = cellDone;
-    undoReset(ring, s, kind);
+    undoReset(ring, kind);
 }
 
 }  // namespace vextor

@@ -23,6 +23,6 @@ struct SpareScreen {
 // palette's PC colours with base 36 (palette B becomes a copy of A), and starts the editor
 // afresh on the exchanged kind: entry state (the inversion flags stay) and an undo ring
 // holding only the exchanged screen.
-void exchangeSpareScreen(Screen& s, EditorState& e, SpareScreen& spare, UndoRing& ring);
+void exchangeSpareScreen(Screen& s, EditorState& e, SpareScreen& spare, UndoHistory& ring);
 
 }  // namespace vextor

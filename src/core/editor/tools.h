@@ -50,38 +50,39 @@ struct ToolEntry {
     const char* hint;      // the status bar text while the pointer is over the tool
     const char* modeText;  // shown when the tool becomes the mode; nullptr: the tool acts at once
     ToolScope scope;
+    const char* key;       // the key that clicks it, as "P" or "Ctrl+Z"; nullptr: none
 };
 
 inline constexpr int kToolCount = 26;
 inline constexpr char kFirstModeText[] = "Mode :position";  // shown when the editor opens
 
 inline constexpr std::array<ToolEntry, kToolCount> kEditorTools{{
-    {Tool::Position, "Select: Position", "Mode: Position", ToolScope::AnyKind},
-    {Tool::Pixel, "Select: Pixel", "Mode: Pixel", ToolScope::AnyKind},
-    {Tool::Inversion, "Select: Inversion", "Mode: Inversion", ToolScope::ZxKinds},
-    {Tool::AttributeHide, "Select: Attribute hide/unhide", nullptr, ToolScope::ZxKinds},
-    {Tool::ContinuousLine, "Select: Continuous line", "Mode: Continuous line", ToolScope::AnyKind},
-    {Tool::AttributeChange, "Select: Attribute change", "Mode: Attribute change", ToolScope::ZxKinds},
-    {Tool::Box, "Select: Box", "Mode: Box", ToolScope::AnyKind},
-    {Tool::ColourPicker, "Select: Colour picker", "Mode: Colour picker", ToolScope::AnyKind},
-    {Tool::Line, "Select: Line", "Mode: Line", ToolScope::AnyKind},
-    {Tool::Fill, "Select: Fill", "Mode: Fill", ToolScope::AnyKind},
-    {Tool::Circle, "Select: Circle", "Mode: Circle", ToolScope::AnyKind},
-    {Tool::Brush, "Select: Brush", "Mode: Brush", ToolScope::AnyKind},
-    {Tool::Reserved12, "Reserved for future use", "Mode:", ToolScope::AnyKind},
-    {Tool::Reserved13, "Reserved for future use", "Mode:", ToolScope::AnyKind},
-    {Tool::Reserved14, "Reserved for future use", "Mode:", ToolScope::AnyKind},
-    {Tool::Zoom, "Select: Zoom", "Mode: Zoom", ToolScope::AnyKind},
-    {Tool::PixelWindow, "Select: Pixel window", "Mode: Window 1 (Pixel)", ToolScope::AnyKind},
-    {Tool::SnapWindow, "Select: Snap window", "Mode: Window 2 (Snap)", ToolScope::AnyKind},
-    {Tool::Grid, "Select: Grid", "Mode: Grid", ToolScope::AnyKind},
-    {Tool::OptimiseAttribute, "Select: Optimise attribute", nullptr, ToolScope::ZxKinds},
-    {Tool::Lighttable, "Select: Light table options", "Mode: Lighttable", ToolScope::AnyKind},
-    {Tool::Palette, "Select: Palette", nullptr, ToolScope::ZxOrPaletteKinds},
-    {Tool::SaveOptions, "Select: Save options", "Mode: Save options", ToolScope::AnyKind},
-    {Tool::ClearScreen, "Select: Clear screen", nullptr, ToolScope::AnyKind},
-    {Tool::Undo, "Select: Undo", nullptr, ToolScope::AnyKind},
-    {Tool::Return, "Select: Return", nullptr, ToolScope::AnyKind},
+    {Tool::Position, "Select: Position", "Mode: Position", ToolScope::AnyKind, "V"},
+    {Tool::Pixel, "Select: Pixel", "Mode: Pixel", ToolScope::AnyKind, "P"},
+    {Tool::Inversion, "Select: Inversion", "Mode: Inversion", ToolScope::ZxKinds, "N"},
+    {Tool::AttributeHide, "Select: Attribute hide/unhide", nullptr, ToolScope::ZxKinds, "U"},
+    {Tool::ContinuousLine, "Select: Continuous line", "Mode: Continuous line", ToolScope::AnyKind, "C"},
+    {Tool::AttributeChange, "Select: Attribute change", "Mode: Attribute change", ToolScope::ZxKinds, "A"},
+    {Tool::Box, "Select: Box", "Mode: Box", ToolScope::AnyKind, "X"},
+    {Tool::ColourPicker, "Select: Colour picker", "Mode: Colour picker", ToolScope::AnyKind, "I"},
+    {Tool::Line, "Select: Line", "Mode: Line", ToolScope::AnyKind, "L"},
+    {Tool::Fill, "Select: Fill", "Mode: Fill", ToolScope::AnyKind, "F"},
+    {Tool::Circle, "Select: Circle", "Mode: Circle", ToolScope::AnyKind, "O"},
+    {Tool::Brush, "Select: Brush", "Mode: Brush", ToolScope::AnyKind, "B"},
+    {Tool::Reserved12, "Reserved for future use", "Mode:", ToolScope::AnyKind, nullptr},
+    {Tool::Reserved13, "Reserved for future use", "Mode:", ToolScope::AnyKind, nullptr},
+    {Tool::Reserved14, "Reserved for future use", "Mode:", ToolScope::AnyKind, nullptr},
+    {Tool::Zoom, "Select: Zoom", "Mode: Zoom", ToolScope::AnyKind, "Z"},
+    {Tool::PixelWindow, "Select: Pixel window", "Mode: Window 1 (Pixel)", ToolScope::AnyKind, "M"},
+    {Tool::SnapWindow, "Select: Snap window", "Mode: Window 2 (Snap)", ToolScope::AnyKind, "W"},
+    {Tool::Grid, "Select: Grid", "Mode: Grid", ToolScope::AnyKind, "G"},
+    {Tool::OptimiseAttribute, "Select: Optimise attribute", nullptr, ToolScope::ZxKinds, "T"},
+    {Tool::Lighttable, "Select: Light table options", "Mode: Lighttable", ToolScope::AnyKind, "K"},
+    {Tool::Palette, "Select: Palette", nullptr, ToolScope::ZxOrPaletteKinds, "E"},
+    {Tool::SaveOptions, "Select: Save options", "Mode: Save options", ToolScope::AnyKind, "D"},
+    {Tool::ClearScreen, "Select: Clear screen", nullptr, ToolScope::AnyKind, "Del"},
+    {Tool::Undo, "Select: Undo", nullptr, ToolScope::AnyKind, "Ctrl+Z"},
+    {Tool::Return, "Select: Return", nullptr, ToolScope::AnyKind, "Esc"},
 }};
 
 constexpr const ToolEntry& toolEntry(Tool t) { return kEditorTools[size_t(t)]; }

@@ -11,27 +11,43 @@ namespace {
 // The snapshot pieces read no chunk options; one default set serves every call.
 constexpr ChunkOptions kNoChunks{};
 
+// Moves the screen onto `to` and the newest step of `from` into the screen.
+bool exchange(const UndoHistory& h, std::deque<std::vector<uint8_t>>& from, std::deque<std::vector<uint8_t>>& to,
+              Screen& s) {
+    if (h.snapshotLength() == 0 || from.empty()) return false;
+    to.push_back(undoSnapshot(h, s));
+    readPieces(from.back(), h.snapshot, s, kNoChunks);
+    from.pop_back();
+    return true;
+}
+
 }  // namespace
 
-void undoReset(UndoRing& ring, const Screen& s, int kind) {
+size_t UndoHistory::capacity() const {
+    if (snapshotLength() == 0) return 0;
+    return std::max(size_t(kUndoStepsAtLeast), kUndoBudgetBytes / size_t(snapshotLength()));
+}
+
+std::vector<uint8_t> undoSnapshot(const UndoHistory& h, const Screen& s) {
+    return buildPieces(s, h.snapshot, kNoChunks);
+}
+
+void undoReset(UndoHistory& h, int kind) {
     const ScreenKind* row = findScreenKind(kind);
-    ring.snapshot = row ? row->editor.snapshot : PieceList{};
-    const std::vector<uint8_t> entry = buildPieces(s, ring.snapshot, kNoChunks);
-    ring.steps.fill(entry);
+    h.snapshot = row ? row->editor.snapshot : PieceList{};
+    h.undo.clear();
+    h.redo.clear();
 }
 
-void undoPush(UndoRing& ring, const Screen& s) {
-    if (ring.snapshotLength() == 0) return;
-    // Rotating moves the slots' storage, not their bytes.
-    std::rotate(ring.steps.begin(), ring.steps.begin() + 1, ring.steps.end());
-    ring.steps.back() = buildPieces(s, ring.snapshot, kNoChunks);
+void undoPush(UndoHistory& h, const Screen& s) {
+    if (h.snapshotLength() == 0) return;
+    h.redo.clear();
+    if (h.undo.size() >= h.capacity()) h.undo.pop_front();
+    h.undo.push_back(undoSnapshot(h, s));
 }
 
-void undoPop(UndoRing& ring, Screen& s) {
-    if (ring.snapshotLength() == 0) return;
-    readPieces(ring.steps.back(), ring.snapshot, s, kNoChunks);
-    std::rotate(ring.steps.rbegin(), ring.steps.rbegin() + 1, ring.steps.rend());
-    ring.steps.front() = ring.steps[1];
-}
+bool undoPop(UndoHistory& h, Screen& s) { return exchange(h, h.undo, h.redo, s); }
+
+bool redoPop(UndoHistory& h, Screen& s) { return exchange(h, h.redo, h.undo, s); }
 
 }  // namespace vextor

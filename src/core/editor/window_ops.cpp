@@ -146,8 +146,8 @@ void endWindowSelection(const Canvas& c, const WindowSelection& s, EditorWindow&
     setWindow(w, s.start.x, s.start.y, s.last.x, s.last.y);
 }
 
-void runWindowOp(WindowOp op, const Canvas& c, const EditorState& e, EditorWindow& w, UndoRing& ring) {
-    if (windowOpEntry(op).recordsUndo) undoPush(ring, c.screen);
+void runWindowOp(WindowOp op, const Canvas& c, const EditorState& e, EditorWindow& w, UndoHistory& ring) {
+    if (windowOpEntry(op).changesScreen) undoPush(ring, c.screen);
     Screen& s = c.screen;
     const std::optional<CellRange> cells = windowCells(e.row(), w);
     switch (op) {

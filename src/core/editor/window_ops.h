@@ -75,22 +75,22 @@ struct WindowOpEntry {
     WindowOp op;
     const char* label;
     const char* freeLabel;
-    bool recordsUndo;  // the others are their own inverse, or leave the screen alone
+    bool changesScreen;  // records an undo step; selecting the whole screen changes nothing
 };
 inline constexpr WindowOpEntry kWindowOps[] = {
     {WindowOp::ClearOutside, "CLR any but win", "CLR any but win", true},
     {WindowOp::ClearInside, "CLR win", "CLR win", true},
-    {WindowOp::InvertPixels, "Invert pixels", "Invert win", false},
-    {WindowOp::InvertAttributes, "Invert attribute", nullptr, false},
-    {WindowOp::NegativeAttributes, "Negative attr", nullptr, false},
+    {WindowOp::InvertPixels, "Invert pixels", "Invert win", true},
+    {WindowOp::InvertAttributes, "Invert attribute", nullptr, true},
+    {WindowOp::NegativeAttributes, "Negative attr", nullptr, true},
     {WindowOp::ApplyAttributes, "Apply attr", nullptr, true},
-    {WindowOp::Mirror, "Mirror", nullptr, false},
-    {WindowOp::Flip, "Flip", nullptr, false},
+    {WindowOp::Mirror, "Mirror", nullptr, true},
+    {WindowOp::Flip, "Flip", nullptr, true},
     {WindowOp::SelectFullScreen, "Select full screen", nullptr, false},
 };
 
-// One button press: the undo step its row asks for, then the operation with the pen of `e`.
+// One button press: an undo step when it changes the screen, then the operation with the pen of `e`.
 // The caller redraws the canvas afterwards.
-void runWindowOp(WindowOp op, const Canvas& c, const EditorState& e, EditorWindow& w, UndoRing& ring);
+void runWindowOp(WindowOp op, const Canvas& c, const EditorState& e, EditorWindow& w, UndoHistory& ring);
 
 }  // namespace vextor
