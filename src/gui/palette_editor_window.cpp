@@ -241,7 +241,7 @@ void PaletteEditorWindow::savePalette() {
     const QString chosen = services_->saveFileRequest(this, QStringLiteral("Save SAM Palette"), QString(), kFilter, kFilter);
     if (chosen.isEmpty()) return;  // a cancelled requester saves nothing
     // Palette files go to the working directory under the file part of the chosen name.
-    const std::string name = QFileInfo(chosen).fileName().toStdString() + ".spl";
+    const std::string name = paletteFileName(QFileInfo(chosen).fileName().toStdString());
     Reporter reporter;
     reporter.confirm = [this](const std::string& question) {
         return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));

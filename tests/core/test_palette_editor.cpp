@@ -123,6 +123,14 @@ TEST(PaletteEditor, FadeStepsLowerEveryLevelAndKeepBright) {
             EXPECT_EQ(fadedSamColour(c.value, step), c.steps[size_t(step)]) << c.value << " step " << step;
 }
 
+TEST(PaletteEditor, PaletteFileNamesGetOneExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"x", "x.spl"}, {"x.spl", "x.spl"}, {"x.SPL", "x.SPL"}, {"x.txt", "x.txt.spl"}, {".spl", ".spl.spl"},
+        {"xspl", "xspl.spl"},
+    };
+    for (const auto& [chosen, saved] : cases) EXPECT_EQ(paletteFileName(chosen), saved) << chosen;
+}
+
 TEST(PaletteEditor, PaletteFilesHoldBothPalettesOrFourFadeSteps) {
     Screen s;
     for (int i = 0; i < 16; ++i) s.samPalette[size_t(i)] = 127 - i;

@@ -251,6 +251,13 @@ private slots:
         QVERIFY(services.messages.last().second.startsWith("File saved."));
         QVERIFY(services.messages.last().second.contains(QDir::current().filePath("faded.spl")));
 
+        // A name that ends in the extension gets no second one.
+        services.saveAnswer = QStringLiteral("/elsewhere/named.spl");
+        button(w, "Save Palette")->click();
+        QVERIFY(QFileInfo::exists("named.spl"));
+        QVERIFY(!QFileInfo::exists("named.spl.spl"));
+        services.saveAnswer = QStringLiteral("/elsewhere/faded");
+
         // An existing file stays when the overwrite question is answered No.
         withTip<QRadioButton>(w, "No Fade data, only palette")->setChecked(true);
         button(w, "Save Palette")->click();

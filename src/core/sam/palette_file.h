@@ -2,6 +2,8 @@
 // .spl palette files: no header, one SAM colour number per byte, palette A first.
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "zx/screen.h"
 
@@ -13,5 +15,8 @@ namespace vextor {
 // a short file does not reach become 0 (black); an empty file is refused (returns false) and
 // leaves the palette as it was.
 bool loadPaletteFile(Screen& s, std::span<const uint8_t> bytes, int base = 36);
+
+// The file a chosen name saves to: ".spl" is added unless the name ends in it already, in any case.
+std::string paletteFileName(std::string_view chosen);
 
 }  // namespace vextor
