@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         const FittedPictures pics = fitPicture(*load.picture, fit, 0);
         Workspace ws;
         buildWorkPicture(ws.work, pics, fit.offset, 0, 7, true);
-        const QualityReference reference(pics.fittedView, {}, QualityReference::Blur::Yes);
+        const QualityReference reference(pics.fittedView, pics.covered);
         const std::string name = path.substr(path.rfind('/') + 1);
         for (int mode : modes) {
             const ModeEntry* entry = findMode(mode);
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
                 times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
             std::sort(times.begin(), times.end());
-            std::printf("%-28s %5d  %-22s %8.3f %8.3f %8.2f\n", name.c_str(), mode, entry->label,
-                        reference.blurredMean(ws.resultView), reference.measure(ws.resultView).mean,
-                        times[times.size() / 2]);
+            const QualityFigure figure = reference.measure(ws.resultView);
+            std::printf("%-28s %5d  %-22s %8.3f %8.3f %8.2f\n", name.c_str(), mode, entry->label, figure.blurred,
+                        figure.mean, times[times.size() / 2]);
         }
     }
     return 0;

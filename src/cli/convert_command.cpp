@@ -267,7 +267,9 @@ int convertPicture(Job& job, const Reporter& reporter) {
     if (!mode.chain) return failed(reporter, ws.report);
 
     if (job.report) {
-        const QualityFigure figure = measureQuality(pics.fittedView, ws.resultView, pixelRectOf(settings.area));
+        const QualityFigure figure =
+            measureQuality(measuredPicture(pics.fittedView, settings, shownInGrey(mode, settings)), ws.resultView,
+                           measuredRect(pics.covered, settings.area));
         std::printf("%s\n", conversionReport(*job.report, job.mode, elapsed.count(), figure).c_str());
     } else if (!job.batchItem) {
         std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());

@@ -126,7 +126,8 @@ int runGallery(int argc, char** argv) {
 
     for (const GalleryEntry& e : entries) {
         const ModeEntry& m = *findMode(e.mode);
-        std::printf("%-4d %-31s mean %6.2f  p95 %6.2f\n", e.mode, m.label, e.figure.mean, e.figure.p95);
+        std::printf("%-4d %-31s blurred %6.2f  mean %6.2f  p95 %6.2f\n", e.mode, m.label, e.figure.blurred,
+                    e.figure.mean, e.figure.p95);
     }
     return writePng(job.output, gallerySheet(entries, job.columns), job.replace) ? 0 : 1;
 }

@@ -71,7 +71,7 @@ void AnimationSession::convertCurrentFrame() {
 // The result and its quality figure against the frame it was converted from.
 void AnimationSession::showResultOfFrame(const Settings& settings) {
     window_.showResult();
-    window_.showQuality(animFramePicture(window_.ws_.work), settings.area);
+    window_.showQuality(animFramePicture(window_.ws_.work), {}, settings);
 }
 
 void AnimationSession::applyMode(int mode) {

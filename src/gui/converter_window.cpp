@@ -598,13 +598,18 @@ void ConverterWindow::convert() {
     bar->setVisible(false);
     showResult();
     setStatusText(1, fromCore(conversionTimeText(ms)));
-    showQuality(fitted_.fittedView, settings.area);
+    showQuality(fitted_.fittedView, fitted_.covered, settings);
     log_->setPlainText(fromCore(ws_.report));
     if (gallery_ && gallery_->isVisible()) gallery_->refresh();
 }
 
-void ConverterWindow::showQuality(const RgbImage& picture, const Area& area) {
-    setStatusText(5, fromCore(qualityText(quality_.measure(picture, area, ws_.resultView))));
+void ConverterWindow::showQuality(const RgbImage& picture, PixelRect covered, const Settings& settings) {
+    const ModeEntry* entry = findMode(mode_);
+    const bool grey = entry && shownInGrey(*entry, settings);
+    const QualityFigure figure = quality_.measure(measuredPicture(picture, settings, grey),
+                                                  measuredRect(covered, settings.area), ws_.resultView);
+    setStatusText(5, fromCore(qualityText(figure)));
+    statusField(5)->setToolTip(QString::fromUtf8(kQualityExplanation));
 }
 
 // A new file starts with its name in the title and none of the last file's messages.

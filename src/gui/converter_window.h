@@ -140,8 +140,9 @@ private:
     void handleMouse(QWidget* widget, QMouseEvent* event);
     bool insideResultPreview(QPoint p) const;
     void showResult();
-    // Status field 5: the figure of the last result against `picture`.
-    void showQuality(const RgbImage& picture, const Area& area);
+    // Status field 5: the figure of the last result against `picture`, over the part of the area
+    // the picture covers.
+    void showQuality(const RgbImage& picture, PixelRect covered, const Settings& settings);
     void showFileInTitle(const QString& baseName);
     void requestConversion();
 

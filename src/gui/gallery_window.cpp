@@ -69,9 +69,10 @@ GalleryWindow::GalleryWindow(ConverterWindow& converter)
     : QWidget(&converter, Qt::Window), converter_(converter) {
     setWindowTitle(QStringLiteral("Gallery"));
     auto* layout = new QVBoxLayout(this);
-    note_ = new QLabel(QStringLiteral("Click a picture to choose its mode. \u0394E: mean colour difference to the "
-                                      "picture, lower is closer."),
+    note_ = new QLabel(QStringLiteral("Click a picture to choose its mode. \u0394E: colour difference to the "
+                                      "picture as seen, lower is closer; #1 is the closest."),
                        this);
+    note_->setToolTip(QString::fromUtf8(kQualityExplanation));
     layout->addWidget(note_);
     auto* scroll = new QScrollArea(this);
     auto* inner = new QWidget;
@@ -122,6 +123,13 @@ void GalleryWindow::start() {
 
 void GalleryWindow::showRun(std::shared_ptr<Run> run) {
     if (worker_.joinable()) worker_.join();
+    // Each thumbnail's place when ranked by the figure, as the command line's gallery ranks.
+    std::map<int, int> rank;
+    for (const GalleryEntry& e : run->entries) {
+        int place = 1;
+        for (const GalleryEntry& other : run->entries) place += ranksBefore(other, e);
+        rank[e.mode] = place;
+    }
     if (run->modes == modes_)
         for (const GalleryEntry& e : run->entries) {
             QToolButton* button = thumbnail(e.mode);
@@ -129,9 +137,11 @@ void GalleryWindow::showRun(std::shared_ptr<Run> run) {
             const QImage image = toQImage(e.view).scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio,
                                                          Qt::SmoothTransformation);
             button->setIcon(QPixmap::fromImage(image));
-            button->setText(captionLine(*button, e.mode) + QChar('\n') + fromCore(qualityText(e.figure)));
+            button->setText(captionLine(*button, e.mode) + QChar('\n') + fromCore(qualityText(e.figure)) +
+                            QStringLiteral("  #%1").arg(rank[e.mode]));
             button->setToolTip(fromCore(galleryCaption(e.mode)) + QChar('\n') + QString::fromUtf8(findMode(e.mode)->hint) +
-                               QStringLiteral("\nmean \u0394E %1, 95th percentile %2")
+                               QStringLiteral("\n\u0394E %1 as seen (blurred); pixel by pixel: mean %2, 95th percentile %3")
+                                   .arg(e.figure.blurred, 0, 'f', 2)
                                    .arg(e.figure.mean, 0, 'f', 2)
                                    .arg(e.figure.p95, 0, 'f', 2));
         }

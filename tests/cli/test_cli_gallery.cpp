@@ -44,11 +44,12 @@ TEST_F(CliGalleryTest, DrawsTheChosenModesInOrder) {
     std::vector<int> modes = listedModes(sorted.out);
     std::sort(modes.begin(), modes.end());
     EXPECT_EQ(modes, (std::vector<int>{350, 351, 352, 353, 354}));
-    std::vector<double> means;
-    for (size_t at = 0; (at = sorted.out.find("mean ", at)) != std::string::npos; at += 5)
-        means.push_back(std::stod(sorted.out.substr(at + 5)));
-    ASSERT_EQ(means.size(), 5u);
-    EXPECT_TRUE(std::is_sorted(means.begin(), means.end())) << sorted.out;
+    // Ranked by the figure as seen, the blurred mean.
+    std::vector<double> figures;
+    for (size_t at = 0; (at = sorted.out.find("blurred ", at)) != std::string::npos; at += 8)
+        figures.push_back(std::stod(sorted.out.substr(at + 8)));
+    ASSERT_EQ(figures.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end())) << sorted.out;
 }
 
 TEST_F(CliGalleryTest, RefusesWhatItCannotDraw) {
@@ -71,12 +72,14 @@ TEST_F(CliGalleryTest, ConvertReportsTimeAndFigure) {
     const CliRun line = runCli("convert " + kSample + " --mode 7 --report");
     ASSERT_EQ(line.exitCode, 0) << line.out;
     EXPECT_EQ(line.out.rfind("mode 7  time ", 0), 0u) << line.out;
+    EXPECT_NE(line.out.find("blurred \xCE\x94" "E "), std::string::npos);
     EXPECT_NE(line.out.find("mean \xCE\x94" "E "), std::string::npos);
     EXPECT_EQ(line.out.find("Conversion Time:"), std::string::npos);
 
     const CliRun json = runCli("convert " + kSample + " --mode 7 --report json");
     ASSERT_EQ(json.exitCode, 0) << json.out;
     EXPECT_EQ(json.out.rfind("{\"mode\": 7, \"time_ms\": ", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("\"blurred\": "), std::string::npos);
     EXPECT_NE(json.out.find("\"mean\": "), std::string::npos);
     EXPECT_NE(json.out.find("\"p95\": "), std::string::npos);
     EXPECT_EQ(json.out.back(), '\n');

@@ -74,6 +74,40 @@ TEST(Fitting, SmallPictureSitsTopLeftOnBlack) {
     EXPECT_EQ(pics.fittedView.at(255, 191), 0u);
 }
 
+// What the view's picture covers, beside the black margin of a small or contained picture: every
+// pixel outside is black, every one inside is not (these pictures hold no black).
+TEST(Fitting, CoveredPartIsWhereThePictureIs) {
+    const struct {
+        Fitting fitting;
+        int geometry, width, height;
+        Point offset;
+        PixelRect covered;
+    } cases[] = {
+        {Fitting::Original, 0, 100, 80, {}, {0, 0, 100, 80}},
+        {Fitting::Original, 0, 300, 250, {60, 70}, {0, 0, 240, 180}},
+        {Fitting::Original, 0, 400, 300, {8, 20}, {}},
+        {Fitting::Original, 1, 101, 81, {}, {0, 0, 51, 41}},  // a half pixel at the edge is its own
+        {Fitting::Original, 3, 600, 500, {20, 10}, {0, 0, 256, 192}},
+        {Fitting::Auto, 2, 100, 80, {}, {}},
+        {Fitting::Contain, 0, 640, 240, {}, {0, 48, 256, 96}},
+        {Fitting::Contain, 1, 99, 300, {}, {96, 0, 63, 192}},
+        {Fitting::Cover, 0, 640, 240, {}, {}},
+    };
+    for (const auto& c : cases) {
+        FitState fit;
+        fit.fitting = c.fitting;
+        fit.offset = c.offset;
+        const FittedPictures pics = fitPicture(coordinatePicture(c.width, c.height), fit, c.geometry);
+        EXPECT_EQ(pics.covered, c.covered) << c.width << "x" << c.height << " geometry " << c.geometry;
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const PixelRect at = intersected({x, y, 1, 1}, pics.covered);
+                const bool inside = at.width * at.height == 1;
+                ASSERT_EQ(pics.fittedView.at(x, y) != 0, inside) << x << "," << y << " of " << c.width << "x" << c.height;
+            }
+    }
+}
+
 TEST(Fitting, AutomaticResizeSqueezesTheWholePicture) {
     RgbImage src(640, 480);
     for (int y = 0; y < 480; ++y)

@@ -135,6 +135,36 @@ TEST(Gallery, EntriesAreThoseOfEachModeAlone) {
     }
 }
 
+// A picture a quarter of the screen under "Original size" leaves a black margin in picture and
+// result alike; only the picture's own part counts (a quarter of the view for the screen-sized
+// geometry, a sixteenth for the wide ones), so a small result ranks by what it shows. A result
+// shown in grey is judged against the picture's greys.
+TEST(Gallery, JudgesEachResultByThePicturesOwnPart) {
+    const RgbImage screen = smeared(clashFreePicture(2), 5);
+    const RgbImage quarter = cutRectangle(screen, 0, 0, 128, 96);
+    const std::vector<int> modes = {6, 9, 400};
+    const std::vector<GalleryEntry> entries = convertGallery(setupOf(quarter), modes, 1);
+    ASSERT_EQ(entries.size(), modes.size());
+    const RgbImage fitted = cutRectangle(quarter, 0, 0, 256, 192);
+    const struct {
+        PixelRect own;
+        RgbImage picture;
+    } expected[] = {
+        {{0, 0, 128, 96}, fitted},
+        {{0, 0, 128, 96}, greyPicture(fitted, Settings{}.greyMask(), Settings{}.rgbWeighted)},
+        {{0, 0, 64, 48}, stretchAreaAverage(cutRectangle(quarter, 0, 0, 512, 384), 256, 192)},
+    };
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const QualityFigure own = QualityReference(expected[i].picture, expected[i].own).measure(entries[i].view);
+        const QualityFigure whole = QualityReference(expected[i].picture, {}).measure(entries[i].view);
+        EXPECT_EQ(entries[i].figure.blurred, own.blurred) << modes[i];
+        EXPECT_EQ(entries[i].figure.mean, own.mean) << modes[i];
+        EXPECT_GT(entries[i].figure.blurred, 1.5 * whole.blurred) << modes[i];
+    }
+    // Against the colours, the grey result would look far worse than it is.
+    EXPECT_GT(QualityReference(fitted, {0, 0, 128, 96}).measure(entries[1].view).blurred, entries[1].figure.blurred + 5);
+}
+
 // The sheet shows each thumbnail with its caption and figure below it, in the entries' order.
 TEST(Gallery, SheetShowsThumbnailsWithTheirLabels) {
     const RgbImage picture = clashFreePicture(4);

@@ -212,17 +212,18 @@ RgbImage shiftedLevels(const RgbImage& image, int by) {
 
 TEST(QualityFigure, IsZeroForTheSamePictureAndGrowsWithTheDistortion) {
     const RgbImage picture = gradient(256, 192);
-    const QualityReference reference(picture, {}, QualityReference::Blur::Yes);
+    const QualityReference reference(picture, {});
     const QualityFigure same = reference.measure(picture);
     EXPECT_EQ(same.mean, 0.0);
     EXPECT_EQ(same.p95, 0.0);
-    EXPECT_NEAR(reference.blurredMean(picture), 0.0, 1e-9);
-    double last = 0;
+    EXPECT_EQ(same.blurred, 0.0);
+    QualityFigure last;
     for (int by : {4, 16, 48}) {
         const QualityFigure f = reference.measure(shiftedLevels(picture, by));
-        EXPECT_GT(f.mean, last) << by;
+        EXPECT_GT(f.mean, last.mean) << by;
+        EXPECT_GT(f.blurred, last.blurred) << by;
         EXPECT_GE(f.p95, f.mean * 0.5) << by;
-        last = f.mean;
+        last = f;
     }
 }
 
@@ -289,7 +290,7 @@ TEST(QualityFigure, MixesWideResultsAsLight) {
     ASSERT_EQ(seen.width, 256);
     const int level = redOf(seen.at(10, 10));
     EXPECT_NEAR(linearOfLevel(level), 0.5, 0.01);
-    EXPECT_EQ(qualityText({7.44, 9.0}), "\xCE\x94""E 7.4");
+    EXPECT_EQ(qualityText({20.0, 30.0, 7.44}), "\xCE\x94""E 7.4");  // the blurred mean
 }
 
 RgbImage noise(int width, int height, uint32_t seed) {
@@ -342,9 +343,10 @@ TEST(QualityFigure, ReferenceCutFromALargerPictureMeasuresAsTheCutOut) {
     for (const auto& c : cases) {
         const RgbImage cutOut = cutRectangle(picture, c.cut.x, c.cut.y, 256, 192);
         const QualityFigure expected = QualityReference(cutOut, c.area).measure(result);
-        const QualityFigure got = QualityReference(lab, c.cut, c.area).measure(result);
+        const QualityFigure got = QualityReference(lab, cutOut, {c.cut.x, c.cut.y}, c.area).measure(result);
         EXPECT_EQ(got.mean, expected.mean) << c.cut.x << "," << c.cut.y;
         EXPECT_EQ(got.p95, expected.p95) << c.cut.x << "," << c.cut.y;
+        EXPECT_EQ(got.blurred, expected.blurred) << c.cut.x << "," << c.cut.y;
     }
 }
 
@@ -370,7 +372,7 @@ TEST(QualityFigure, DifferencePlanesGiveTheFiguresOfTheBatch) {
         const QualityReference plain(cutOut, area);
         QualityReference own(cutOut, area);
         own.keepDifferencePlanes(kept);
-        const QualityReference cutFrom(lab, cut, area, shared);
+        const QualityReference cutFrom(lab, cutOut, {cut.x, cut.y}, area, shared);
         for (const QualityReference* withPlanes : {static_cast<const QualityReference*>(&own), &cutFrom})
             for (const RgbImage& result : results) {
                 const QualityFigure expected = plain.measure(result);

@@ -96,6 +96,14 @@ private slots:
         QVERIFY(thumb->isChecked());
         QVERIFY(!gallery->thumbnail(0)->isChecked());
         QVERIFY(w.statusField(5)->text().startsWith(QStringLiteral("\u0394E ")));
+        QVERIFY(w.statusField(5)->toolTip().contains(QStringLiteral("blur")));
+        // Every thumbnail carries its place (equals share one).
+        int firsts = 0;
+        for (int mode : gallery->shownModes()) {
+            QVERIFY(gallery->thumbnail(mode)->text().contains(QStringLiteral("  #")));
+            firsts += gallery->thumbnail(mode)->text().endsWith(QStringLiteral("  #1"));
+        }
+        QVERIFY(firsts >= 1);
 
         // A slider converts again, and the thumbnails follow.
         QVERIFY(refreshed.wait(20000) || !gallery->busy());

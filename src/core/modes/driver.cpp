@@ -30,7 +30,7 @@ namespace {
 const ScreenKind& kindOf(const ModeEntry& mode) { return *findScreenKind(mode.screenKind); }
 
 RenderOptions renderOptions(const Settings& s, const ModeEntry& mode, bool writePreview) {
-    return {mode.has(kGreyRender) && s.greyView, writePreview};
+    return {shownInGrey(mode, s), writePreview};
 }
 
 void recomputeWorkGrey(WorkPicture& work, const Settings& s) {
@@ -52,6 +52,8 @@ struct NoSeparation {
 };
 
 }  // namespace
+
+bool shownInGrey(const ModeEntry& mode, const Settings& s) { return mode.has(kGreyRender) && s.greyView; }
 
 void renderMode(Workspace& ws, const Settings& s, const ModeEntry& mode) {
     const ScreenKind& kind = kindOf(mode);

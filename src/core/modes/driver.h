@@ -25,6 +25,9 @@ bool convertFrame(Workspace& ws, const Settings& s, int mode, int channel = 0);
 // Whether frames of `mode` are converted (and so whether the animation offers it).
 bool convertsFrames(int mode);
 
+// Whether `mode` shows its result in greys (its grey render with the preview "as Grey scale").
+bool shownInGrey(const ModeEntry& mode, const Settings& s);
+
 // Draws the screen as `mode` renders it (the driver's render step) into ws.resultView.
 void renderMode(Workspace& ws, const Settings& s, const ModeEntry& mode);
 

@@ -166,6 +166,11 @@ FittedPictures fitPicture(const RgbImage& source, const FitState& fit, int geome
     if (fit.fitting == Fitting::Contain || fit.fitting == Fitting::Cover) {
         // As under "Automatic resize x/y", the view is fitted from the source, not from the copy.
         pics.fittedView = aspectFit(source, 0, fit.fitting, fit.offset);
+        if (fit.fitting == Fitting::Contain) {
+            const Size scaled = aspectSize(source.width, source.height, kScreenWidth, kScreenHeight, Fitting::Contain);
+            pics.covered = {(kScreenWidth - scaled.width) / 2, (kScreenHeight - scaled.height) / 2, scaled.width,
+                            scaled.height};
+        }
         if (geometry != 0) pics.scaledCopy = aspectFit(source, geometry, fit.fitting, fit.offset);
         return pics;
     }
@@ -175,11 +180,16 @@ FittedPictures fitPicture(const RgbImage& source, const FitState& fit, int geome
         return pics;
     }
     const Point s = snappedOffset(fit);
-    if (geometry == 0)
+    if (geometry == 0) {
         pics.fittedView = cutRectangle(source, s.x, s.y, kScreenWidth, kScreenHeight);
-    else
+        pics.covered = intersected({0, 0, source.width - s.x, source.height - s.y}, {});
+    } else {
         pics.fittedView = stretchAreaAverage(cutRectangle(source, 2 * s.x, 2 * s.y, 512, 384),
                                              kScreenWidth, kScreenHeight);
+        // A view pixel halves two source pixels; one the source reaches at all is its own.
+        const int w = source.width - 2 * s.x, h = source.height - 2 * s.y;
+        pics.covered = intersected({0, 0, (w + 1) / 2, (h + 1) / 2}, {});
+    }
     return pics;
 }
 
@@ -196,6 +206,16 @@ Point dragLimits(int width, int height, int geometry) {
 Point dragStep(Point offset, Point previousPointer, Point pointer, Point limits) {
     return {clampInt(offset.x + previousPointer.x - pointer.x, 0, limits.x),
             clampInt(offset.y + previousPointer.y - pointer.y, 0, limits.y)};
+}
+
+RgbImage greyPicture(const RgbImage& picture, int mask, bool weighted) {
+    RgbImage out(picture.width, picture.height);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        const uint32_t c = picture.pixels[i];
+        const int g = clampInt(grey(redOf(c), greenOf(c), blueOf(c), mask, weighted), 0, 255);
+        out.pixels[i] = packRgb(g, g, g);
+    }
+    return out;
 }
 
 int grey(int r, int g, int b, int mask, bool weighted) {

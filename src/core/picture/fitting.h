@@ -61,6 +61,9 @@ struct FittedPictures {
     RgbImage fittedView;
     RgbImage scaledCopy;              // empty unless scaled
     const RgbImage* source = nullptr;
+    // The part of fittedView the source covers: beside it is the margin of a picture smaller
+    // than the screen, which no conversion is judged by.
+    PixelRect covered;
     const RgbImage& fullCopy() const { return scaledCopy.empty() ? *source : scaledCopy; }
 };
 FittedPictures fitPicture(const RgbImage& source, const FitState& fit, int geometry);
@@ -75,6 +78,8 @@ Point dragStep(Point offset, Point previousPointer, Point pointer, Point limits)
 
 // Grey value of a pixel for a component mask (blue 1, red 2, green 4) and the weighting flag.
 int grey(int r, int g, int b, int mask, bool weighted);
+// The picture in those greys: what a result shown in grey is drawn from.
+RgbImage greyPicture(const RgbImage& picture, int mask, bool weighted);
 
 // Fills the work planes of a geometry. `offset` is pictureOffset (unsnapped), used by 1..3.
 void buildWorkPicture(WorkPicture& work, const FittedPictures& pics, Point offset, int geometry,

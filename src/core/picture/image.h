@@ -1,6 +1,7 @@
 #pragma once
 // A plain 24-bit picture held as one 32-bit word per pixel, 0x00BBGGRR: the colour
 // format of the screen preview, of every decoder's output and of every render.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,5 +37,18 @@ struct RgbImage {
     bool empty() const { return pixels.empty(); }
     bool operator==(const RgbImage&) const = default;
 };
+
+// A pixel rectangle of a picture.
+struct PixelRect {
+    int x = 0, y = 0, width = 256, height = 192;
+    bool operator==(const PixelRect&) const = default;
+};
+// The part of `r` inside `within`.
+constexpr PixelRect intersected(PixelRect r, PixelRect within) {
+    const int x0 = std::max(r.x, within.x), y0 = std::max(r.y, within.y);
+    const int x1 = std::min(r.x + r.width, within.x + within.width);
+    const int y1 = std::min(r.y + r.height, within.y + within.height);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
 
 }  // namespace vextor

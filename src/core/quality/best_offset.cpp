@@ -34,14 +34,14 @@ std::optional<BestOffset> findBestOffset(const PictureSetup& setup, int modeNumb
     if (!mode || !mode->chain) return std::nullopt;
     const std::vector<Point> candidates =
         offsetCandidates(*mode, setup.fit, setup.source->width, setup.source->height);
-    const SharedLab shared = sharedLabFor(setup, mode->geometry, candidates);
+    const SharedLab shared = sharedLabFor(setup, *mode, candidates);
     std::vector<QualityFigure> figures(candidates.size());
     std::mutex reporting;
     int done = 0;
     runTrials(
         int(candidates.size()), threads,
         [&](int i, TrialSpace& space) {
-            const FittedReference f = fittedReference(setup, candidates[size_t(i)], mode->geometry, shared);
+            const FittedReference f = fittedReference(setup, candidates[size_t(i)], *mode, shared);
             convertTrial(space, setup, f, *mode);
             figures[size_t(i)] = f.reference.measure(space.ws.resultView);
             if (!progress) return;
@@ -53,7 +53,7 @@ std::optional<BestOffset> findBestOffset(const PictureSetup& setup, int modeNumb
     // The first of equals wins, so a tie keeps the offset nearest the cell's corner.
     size_t best = 0;
     for (size_t i = 1; i < figures.size(); ++i)
-        if (figures[i].mean < figures[best].mean) best = i;
+        if (figures[i].blurred < figures[best].blurred) best = i;
     return BestOffset{candidates[best], figures[best], int(candidates.size())};
 }
 

@@ -20,10 +20,11 @@ constexpr uint32_t kSheetBackground = packRgb(32, 32, 36);
 constexpr uint32_t kCaptionColour = packRgb(240, 240, 240);
 constexpr uint32_t kFigureColour = packRgb(255, 214, 96);
 
+// The headline figure, then the pixel-by-pixel mean and percentile.
 std::string figureLine(const QualityFigure& figure) {
-    char p95[32];
-    std::snprintf(p95, sizeof p95, "  p95 %.1f", figure.p95);
-    return qualityText(figure) + p95;
+    char pixels[48];
+    std::snprintf(pixels, sizeof pixels, "  mean %.1f  p95 %.1f", figure.mean, figure.p95);
+    return qualityText(figure) + pixels;
 }
 
 // A caption wider than the thumbnail is cut short.
@@ -54,18 +55,26 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
     for (int number : modes)
         if (const ModeEntry* m = findMode(number); m && m->chain) entries.push_back(m);
 
-    // The screen-sized geometry cuts the picture, the wide ones (1..3) all halve the same twice-sized
-    // cut; each fitted and measured once, before the workers start.
-    std::array<std::optional<FittedReference>, 2> fitted;
-    std::array<size_t, 2> results{};
-    auto fittingOf = [](const ModeEntry& m) { return size_t(m.geometry == 0 ? 0 : 1); };
-    for (const ModeEntry* m : entries) {
-        auto& f = fitted[fittingOf(*m)];
-        if (!f) f = fittedReference(setup, setup.fit.offset, m->geometry);
-        ++results[fittingOf(*m)];
+    // Each reference fitted and measured once, before the workers start: the screen-sized
+    // geometry cuts the picture, the wide ones all halve the same twice-sized cut, and the modes
+    // shown in grey are measured against the greys they are drawn from.
+    std::vector<ReferenceKey> keys;
+    std::vector<FittedReference> fitted;
+    std::vector<size_t> results, referenceOf(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ReferenceKey key = referenceKeyOf(setup, *entries[i]);
+        size_t k = size_t(std::find(keys.begin(), keys.end(), key) - keys.begin());
+        if (k == keys.size()) {
+            keys.push_back(key);
+            fitted.push_back(fittedReference(setup, setup.fit.offset, *entries[i]));
+            results.push_back(0);
+        }
+        referenceOf[i] = k;
+        ++results[k];
     }
+    // Results in grey are drawn in other colours than the screen's.
     for (size_t k = 0; k < fitted.size(); ++k)
-        if (results[k] >= kResultsForDifferencePlanes) fitted[k]->reference.keepDifferencePlanes(screenPalette());
+        if (!keys[k].grey && results[k] >= kResultsForDifferencePlanes) fitted[k].reference.keepDifferencePlanes(screenPalette());
 
     // The searches of the "Best quality" group take tens of milliseconds where other modes take one
     // or two: begun first, they do not leave the run ending on one core.
@@ -80,7 +89,7 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
         [&](int item, TrialSpace& space) {
             const size_t i = order[size_t(item)];
             const ModeEntry& mode = *entries[i];
-            const FittedReference& f = *fitted[fittingOf(mode)];
+            const FittedReference& f = fitted[referenceOf[i]];
             GalleryEntry& e = out[i];
             e.mode = mode.number;
             e.ms = convertTrial(space, setup, f, mode);
@@ -95,10 +104,9 @@ std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<co
     return out;
 }
 
-void sortByQuality(std::vector<GalleryEntry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const GalleryEntry& a, const GalleryEntry& b) { return a.figure.mean < b.figure.mean; });
-}
+bool ranksBefore(const GalleryEntry& a, const GalleryEntry& b) { return a.figure.blurred < b.figure.blurred; }
+
+void sortByQuality(std::vector<GalleryEntry>& entries) { std::stable_sort(entries.begin(), entries.end(), ranksBefore); }
 
 std::string galleryCaption(int mode) {
     const ModeEntry* m = findMode(mode);

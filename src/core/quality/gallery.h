@@ -31,14 +31,16 @@ std::vector<int> modesOf(Group group);
 std::vector<GalleryEntry> convertGallery(const PictureSetup& setup, std::span<const int> modes, int threads = 0,
                                          const std::atomic<bool>* cancel = nullptr);
 
-// Best first: the lowest mean, the table's order among equals.
+// Best first: the lowest blurred mean (the headline figure), the table's order among equals.
 void sortByQuality(std::vector<GalleryEntry>& entries);
+// Whether `a` ranks before `b` by that figure.
+bool ranksBefore(const GalleryEntry& a, const GalleryEntry& b);
 
 // "6 Colour solid": the line under a thumbnail.
 std::string galleryCaption(int mode);
 
 // The contact sheet: the entries row by row, `columns` to a row, each with its caption and its
-// figure ("ΔE 7.4  p95 15.0") underneath, white on a dark background.
+// figures ("ΔE 7.4  mean 20.1  p95 35.0") underneath, white on a dark background.
 RgbImage gallerySheet(std::span<const GalleryEntry> entries, int columns = 4);
 
 }  // namespace vextor

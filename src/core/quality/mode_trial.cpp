@@ -23,8 +23,19 @@ FitState trialFit(const PictureSetup& setup, Point offset, int geometry) {
 
 }  // namespace
 
-SharedLab sharedLabFor(const PictureSetup& setup, int geometry, std::span<const Point> offsets) {
+Settings settingsOf(const PictureSetup& setup, int mode) {
+    return setup.settingsFor ? setup.settingsFor(mode) : setup.settings;
+}
+
+ReferenceKey referenceKeyOf(const PictureSetup& setup, const ModeEntry& mode) {
+    const Settings s = settingsOf(setup, mode.number);
+    if (!shownInGrey(mode, s)) return {mode.geometry != 0};
+    return {mode.geometry != 0, true, s.greyMask(), s.rgbWeighted};
+}
+
+SharedLab sharedLabFor(const PictureSetup& setup, const ModeEntry& mode, std::span<const Point> offsets) {
     const RgbImage& source = *setup.source;
+    const int geometry = mode.geometry;
     if (offsets.size() < 2 || geometry != 0 || setup.fit.fitting != Fitting::Original || source.width < kScreenWidth ||
         source.height < kScreenHeight)
         return {};
@@ -36,24 +47,35 @@ SharedLab sharedLabFor(const PictureSetup& setup, int geometry, std::span<const 
         last = {std::max(last.x, cut.x), std::max(last.y, cut.y)};
     }
     const PixelRect rect{first.x, first.y, last.x - first.x + kScreenWidth, last.y - first.y + kScreenHeight};
-    SharedLab shared{std::make_shared<const LabPicture>(labPictureOf(source, rect)), nullptr};
+    auto lab = std::make_shared<LabPicture>();
+    if (const Settings s = settingsOf(setup, mode.number); shownInGrey(mode, s)) {
+        *lab = labPictureOf(greyPicture(cutRectangle(source, rect.x, rect.y, rect.width, rect.height), s.greyMask(),
+                                        s.rgbWeighted),
+                            {0, 0, rect.width, rect.height});
+        lab->rect = rect;
+    } else {
+        *lab = labPictureOf(source, rect);
+    }
+    SharedLab shared{std::move(lab), nullptr};
     if (offsets.size() >= kResultsForDifferencePlanes)
         shared.planes = std::make_shared<const DifferencePlanes>(shared.lab, screenPalette());
     return shared;
 }
 
-FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry, const SharedLab& shared) {
-    const FitState fit = trialFit(setup, offset, geometry);
-    FittedPictures pictures = fitPicture(*setup.source, fit, geometry);
-    const PixelRect area = pixelRectOf(setup.settings.area);
+FittedReference fittedReference(const PictureSetup& setup, Point offset, const ModeEntry& mode,
+                                const SharedLab& shared) {
+    const FitState fit = trialFit(setup, offset, mode.geometry);
+    FittedPictures pictures = fitPicture(*setup.source, fit, mode.geometry);
+    const Settings s = settingsOf(setup, mode.number);
+    const PixelRect area = measuredRect(pictures.covered, setup.settings.area);
+    const RgbImage picture = measuredPicture(pictures.fittedView, s, shownInGrey(mode, s));
     static std::atomic<uint64_t> fittings{0};
     const uint64_t serial = ++fittings;
     if (shared.lab) {
-        const Point cut = snappedOffset(fit);
-        QualityReference reference(shared.lab, {cut.x, cut.y, kScreenWidth, kScreenHeight}, area, shared.planes);
+        QualityReference reference(shared.lab, picture, snappedOffset(fit), area, shared.planes);
         return {fit.offset, std::move(pictures), std::move(reference), serial};
     }
-    QualityReference reference(pictures.fittedView, area);
+    QualityReference reference(picture, area);
     return {fit.offset, std::move(pictures), std::move(reference), serial};
 }
 
@@ -70,7 +92,7 @@ std::span<const uint32_t> screenPalette() {
 }
 
 int convertTrial(TrialSpace& space, const PictureSetup& setup, const FittedReference& fitted, const ModeEntry& mode) {
-    const Settings s = setup.settingsFor ? setup.settingsFor(mode.number) : setup.settings;
+    const Settings s = settingsOf(setup, mode.number);
     // Conversions only read the work picture: the one the last trial built may serve again.
     const TrialSpace::Built wanted{fitted.serial, mode.geometry, s.greyMask(), s.rgbWeighted};
     if (!(space.built == wanted)) {

@@ -29,9 +29,12 @@ struct PictureSetup {
     std::function<void(Workspace&)> prepare;
 };
 
-// The fitted picture a geometry converts with the picture at `offset` (kept within the drag
-// limits as a drag keeps it; (0,0) under "Automatic resize x/y"), and its side of the quality
-// figure over the conversion area.
+// The settings `mode` converts with.
+Settings settingsOf(const PictureSetup& setup, int mode);
+
+// The fitted picture `mode`'s geometry converts with the picture at `offset` (kept within the
+// drag limits as a drag keeps it; (0,0) under "Automatic resize x/y"), and its side of the quality
+// figure over the picture's part of the conversion area: of its greys for a mode shown in grey.
 struct FittedReference {
     Point offset;
     FittedPictures pictures;
@@ -48,10 +51,22 @@ struct SharedLab {
 // Empty unless the fitted pictures of `geometry` are plain cut-outs of the source (the
 // screen-sized geometry under "Original size", a source at least screen-sized) and there are
 // several offsets.
-SharedLab sharedLabFor(const PictureSetup& setup, int geometry, std::span<const Point> offsets);
+SharedLab sharedLabFor(const PictureSetup& setup, const ModeEntry& mode, std::span<const Point> offsets);
 
 // With `shared` (made for offsets including this one), the reference is a view into it.
-FittedReference fittedReference(const PictureSetup& setup, Point offset, int geometry, const SharedLab& shared = {});
+FittedReference fittedReference(const PictureSetup& setup, Point offset, const ModeEntry& mode,
+                                const SharedLab& shared = {});
+
+// What tells apart the references of modes: results of modes with the same key are measured
+// against the same picture.
+struct ReferenceKey {
+    bool wide = false;  // the wide geometries all halve one twice-sized cut
+    bool grey = false;
+    int mask = 0;  // the grey settings, for a mode shown in grey
+    bool weighted = false;
+    bool operator==(const ReferenceKey&) const = default;
+};
+ReferenceKey referenceKeyOf(const PictureSetup& setup, const ModeEntry& mode);
 
 // The colours most results are drawn in: the screen's fifteen. Their planes of differences pay
 // from about this many results measured against one picture on.

@@ -13,23 +13,6 @@ namespace {
 // Lab's a and b are far from overflow, and std::hypot's care costs more than the conversion.
 float chromaOf(const Lab& lab) { return float(std::sqrt(lab.a * lab.a + lab.b * lab.b)); }
 
-// Colours as planes of L, a, b and chroma, one plane after another in one buffer.
-class LabPlaneBuffer {
-public:
-    explicit LabPlaneBuffer(size_t count) : count_(count), values_(4 * count) {}
-    void set(size_t i, const Lab& lab) {
-        values_[i] = float(lab.L);
-        values_[count_ + i] = float(lab.a);
-        values_[2 * count_ + i] = float(lab.b);
-        values_[3 * count_ + i] = chromaOf(lab);
-    }
-    std::vector<float> release() { return std::move(values_); }
-
-private:
-    size_t count_;
-    std::vector<float> values_;
-};
-
 LabPlanes planesFrom(const std::vector<float>& buffer, size_t from) {
     const size_t count = buffer.size() / 4;
     const float* p = buffer.data() + from;
@@ -134,43 +117,62 @@ PixelRect clipped(PixelRect r, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The linear light of each sRGB level, in single precision.
+const std::array<float, 256>& linearLevels() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int level = 0; level < 256; ++level) t[size_t(level)] = float(linearOfLevel(level));
+        return t;
+    }();
+    return table;
+}
+
 // Linear-light planes of an image's area, blurred by a Gaussian of sigma 1 (radius 3),
 // edges extended; then each pixel in Lab, as planes.
 std::vector<float> blurredLabOf(const RgbImage& image, PixelRect area) {
-    constexpr std::array<double, 4> kTaps = {1.0, 0.60653066, 0.13533528, 0.011108997};
-    double sum = kTaps[0];
-    for (size_t i = 1; i < kTaps.size(); ++i) sum += 2.0 * kTaps[i];
+    constexpr int kRadius = 3;
+    constexpr std::array<float, 4> kTaps = [] {
+        constexpr std::array<double, 4> raw = {1.0, 0.60653066, 0.13533528, 0.011108997};
+        const double sum = raw[0] + 2 * (raw[1] + raw[2] + raw[3]);
+        return std::array<float, 4>{float(raw[0] / sum), float(raw[1] / sum), float(raw[2] / sum), float(raw[3] / sum)};
+    }();
+    const auto& linear = linearLevels();
     const int w = area.width, h = area.height;
-    std::array<std::vector<double>, 3> plane, tmp;
-    for (int c = 0; c < 3; ++c) {
-        plane[size_t(c)].resize(size_t(w) * size_t(h));
-        tmp[size_t(c)].resize(size_t(w) * size_t(h));
-    }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t rgb = image.at(area.x + x, area.y + y);
-            for (int c = 0; c < 3; ++c)
-                plane[size_t(c)][size_t(y * w + x)] = linearOfLevel(int((rgb >> (8 * c)) & 0xFF));
-        }
-    auto pass = [&](const std::vector<double>& in, std::vector<double>& out, bool across) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double v = 0;
-                for (int k = -3; k <= 3; ++k) {
-                    const int sx = across ? std::clamp(x + k, 0, w - 1) : x;
-                    const int sy = across ? y : std::clamp(y + k, 0, h - 1);
-                    v += kTaps[size_t(std::abs(k))] * in[size_t(sy * w + sx)];
-                }
-                out[size_t(y * w + x)] = v / sum;
+    const size_t count = size_t(w) * size_t(h);
+    if (count == 0) return {};
+    std::vector<float> across(3 * count), light(3 * count);
+    // Across: each row's light with its end pixels repeated, so the taps need no bounds.
+    std::vector<float> row(size_t(w + 2 * kRadius));
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* pixels = &image.pixels[size_t(area.y + y) * size_t(image.width) + size_t(area.x)];
+            for (int x = 0; x < w; ++x) row[size_t(x + kRadius)] = linear[(pixels[x] >> (8 * c)) & 0xFF];
+            for (int k = 0; k < kRadius; ++k) {
+                row[size_t(k)] = row[kRadius];
+                row[size_t(w + kRadius + k)] = row[size_t(w + kRadius - 1)];
             }
-    };
-    for (int c = 0; c < 3; ++c) {
-        pass(plane[size_t(c)], tmp[size_t(c)], true);
-        pass(tmp[size_t(c)], plane[size_t(c)], false);
-    }
-    LabPlaneBuffer lab(size_t(w) * size_t(h));
-    for (size_t i = 0; i < plane[0].size(); ++i) lab.set(i, labOfLinear(plane[0][i], plane[1][i], plane[2][i]));
-    return lab.release();
+            float* out = &across[size_t(c) * count + size_t(y) * size_t(w)];
+            for (int x = 0; x < w; ++x) {
+                const float* r = &row[size_t(x + kRadius)];
+                out[x] = kTaps[0] * r[0] + kTaps[1] * (r[-1] + r[1]) + kTaps[2] * (r[-2] + r[2]) + kTaps[3] * (r[-3] + r[3]);
+            }
+        }
+    // Down: whole rows at a time, the rows beyond the edges being the edge rows.
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < h; ++y) {
+            const float* rows[7];
+            for (int k = -kRadius; k <= kRadius; ++k)
+                rows[k + kRadius] = &across[size_t(c) * count + size_t(std::clamp(y + k, 0, h - 1)) * size_t(w)];
+            float* out = &light[size_t(c) * count + size_t(y) * size_t(w)];
+            for (int x = 0; x < w; ++x)
+                out[x] = kTaps[0] * rows[3][x] + kTaps[1] * (rows[2][x] + rows[4][x]) +
+                         kTaps[2] * (rows[1][x] + rows[5][x]) + kTaps[3] * (rows[0][x] + rows[6][x]);
+        }
+    std::vector<float> lab(4 * count);
+    labOfLinearBatch(&light[0], &light[count], &light[2 * count], &lab[0], &lab[count], &lab[2 * count], count);
+    for (size_t i = 0; i < count; ++i)
+        lab[3 * count + i] = std::sqrt(lab[count + i] * lab[count + i] + lab[2 * count + i] * lab[2 * count + i]);
+    return lab;
 }
 
 // The sRGB level nearest a linear-light value.
@@ -215,6 +217,12 @@ void mixPairs(const uint32_t* first, const uint32_t* second, size_t advance, uin
 
 PixelRect pixelRectOf(const Area& cells) {
     return {8 * cells.x1, 8 * cells.y1, 8 * (cells.x2 - cells.x1 + 1), 8 * (cells.y2 - cells.y1 + 1)};
+}
+
+PixelRect measuredRect(PixelRect covered, const Area& cells) { return intersected(pixelRectOf(cells), covered); }
+
+RgbImage measuredPicture(const RgbImage& fitted, const Settings& s, bool shownInGrey) {
+    return shownInGrey ? greyPicture(fitted, s.greyMask(), s.rgbWeighted) : fitted;
 }
 
 RgbImage perceivedView(const RgbImage& result, int width, int height) {
@@ -265,11 +273,9 @@ LabPicture labPictureOf(const RgbImage& picture, PixelRect rect) {
     return lab;
 }
 
-QualityReference::QualityReference(const RgbImage& picture, PixelRect area, Blur blur)
+QualityReference::QualityReference(const RgbImage& picture, PixelRect area)
     : width_(picture.width), height_(picture.height), area_(clipped(area, picture.width, picture.height)),
-      lab_(std::make_shared<const LabPicture>(labPictureOf(picture, area_))) {
-    if (blur == Blur::Yes && area_.width > 0 && area_.height > 0) blurredLab_ = blurredLabOf(picture, area_);
-}
+      lab_(std::make_shared<const LabPicture>(labPictureOf(picture, area_))), blurredLab_(blurredLabOf(picture, area_)) {}
 
 DifferencePlanes::DifferencePlanes(std::shared_ptr<const LabPicture> lab, std::span<const uint32_t> colours)
     : lab_(std::move(lab)), count_(colours.size()), planes_(std::make_unique<Plane[]>(colours.size())) {
@@ -296,12 +302,13 @@ const float* DifferencePlanes::planeOf(uint32_t rgb) const {
     return nullptr;
 }
 
-QualityReference::QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area,
-                                   std::shared_ptr<const DifferencePlanes> planes)
-    : width_(cut.width), height_(cut.height), area_(clipped(area, cut.width, cut.height)), lab_(std::move(lab)),
+QualityReference::QualityReference(std::shared_ptr<const LabPicture> lab, const RgbImage& cutOut, Point cut,
+                                   PixelRect area, std::shared_ptr<const DifferencePlanes> planes)
+    : width_(cutOut.width), height_(cutOut.height), area_(clipped(area, cutOut.width, cutOut.height)),
+      lab_(std::move(lab)),
       labStart_(size_t(cut.y + area_.y - lab_->rect.y) * size_t(lab_->rect.width) +
                 size_t(cut.x + area_.x - lab_->rect.x)),
-      differencePlanes_(std::move(planes)) {}
+      differencePlanes_(std::move(planes)), blurredLab_(blurredLabOf(cutOut, area_)) {}
 
 void QualityReference::keepDifferencePlanes(std::span<const uint32_t> colours) {
     differencePlanes_ = std::make_shared<const DifferencePlanes>(lab_, colours);
@@ -342,12 +349,12 @@ QualityFigure QualityReference::measure(const RgbImage& result) const {
                 differencesOfSome(planesFrom(lab_->planes, at), {L, a, b, chroma}, gathered, m, &differences[i]);
             i += size_t(n);
         }
-    return figureOf(differences);
+    QualityFigure figure = figureOf(differences);
+    figure.blurred = blurredMeanOf(view);
+    return figure;
 }
 
-double QualityReference::blurredMean(const RgbImage& result) const {
-    if (blurredLab_.empty()) return 0;
-    const RgbImage view = perceivedView(result, width_, height_);
+double QualityReference::blurredMeanOf(const RgbImage& view) const {
     const std::vector<float> seen = blurredLabOf(view, area_);
     std::vector<float> differences(seen.size() / 4);
     deltaE2000Batch(planesFrom(blurredLab_, 0), planesFrom(seen, 0), differences.data(), differences.size());
@@ -360,9 +367,15 @@ QualityFigure measureQuality(const RgbImage& picture, const RgbImage& result, Pi
     return QualityReference(picture, area).measure(result);
 }
 
+const char* const kQualityExplanation =
+    "How far the screen looks from the picture: the mean CIEDE2000 colour difference of the two after a "
+    "1-pixel blur in linear light (as the eye mixes neighbouring pixels), over the picture's own part of the "
+    "conversion area; a result shown in grey is compared with the picture's greys. Lower is closer; below "
+    "about 2 the difference is hard to see.";
+
 std::string qualityText(const QualityFigure& figure) {
     char text[32];
-    std::snprintf(text, sizeof text, "\xCE\x94""E %.1f", figure.mean);
+    std::snprintf(text, sizeof text, "\xCE\x94""E %.1f", figure.blurred);
     return text;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // How close a screen looks to its picture: CIEDE2000 colour differences between the fitted
-// picture and the rendered result, pixel by pixel over the conversion area.
+// picture and the rendered result over the conversion area, pixel by pixel and as seen.
 #include <memory>
 #include <mutex>
 #include <span>
@@ -8,22 +8,29 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "picture/fitting.h"
 #include "picture/image.h"
 #include "picture/lab.h"
 
 namespace vextor {
 
 struct QualityFigure {
-    double mean = 0;  // mean CIEDE2000
-    double p95 = 0;   // 95th percentile
+    double mean = 0;  // mean CIEDE2000, pixel by pixel
+    double p95 = 0;   // its 95th percentile
+    // The mean after a Gaussian blur of sigma 1 of both in linear light: how a screen is seen
+    // from a normal distance, where a dither's pixels mix as light does. The figure results
+    // are ranked by: the unblurred mean punishes every dither.
+    double blurred = 0;
 };
 
-// A pixel rectangle of the 256x192 picture.
-struct PixelRect {
-    int x = 0, y = 0, width = 256, height = 192;
-};
 // The pixels of the conversion area (its cells are 8x8).
 PixelRect pixelRectOf(const Area& cells);
+// The pixels a result is judged by: those of the conversion area that the picture covers
+// (FittedPictures::covered) (a margin beside a small picture is black in both and would flatter it).
+PixelRect measuredRect(PixelRect covered, const Area& cells);
+// The picture a result is judged against: the fitted one, or its greys for a result shown in
+// grey (which is drawn from those, not from the colours).
+RgbImage measuredPicture(const RgbImage& fitted, const Settings& s, bool shownInGrey);
 
 // A result as the eye takes it, at the picture's size: a result twice as wide (512-pixel
 // modes) has each pair of neighbours mixed; two-screen and laced renders are mixed already.
@@ -63,25 +70,22 @@ private:
 // (every mode of a gallery, every offset tried) without converting it to Lab again.
 class QualityReference {
 public:
-    enum class Blur { No, Yes };
-    // With Blur::Yes the blurred picture is kept too, for blurredMean.
-    QualityReference(const RgbImage& picture, PixelRect area, Blur blur = Blur::No);
-    // The reference of the cut-out `cut` of a picture, part of which is in `lab` (the cut's area
-    // inside it): the same figures as one made from the cut-out's pixels, with no pixel converted
-    // again, so that the cut-outs at many offsets share one conversion.
+    QualityReference(const RgbImage& picture, PixelRect area);
+    // The reference of `cutOut`, cut from a picture at `cut`, part of which is in `lab` (the cut's
+    // area inside it): the same figures as one made from the cut-out alone, with no pixel
+    // converted again, so that the cut-outs at many offsets share one conversion.
     // `planes`, if given, are over `lab`.
-    QualityReference(std::shared_ptr<const LabPicture> lab, PixelRect cut, PixelRect area,
+    QualityReference(std::shared_ptr<const LabPicture> lab, const RgbImage& cutOut, Point cut, PixelRect area,
                      std::shared_ptr<const DifferencePlanes> planes = nullptr);
 
     // Keeps the planes of `colours` for the measures to come (before any of them starts).
     void keepDifferencePlanes(std::span<const uint32_t> colours);
 
     QualityFigure measure(const RgbImage& result) const;
-    // The mean after a 1-pixel Gaussian blur of both in linear light: how a dithered screen
-    // is seen from a normal distance. Needs a reference made with Blur::Yes.
-    double blurredMean(const RgbImage& result) const;
 
 private:
+    double blurredMeanOf(const RgbImage& view) const;
+
     int width_, height_;
     PixelRect area_;
     // The picture's pixels in Lab: the area's alone, or a larger part of a picture the area is cut
@@ -89,12 +93,14 @@ private:
     std::shared_ptr<const LabPicture> lab_;
     size_t labStart_ = 0;
     std::shared_ptr<const DifferencePlanes> differencePlanes_;
-    std::vector<float> blurredLab_;  // the same after the blur, with Blur::Yes
+    std::vector<float> blurredLab_;  // the area's pixels after the blur, in Lab
 };
 
 QualityFigure measureQuality(const RgbImage& picture, const RgbImage& result, PixelRect area = {});
 
-// The short form for a status bar: "ΔE 7.4".
+// The short form for a status bar, the blurred mean: "ΔE 7.4".
 std::string qualityText(const QualityFigure& figure);
+// What that figure measures, for a tool tip.
+extern const char* const kQualityExplanation;
 
 }  // namespace vextor

@@ -2,11 +2,11 @@
 
 namespace vextor {
 
-QualityFigure QualityMeter::measure(const RgbImage& picture, const Area& area, const RgbImage& result) {
-    if (!reference_ || !(area == area_) || !(picture == picture_)) {
-        reference_.emplace(picture, pixelRectOf(area));
+QualityFigure QualityMeter::measure(const RgbImage& picture, PixelRect rect, const RgbImage& result) {
+    if (!reference_ || !(rect == rect_) || !(picture == picture_)) {
+        reference_.emplace(picture, rect);
         picture_ = picture;
-        area_ = area;
+        rect_ = rect;
     }
     return reference_->measure(result);
 }

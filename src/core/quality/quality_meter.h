@@ -3,7 +3,6 @@
 // status bar): the picture's side is made again only when the picture or the area changes.
 #include <optional>
 
-#include "base/settings.h"
 #include "picture/image.h"
 #include "quality/quality_figure.h"
 
@@ -11,11 +10,12 @@ namespace vextor {
 
 class QualityMeter {
 public:
-    QualityFigure measure(const RgbImage& picture, const Area& area, const RgbImage& result);
+    // `picture` and `rect` as measuredPicture and measuredRect give them.
+    QualityFigure measure(const RgbImage& picture, PixelRect rect, const RgbImage& result);
 
 private:
     RgbImage picture_;
-    Area area_;
+    PixelRect rect_;
     std::optional<QualityReference> reference_;
 };
 
