@@ -27,17 +27,12 @@ constexpr std::string_view kIntro =
     "(mean CIEDE2000 against the fitted picture over the conversion area, and its\n"
     "95th percentile). The figures are also listed on stdout.\n";
 
-constexpr Named<Group> kGroupNames[] = {
-    {"scr", Group::Scr, "SCR Modes"},
-    {"mlt", Group::Mlt, "MLT/Hicolor modes"},
-    {"ifli", Group::Ifli, "IFLI (for ZX 128)"},
-    {"lowres", Group::LowRes, "LowRes modes"},
-    {"laced", Group::Laced, "Laced/special modes"},
-    {"timex", Group::TimexHiRes, "Timex HiRes"},
-    {"sam4", Group::Sam4, "SAM Coupe Mode 4"},
-    {"sam3", Group::Sam3, "SAM Coupe Mode 3"},
-    {"sam4-lace", Group::Sam4Lace, "SAM Mode 4 Interlace"},
-};
+// The mode table's groups, by their command-line words and titled as the windows title them.
+std::vector<Named<Group>> groupNames() {
+    std::vector<Named<Group>> out;
+    for (const GroupInfo& g : modeGroups()) out.push_back({g.name, g.group, g.title});
+    return out;
+}
 
 enum class Order { Table, Quality };
 constexpr Named<Order> kOrderNames[] = {{"modes", Order::Table, "as listed"}, {"quality", Order::Quality, "best first"}};
@@ -77,7 +72,7 @@ bool readModeList(Job& job, OptionValues& in) {
 
 bool readGroup(Job& job, OptionValues& in) {
     Group group{};
-    if (!in.choice(kGroupNames, group)) return false;
+    if (!in.choice(groupNames(), group)) return false;
     job.modes = modesOf(group);
     return true;
 }
@@ -85,7 +80,7 @@ bool readGroup(Job& job, OptionValues& in) {
 constexpr Option<Job> kGalleryOptions[] = {
     {"-o, --output", "SHEET.png", "write the contact sheet (PNG)", [](Job& job, OptionValues& in) { return in.text(job.output); }},
     {"--modes", "LIST", "the modes to show, in this order: numbers and ranges, e.g. 6,14,50-58", readModeList},
-    {"--group", "NAME", [] { return "the modes of one group: " + orList(notedNamesOf(kGroupNames)); }, readGroup},
+    {"--group", "NAME", [] { return "the modes of one group: " + orList(notedNamesOf(groupNames())); }, readGroup},
     {"--sort", [] { return joined(namesOf(kOrderNames), "|"); }, "order of the sheet: as listed (default) or best first",
      [](Job& job, OptionValues& in) { return in.choice(kOrderNames, job.order); }},
     {"--columns", "N", "thumbnails per row (default 4)",

@@ -10,29 +10,29 @@ namespace vextor::gui {
 namespace {
 
 struct RequestFilter {
-    const char* filterName;        // caption in the open request
-    const char* filterExtensions;  // offered by the request, blank-separated
+    const char* filterName;  // caption in the open request
+    FileClass files;         // the extensions it offers
 };
 
 // Animations: any video the FFmpeg libraries read (an uncompressed 256x192 AVI without them).
 constexpr RequestFilter kRequestFilters[] = {
-    {"PC pic files", "bmp jpg jpeg png iff gif"},
-    {"Anim", "avi mpg mpeg wmv asf mp4 m4v mov mkv webm"},
-    {"ZX files", "scr mlt mtl atr chk cck rgb lcm lce afl ifl blk blc ss4 ss3 sl4"},
-    {"Special", "sp0 tl0 fns"},
+    {"PC pic files", FileClass::PcPicture},
+    {"Anim", FileClass::Animation},
+    {"ZX files", FileClass::ScreenFile},
+    {"Special", FileClass::Special},
 };
 
-QStringList words(const char* text) {
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-QString patterns(const char* extensions) {
-    QStringList out;
-    for (const QString& e : words(extensions)) out << QStringLiteral("*.") + e;
-    return out.join(QLatin1Char(' '));
+QString patterns(FileClass files) {
+    return fileNamePatterns(fileClassExtensions(files)).join(QLatin1Char(' '));
 }
 
 }  // namespace
+
+QStringList fileNamePatterns(std::span<const std::string_view> extensions) {
+    QStringList out;
+    for (std::string_view e : extensions) out << QStringLiteral("*.") + QString::fromLatin1(e.data(), qsizetype(e.size()));
+    return out;
+}
 
 FileClass classifyExtension(QStringView extension) {
     if (extension.isEmpty()) return FileClass::Other;
@@ -51,7 +51,7 @@ ChosenFile splitFileName(const QString& fileName) {
 
 QString allSupportedFilter() {
     QStringList all;
-    for (const RequestFilter& entry : kRequestFilters) all << patterns(entry.filterExtensions);
+    for (const RequestFilter& entry : kRequestFilters) all << patterns(entry.files);
     return QStringLiteral("All supported (") + all.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
@@ -59,7 +59,7 @@ QString openRequestFilters() {
     QStringList filters;
     for (const RequestFilter& entry : kRequestFilters)
         filters << QString::fromLatin1(entry.filterName) + QStringLiteral(" (") +
-                       patterns(entry.filterExtensions) + QLatin1Char(')');
+                       patterns(entry.files) + QLatin1Char(')');
     filters << allSupportedFilter();
     return filters.join(QStringLiteral(";;"));
 }

@@ -1,7 +1,10 @@
 #pragma once
 // What the converter does with a chosen file is decided by its extension alone.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <span>
+#include <string_view>
 
 #include "viewer/screen_file.h"
 
@@ -23,6 +26,9 @@ ChosenFile splitFileName(const QString& fileName);
 
 // The first local file of a drag, empty when it carries none.
 QString droppedFile(const QMimeData* mime);
+
+// "*.ext" for each extension, as Qt name filters take them.
+QStringList fileNamePatterns(std::span<const std::string_view> extensions);
 
 // The open request's filter list as Qt name filters joined by ";;", and the one preselected.
 QString openRequestFilters();

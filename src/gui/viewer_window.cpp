@@ -45,8 +45,6 @@ constexpr int kStatusHeight = 22;
 constexpr QRect kPanelRect{0, 390, 790, 121};
 constexpr QRect kBrowserRect{520, 0, 270, 384};
 
-const char* const kScreenPatterns[] = {"*.scr", "*.mlt", "*.mtl", "*.atr", "*.chk", "*.cck", "*.rgb", "*.lcm",
-                                       "*.lce", "*.afl", "*.ifl", "*.blk", "*.blc", "*.ss4", "*.ss3", "*.sl4"};
 const char* const kChunkLabels[] = {"H/L Byte encoding", "Reversed bits", "Reverse -X- order", "Reverse -Y- order",
                                     "Inverted levels"};
 
@@ -93,9 +91,7 @@ ViewerWindow::ViewerWindow(Services* services, QWidget* parent)
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     model_ = new QFileSystemModel(this);
-    QStringList patterns;
-    for (const char* p : kScreenPatterns) patterns << QString::fromLatin1(p);
-    model_->setNameFilters(patterns);
+    model_->setNameFilters(fileNamePatterns(kScreenFileExtensions));
     model_->setNameFilterDisables(false);
     tree_ = new QTreeView(client);
     tree_->setGeometry(kBrowserRect);

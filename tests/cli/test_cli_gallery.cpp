@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli_run.h"
+#include "modes/mode_table.h"
 #include "picture/decode.h"
 
 namespace {
@@ -50,6 +51,19 @@ TEST_F(CliGalleryTest, DrawsTheChosenModesInOrder) {
         figures.push_back(std::stod(sorted.out.substr(at + 8)));
     ASSERT_EQ(figures.size(), 5u);
     EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end())) << sorted.out;
+}
+
+TEST_F(CliGalleryTest, GroupsAreTheModeTables) {
+    const CliRun help = runCli("gallery --help");
+    for (const vextor::GroupInfo& g : vextor::modeGroups())
+        EXPECT_NE(help.out.find(std::string(g.name) + " (" + g.title + ")"), std::string::npos) << g.title;
+
+    std::vector<int> best;
+    for (const vextor::ModeEntry& m : vextor::modeTable())
+        if (m.group == vextor::Group::Best) best.push_back(m.number);
+    const CliRun run = runCli("gallery " + kSample + " --group best -o " + path("best.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(listedModes(run.out), best);
 }
 
 TEST_F(CliGalleryTest, RefusesWhatItCannotDraw) {

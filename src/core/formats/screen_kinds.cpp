@@ -1,5 +1,7 @@
 #include "formats/screen_kinds.h"
 
+#include <algorithm>
+
 #include "sam/sam_render.h"
 
 namespace vextor {
@@ -180,7 +182,7 @@ using C = ColoursAfterReading;
 
 // Fields a row leaves out keep the defaults of ScreenKind: reads nothing, one screen per
 // animation frame, no viewer, nothing filled in, no background, colours as read.
-const ScreenKind kKinds[] = {
+constexpr ScreenKind kKinds[] = {
     {.kind = 0, .extension = "scr", .description = "SCR, no attribute", .reads = kReadsBwSize,
      .render = R::Cells8, .cells = kCells8, .layouts = kKind0, .frameKind = 0,
      .viewer = kStandardViewer, .recognition = kScr6144, .fill = kPlainFill, .editor = kEdited8},
@@ -246,6 +248,26 @@ const ScreenKind kKinds[] = {
      .viewer = kSize | kResaving | kPainter, .recognition = kSl4, .colours = C::PaletteBase36,
      .editor = kSamLaceNotEdited},
 };
+
+constexpr bool recognised(std::string_view extension) {
+    for (const ScreenKind& k : kKinds)
+        for (const Recognition& r : k.recognition)
+            if (extension == r.extension) return true;
+    return false;
+}
+
+constexpr bool listed(std::string_view extension) {
+    return std::ranges::count(kScreenFileExtensions, extension) == 1;
+}
+
+constexpr bool extensionsMatchTheRows() {
+    for (const ScreenKind& k : kKinds)
+        for (const Recognition& r : k.recognition)
+            if (!listed(r.extension)) return false;
+    return std::ranges::all_of(kScreenFileExtensions, [](std::string_view e) { return listed(e) && recognised(e); });
+}
+static_assert(extensionsMatchTheRows(),
+              "kScreenFileExtensions lists each recognised extension once and nothing else");
 
 }  // namespace
 

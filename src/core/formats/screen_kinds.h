@@ -187,6 +187,13 @@ std::span<const ScreenKind> screenKinds();
 // The row of a kind, or nullptr.
 const ScreenKind* findScreenKind(int kind);
 
+// Every extension a screen file is recognised by, in the order the file requesters list them.
+// screen_kinds.cpp checks at build time that these are exactly the extensions of the rows'
+// recognition entries, so a kind's files cannot be left out of a list.
+inline constexpr std::string_view kScreenFileExtensions[] = {"scr", "mlt", "mtl", "atr", "chk", "cck",
+                                                             "rgb", "lcm", "lce", "afl", "ifl", "blk",
+                                                             "blc", "ss4", "ss3", "sl4"};
+
 // ColourDraw files keep their own extension whatever the encoding.
 inline constexpr std::string_view kColourDrawExtension = "cdi";
 

@@ -48,6 +48,7 @@ struct ModeEntry {
 
 struct GroupInfo {
     Group group;
+    const char* name;     // the word the command line takes for the group
     const char* title;
     int tab;              // 0: "ZX Conv. modes", 1: "SAM Conv. modes", 2: "Best quality"
     int x, width;         // frame position on its tab

@@ -74,9 +74,18 @@ void fillMissing(const ScreenFile& f, const DecodeOptions& o, Screen& s) {
 
 FileClass classifyFile(std::string_view extension) {
     const std::string ext = lowerCase(extension);
+    if (std::ranges::find(kScreenFileExtensions, ext) != std::end(kScreenFileExtensions)) return FileClass::ScreenFile;
     for (const FileClassEntry& e : kFileClasses)
         if (ext == e.extension) return e.fileClass;
     return FileClass::Other;
+}
+
+std::vector<std::string_view> fileClassExtensions(FileClass c) {
+    if (c == FileClass::ScreenFile) return {std::begin(kScreenFileExtensions), std::end(kScreenFileExtensions)};
+    std::vector<std::string_view> out;
+    for (const FileClassEntry& e : kFileClasses)
+        if (e.fileClass == c) out.emplace_back(e.extension);
+    return out;
 }
 
 RecognitionMatch findRecognition(std::string_view extension, size_t size) {

@@ -30,6 +30,7 @@ struct FileClassEntry {
     FileClass fileClass;
 };
 
+// The files that are not screen files; those are the screen kinds' (kScreenFileExtensions).
 inline constexpr FileClassEntry kFileClasses[] = {
     {"bmp", FileClass::PcPicture}, {"jpg", FileClass::PcPicture}, {"jpeg", FileClass::PcPicture},
     {"png", FileClass::PcPicture}, {"iff", FileClass::PcPicture}, {"gif", FileClass::PcPicture},
@@ -37,17 +38,14 @@ inline constexpr FileClassEntry kFileClasses[] = {
     {"wmv", FileClass::Animation}, {"asf", FileClass::Animation},
     {"mp4", FileClass::Animation}, {"m4v", FileClass::Animation}, {"mov", FileClass::Animation},
     {"mkv", FileClass::Animation}, {"webm", FileClass::Animation},
-    {"scr", FileClass::ScreenFile}, {"mlt", FileClass::ScreenFile}, {"mtl", FileClass::ScreenFile},
-    {"atr", FileClass::ScreenFile}, {"chk", FileClass::ScreenFile}, {"cck", FileClass::ScreenFile},
-    {"rgb", FileClass::ScreenFile}, {"lcm", FileClass::ScreenFile}, {"lce", FileClass::ScreenFile},
-    {"afl", FileClass::ScreenFile}, {"ifl", FileClass::ScreenFile}, {"blk", FileClass::ScreenFile},
-    {"blc", FileClass::ScreenFile}, {"ss4", FileClass::ScreenFile}, {"ss3", FileClass::ScreenFile},
-    {"sl4", FileClass::ScreenFile},
     {"sp0", FileClass::Special}, {"tl0", FileClass::Special}, {"fns", FileClass::Special},
 };
 
 // By extension (without the dot, any case).
 FileClass classifyFile(std::string_view extension);
+
+// The extensions of one class (none for Other), in the order the file requesters list them.
+std::vector<std::string_view> fileClassExtensions(FileClass c);
 
 // ---- Decoding options ("Viewing/decoding") ---------------------------------------------------
 
