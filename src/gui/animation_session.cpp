@@ -1,6 +1,8 @@
 #include "animation_session.h"
 
 #include <QAbstractButton>
+#include <algorithm>
+#include <chrono>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,6 +16,7 @@
 #include "modes/mode_table.h"
 #include "preview_strip.h"
 #include "qt_image.h"
+#include "run_answers.h"
 #include "services.h"
 #include "settings_panel.h"
 
@@ -94,8 +97,13 @@ void AnimationSession::end(Outcome outcome) {
     if (loop_) loop_->quit();
 }
 
+// "Open" before the run leaves the animation; during the run it stops the run after the frame
+// in hand.
 void AnimationSession::abort() {
-    if (saving_) return;
+    if (saving_) {
+        stopRequested_ = true;
+        return;
+    }
     services_.message(&window_, QStringLiteral("Error"), fromCore(std::string(kAnimAbortedText)));
     end(Outcome::Aborted);
 }
@@ -108,8 +116,21 @@ void AnimationSession::windowClosed() {
 void AnimationSession::startSaving() {
     if (saving_) return;
     saving_ = true;
+    stopRequested_ = false;
     saveAll();
     saving_ = false;
+}
+
+// The run's messages: those of the converter's saves, with the run's own overwrite question. A
+// file kept at the user's word is no failure: its "not saved" box is left out.
+Reporter AnimationSession::runReporter(RunAnswers& answers) {
+    Reporter r = window_.reporter();
+    r.confirm = [&answers](const std::string& question) { return answers.confirm(question); };
+    r.error = [this, &answers, error = r.error](const std::string& text) {
+        if (answers.lastDeclined() && text == kAbortedText) return;
+        error(text);
+    };
+    return r;
 }
 
 void AnimationSession::saveAll() {
@@ -118,37 +139,58 @@ void AnimationSession::saveAll() {
     setup.mode = window_.mode_;
     setup.settings = panel->readSettings();
     setup.save = panel->saveOptions();
-    setup.dir = std::filesystem::current_path();
-    AnimationRun run(*input_.source, window_.ws_, setup, window_.reporter());
+    setup.dir = window_.saveFolder();
+    setup.skipDeclined = true;
+    RunAnswers answers(services_, &window_);
+    AnimationRun run(*input_.source, window_.ws_, setup, runReporter(answers));
     if (!run.start().saved) {
+        if (answers.lastDeclined()) announceAborted();
         end(Outcome::ContainerFailed);
         return;
     }
     const int m = run.frameCount();
     const ProgressMeter meter(m);
+    bool stopped = false;
     while (!run.done()) {
         const int n = run.frame() + 1;
         if (n > 1) window_.setWindowTitle(fromCore(animProgressTitle(n, m)));
         // One pass of pending events per frame keeps the window painted and closable.
         QCoreApplication::processEvents();
         if (closed_) return;
+        const RunAnswers::Clock::duration askedBefore = answers.questionTime();
         const FrameOutcome f = run.next();
         if (f.status == FrameStatus::Truncated) {
             run.finish();
             end(Outcome::Finished);
             return;
         }
+        if (f.status == FrameStatus::NotSaved || answers.cancelled() || stopRequested_) {
+            stopped = true;
+            break;
+        }
         showFrame();
         showResultOfFrame(setup.settings);
-        // The figures the command line's progress bar shows.
-        window_.setStatusText(3, fromCore(progressText(meter.at(n))));
+        // The figures the command line's progress bar shows, the questions' time left out.
+        const int asked = int(std::chrono::duration_cast<std::chrono::milliseconds>(answers.questionTime() - askedBefore).count());
+        window_.setStatusText(3, fromCore(progressText(meter.at(n, ProgressMeter::Clock::now() - answers.questionTime()))));
         if (n == m) break;
-        window_.setStatusText(1, fromCore(frameConversionTimeText(f.elapsedMs)));
-        window_.setStatusText(2, fromCore(estimatedEndText(f.elapsedMs, n, m)));
+        const int ms = std::max(0, f.elapsedMs - asked);
+        window_.setStatusText(1, fromCore(frameConversionTimeText(ms)));
+        window_.setStatusText(2, fromCore(estimatedEndText(ms, n, m)));
+    }
+    // A stopped tape is dropped, so the old file stays; frame files so far stay.
+    if (stopped) {
+        announceAborted();
+        end(Outcome::Aborted);
+        return;
     }
     run.finish();
     services_.message(&window_, QStringLiteral("Done"), fromCore(std::string(kAnimFinishedText)));
     end(Outcome::Finished);
+}
+
+void AnimationSession::announceAborted() {
+    services_.message(&window_, QStringLiteral("Error"), fromCore(std::string(kAnimAbortedText)));
 }
 
 AnimationSession::Outcome AnimationSession::run(const QString& fileName, const QString& baseName) {

@@ -9,6 +9,7 @@
 
 #include "anim/anim_run.h"
 #include "anim/animation_input.h"
+#include "base/reporter.h"
 
 class QEventLoop;
 class QWidget;
@@ -16,6 +17,7 @@ class QWidget;
 namespace vextor::gui {
 
 class ConverterWindow;
+class RunAnswers;
 class Services;
 
 class AnimationSession : public QObject {
@@ -34,7 +36,7 @@ public:
     void convertCurrentFrame();   // "Convert", the right button, "Autoconvert"
     void applyMode(int mode);     // a mode button of an offered group
     void startSaving();           // "Save", "Save now"
-    void abort();                 // "Open": "Conversion aborted"
+    void abort();                 // "Open": "Conversion aborted"; during the run it stops the run
     void windowClosed();          // ends the program
     bool saving() const { return saving_; }
 
@@ -44,6 +46,8 @@ private:
     void showFrame();
     void showResultOfFrame(const Settings& settings);
     void saveAll();
+    Reporter runReporter(RunAnswers& answers);
+    void announceAborted();
     void end(Outcome outcome);
 
     ConverterWindow& window_;
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<QEventLoop> loop_;
     Outcome outcome_ = Outcome::Finished;
     bool saving_ = false;
+    bool stopRequested_ = false;
     bool closed_ = false;
     std::vector<QWidget*> disabled_;
 };

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -110,7 +111,8 @@ int radioWidthFor(const QRadioButton* button) {
 
 ConverterWindow::ConverterWindow(Services* services, QWidget* parent)
     : QMainWindow(parent), services_(services ? services : &desktopServices()),
-      editorKeep_(std::make_unique<EditorKeep>()), recent_(services_->settingsStore()) {
+      editorKeep_(std::make_unique<EditorKeep>()), recent_(services_->settingsStore()),
+      saveMessages_(*services_, this, [this](const QString& text) { setStatusText(kMessageField, text); }) {
     setWindowTitle(kProgramName + QStringLiteral(", ") + kMakerNotice);
     setAcceptDrops(true);
     // Every control sits at a fixed place, so captions must fit the widths laid out for them.
@@ -290,6 +292,7 @@ void ConverterWindow::connectPanel() {
     connect(panel_, &SettingsPanel::snapChanged, this, &ConverterWindow::showFitted);
     connect(panel_, &SettingsPanel::emphasizeChanged, this, &ConverterWindow::showResult);
     connect(panel_, &SettingsPanel::saveRequested, this, &ConverterWindow::save);
+    connect(panel_, &SettingsPanel::saveAsRequested, this, &ConverterWindow::saveAs);
     connect(panel_, &SettingsPanel::compressedSaveRequested, this, &ConverterWindow::compressedSave);
     connect(panel_, &SettingsPanel::paletteEditorRequested, this, &ConverterWindow::openPaletteEditor);
     connect(panel_, &SettingsPanel::painterRequested, this, &ConverterWindow::openPainter);
@@ -449,16 +452,10 @@ bool ConverterWindow::runEditor(Workspace& ws, int kind, const QString& saveName
     return returned;
 }
 
-Reporter ConverterWindow::reporter() {
-    Reporter r;
-    r.error = [this](const std::string& text) {
-        services_->message(this, QStringLiteral("Error"), QString::fromStdString(text));
-    };
-    r.status = [this](const std::string& text) { setStatusText(2, QString::fromStdString(text)); };
-    r.confirm = [this](const std::string& question) {
-        return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));
-    };
-    return r;
+Reporter ConverterWindow::reporter() { return saveMessages_.reporter(); }
+
+std::filesystem::path ConverterWindow::saveFolder() const {
+    return saveFolder_ ? *saveFolder_ : std::filesystem::current_path();
 }
 
 bool ConverterWindow::nameAccepted(const QString& baseName) {
@@ -491,23 +488,45 @@ void ConverterWindow::save() {
     }
     const SaveOptions options = panel_->saveOptions();
     if (!nameAccepted(QString::fromStdString(options.fileName))) return;
-    // Files go to the current working directory; the status line names the full path.
-    const SaveResult result = requestSave(ws_.screen, std::filesystem::current_path(), findMode(mode_)->screenKind,
-                                          options, panel_->readSettings(), reporter());
+    // The status line names the full path.
+    const SaveResult result = requestSave(ws_.screen, saveFolder(), findMode(mode_)->screenKind, options,
+                                          panel_->readSettings(), reporter());
+    saveMessages_.finish(result);
     if (result.saved && !result.log.empty()) log_->setPlainText(QString::fromStdString(result.log));
+}
+
+// The file request starts at the folder and name a save would use now; what it returns sets
+// the folder of every later save (an animation's frames too) and the name, and saves.
+void ConverterWindow::saveAs() {
+    const SaveOptions options = panel_->saveOptions();
+    const QString extension =
+        QString::fromStdString(saveExtension(findMode(mode_)->screenKind, options, panel_->readSettings()));
+    const QString folder = QString::fromStdString(saveFolder().string());
+    const QString filter = extension.isEmpty() ? QString() : QStringLiteral("*.") + extension;
+    const QString chosen = services_->saveFileRequest(
+        this, QStringLiteral("Save as"),
+        QDir(folder).filePath(QString::fromStdString(options.fileName) + QStringLiteral(".") + extension), filter,
+        filter);
+    if (chosen.isEmpty()) return;
+    const QFileInfo info(chosen);
+    QString name = info.fileName();
+    if (!extension.isEmpty() && name.endsWith(QStringLiteral(".") + extension, Qt::CaseInsensitive))
+        name.chop(int(extension.size()) + 1);
+    saveFolder_ = std::filesystem::path(QFile::encodeName(info.absolutePath()).toStdString());
+    panel_->setFileName(name);
+    panel_->showSaveFolder(info.absolutePath());
+    save();
 }
 
 void ConverterWindow::compressedSave(int target) {
     // The panel has already clamped "Decompr. Adr:" and written it back.
     const SaveOptions options = panel_->saveOptions();
     if (!nameAccepted(QString::fromStdString(options.fileName))) return;
-    const SaveResult result = requestCompressedSave(ws_.screen, std::filesystem::current_path(), options,
+    const SaveResult result = requestCompressedSave(ws_.screen, saveFolder(), options,
                                                     static_cast<CompressedTarget>(target), reporter());
     if (!result.log.empty()) log_->setPlainText(QString::fromStdString(result.log));
-    if (result.saved) {
-        services_->message(this, QStringLiteral("Done"), QString::fromStdString(result.message));
-        setStatusText(2, QString::fromStdString(result.path.string() + " saved"));
-    }
+    saveMessages_.finish(result);
+    saveMessages_.confirmSaved(result);
 }
 
 // The edited palette is drawn at once; "Custom Palette" keeps it for the next conversion.

@@ -6,10 +6,13 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <memory>
 
 #include "file_choice.h"
 #include "recent_files.h"
+#include "save_messages.h"
 #include "picture/fitting.h"
 #include "base/reporter.h"
 #include "quality/quality_meter.h"
@@ -66,6 +69,8 @@ public:
     const FittedPictures& fittedPictures() const { return fitted_; }
     const Workspace& workspace() const { return ws_; }
     const ChosenFile& currentFile() const { return currentFile_; }
+    // Where saves go: the folder "Save as…" chose, else the working directory.
+    std::filesystem::path saveFolder() const;
 
     SettingsPanel* settingsPanel() const { return panel_; }
     PreviewStrip* previewStrip() const { return strip_; }
@@ -91,6 +96,7 @@ public:
 public slots:
     // Features that arrive with later work; each has its one entry point here.
     void save();
+    void saveAs();
     void compressedSave(int target);
     void openPaletteEditor();
     void openPainter();
@@ -158,6 +164,8 @@ private:
     ChosenFile currentFile_;
     QString lastFolder_;
     RecentFiles recent_;
+    std::optional<std::filesystem::path> saveFolder_;
+    SaveMessages saveMessages_;
 
     // The left button went down on the fitted picture and has not come up yet.
     bool dragging_ = false;

@@ -62,6 +62,12 @@ void SettingsPanel::setBaseName(const QString& baseName) {
     c_->box(Id::FileName)->setText(baseName);
 }
 
+void SettingsPanel::setFileName(const QString& name) { c_->box(Id::FileName)->setText(name); }
+
+void SettingsPanel::showSaveFolder(const QString& folder) {
+    c_->box(Id::FileName)->setToolTip(QStringLiteral("PC-Container file name, saved in ") + folder);
+}
+
 bool SettingsPanel::autoconvert() const { return c_->check(Id::Autoconvert)->isChecked(); }
 int SettingsPanel::mode() const { return c_->mode; }
 const AdjustState& SettingsPanel::adjustState() const { return c_->adjust; }

@@ -31,6 +31,9 @@ public:
     void resetOnEnteringConverter();
     // After loading: "Spectrum/SAM In-TAP file name" gets the first 9 characters, "Filename" all.
     void setBaseName(const QString& baseName);
+    // "Filename" alone (a name chosen by "Save as…"), and the folder saves go to in its tool tip.
+    void setFileName(const QString& name);
+    void showSaveFolder(const QString& folder);
 
     bool autoconvert() const;
     bool autoResize() const;        // "Automatic resize x/y"
@@ -55,6 +58,7 @@ signals:
     void snapChanged();
     void emphasizeChanged();        // "Display emphasize palette area": redraw the result
     void saveRequested();           // "Save now"
+    void saveAsRequested();         // "Save as…" beside "Filename"
     void compressedSaveRequested(int target);  // 0 raw CDE, 1 TAP, 2 TZX, 3 REM TAP, 4 REM TZX
     void paletteEditorRequested();  // "Palette"
     void painterRequested();        // "Painter"

@@ -47,7 +47,7 @@ enum class Id : uint8_t {
     Diffusion, Boost, ErrorPercent, PixelComputing, Clustering, BrightMethod, UseBright,
     Red, Green, Blue, Weighted, GreyView, Autoconvert,
     // "Options"
-    SaveFormat, BwSize, Encoding, TapeName, FileName, SaveNow, Chunk, ColourDraw, RainbowX, RainbowXBox,
+    SaveFormat, BwSize, Encoding, TapeName, FileName, SaveAs, SaveNow, Chunk, ColourDraw, RainbowX, RainbowXBox,
     RainbowYTop, RainbowYBottom, JpegQuality, Area, AreaBox, Painter, Compression, Attributes,
     DecompressAddress, RemLine, CompressedSave,
     // "processing"

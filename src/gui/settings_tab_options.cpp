@@ -26,7 +26,8 @@ constexpr Control kTapeNameFrame[] = {
     text(Id::TapeName, "tapeName", 8, 18, 169, 9, "max 9 chars"),
 };
 constexpr Control kFileNameFrame[] = {
-    text(Id::FileName, "fileName", 8, 18, 169, 0, "PC-Container file name"),
+    text(Id::FileName, "fileName", 8, 18, 113, 0, "PC-Container file name"),
+    button(Id::SaveAs, "saveAs", "Save as\u2026", 124, 18, 55, 22, "Choose the folder and the name, then save"),
 };
 constexpr Control kSaveFrame[] = {
     button(Id::SaveNow, "saveNow", "Save now", 8, 16, 169, 22, "Save current output image with the selected settings"),
@@ -135,6 +136,7 @@ void SettingsPanel::connectOptionsTab() {
         connect(c.box(id), &QLineEdit::textEdited, this, &SettingsPanel::settingsChanged);
 
     connect(c.button(Id::SaveNow), &QPushButton::clicked, this, &SettingsPanel::saveRequested);
+    connect(c.button(Id::SaveAs), &QPushButton::clicked, this, &SettingsPanel::saveAsRequested);
     for (size_t i = 0; i < c.all(Id::CompressedSave).size(); ++i)
         connect(c.button(Id::CompressedSave, i), &QPushButton::clicked, this, [this, i] {
             // The box shows the address the save really used.

@@ -72,7 +72,8 @@ struct ViewerControls {
 };
 
 ViewerWindow::ViewerWindow(Services* services, QWidget* parent)
-    : QDialog(parent), services_(services ? services : &desktopServices()), c_(std::make_unique<ViewerControls>()) {
+    : QDialog(parent), services_(services ? services : &desktopServices()), c_(std::make_unique<ViewerControls>()),
+      saveMessages_(*services_, this, [this](const QString& text) { setStatus(text); }) {
     setWindowTitle(QStringLiteral("Screen viewer of ") + kProgramName);
     setFixedSize(kClientWidth, kClientHeight + kMenuHeight);
     QFont small = font();
@@ -365,13 +366,10 @@ bool ViewerWindow::nameAccepted() {
     return false;
 }
 
-// Success names the file written, in the status line and in a box; a failure has had its box
-// from the save flow.
+// Success names the file written, in the status line and in a box; a failure gets its box.
 void ViewerWindow::reportSaved(const SaveResult& r) {
-    if (!r.saved) return;
-    const QString path = QString::fromStdString(r.path.string());
-    setStatus(path + QStringLiteral(" saved"));
-    services_->message(this, QStringLiteral("Done"), QString::fromStdString(r.message) + QStringLiteral("\n\n") + path);
+    saveMessages_.finish(r);
+    saveMessages_.confirmSaved(r);
 }
 
 QImage ViewerWindow::shownImage() const { return view_->pixmap().toImage(); }
@@ -448,17 +446,7 @@ void ViewerWindow::redraw() {
     view_->setPixmap(QPixmap::fromImage(toQImage(image)));
 }
 
-Reporter ViewerWindow::reporter() {
-    Reporter r;
-    r.error = [this](const std::string& text) {
-        services_->message(this, QStringLiteral("Error"), QString::fromStdString(text));
-    };
-    r.status = [this](const std::string& text) { setStatus(QString::fromStdString(text)); };
-    r.confirm = [this](const std::string& question) {
-        return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));
-    };
-    return r;
-}
+Reporter ViewerWindow::reporter() { return saveMessages_.reporter(); }
 
 RawOptions ViewerWindow::encodingOptions() const {
     const ViewerControls& c = *c_;
@@ -476,7 +464,8 @@ void ViewerWindow::saveRaw() {
     if (!file_ || !nameAccepted()) return;
     RawOptions raw = encodingOptions();
     raw.bwSize = BwSize::Bitmap6144;
-    saveRawWithExtension(ws_.screen, std::filesystem::current_path(), baseName() + ".", file_->kind(), raw, reporter());
+    saveMessages_.finish(
+        saveRawWithExtension(ws_.screen, std::filesystem::current_path(), baseName() + ".", file_->kind(), raw, reporter()));
 }
 
 void ViewerWindow::saveTape(bool tzx) {
@@ -487,7 +476,8 @@ void ViewerWindow::saveTape(bool tzx) {
     save.raw = encodingOptions();
     save.raw.bwSize = BwSize::Full6912;
     save.tapeName = tapeName_->text().toStdString();
-    saveScreen(ws_.screen, std::filesystem::current_path(), baseName() + (tzx ? ".tzx" : ".tap"), save, reporter());
+    saveMessages_.finish(
+        saveScreen(ws_.screen, std::filesystem::current_path(), baseName() + (tzx ? ".tzx" : ".tap"), save, reporter()));
 }
 
 void ViewerWindow::convToScr() {

@@ -11,6 +11,7 @@
 #include "picture/image.h"
 #include "base/reporter.h"
 #include "formats/save_flow.h"
+#include "save_messages.h"
 #include "viewer/screen_file.h"
 #include "zx/workspace.h"
 
@@ -120,6 +121,7 @@ private:
     QAction* quitAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QString pendingFile_;
+    SaveMessages saveMessages_;
     QLineEdit* fileName_ = nullptr;
     QLineEdit* tapeName_ = nullptr;
     QLineEdit* address_ = nullptr;

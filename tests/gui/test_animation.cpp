@@ -1,6 +1,7 @@
 // The converter window's animation variant driven offscreen: set-up, preview, saving run,
 // abort and header errors, and the controls given back on every way out.
 #include <cstdlib>
+#include <functional>
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include "../core/test_anim_fixture.h"
 #include "gui/converter_window.h"
+#include "gui/run_answers.h"
 #include "gui/services.h"
 
 using namespace vextor;
@@ -30,6 +32,17 @@ public:
     }
     void message(QWidget*, const QString& title, const QString& text) override { messages.append({title, text}); }
     bool question(QWidget*, const QString&, const QString&) override { return true; }
+    QList<RunAnswer> runAnswers;  // an exhausted queue answers Cancel
+    QStringList runQuestions;
+    int questionMs = 0;           // how long each run question stays open
+    std::function<void()> onRunQuestion;
+    int choose(QWidget*, const QString&, const QString& text, const QStringList& buttons) override {
+        if (buttons != QStringList{"Yes", "Yes to all", "No", "No to all", "Cancel"}) qFatal("not the run's question");
+        runQuestions << text;
+        if (onRunQuestion) onRunQuestion();
+        QTest::qSleep(questionMs);
+        return int(runAnswers.isEmpty() ? RunAnswer::Cancel : runAnswers.takeFirst());
+    }
     int runModal(QDialog&) override { return 0; }
     void openAddress(const QUrl&) override {}
 };
@@ -121,6 +134,81 @@ private slots:
         QCOMPARE(services.messages[2], qMakePair(QStringLiteral("Done"), QStringLiteral("File conversion finished")));
         QVERIFY(named(w, "painter")->isEnabled());
         QVERIFY(w.modeButton(350)->isEnabled());
+    }
+
+    // A second run into the same folder: one question for all with "Yes to all" or "No to all";
+    // No keeps that file and goes on; Cancel stops the run, which then says so.
+    void runOverwriteAnswers_data() {
+        QTest::addColumn<QList<RunAnswer>>("answers");
+        QTest::addColumn<QString>("replaced");  // per frame: r replaced, k kept
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("end");
+        using A = RunAnswer;
+        QTest::newRow("yes to all") << QList<A>{A::YesToAll} << "rrrrr" << 1 << "File conversion finished";
+        QTest::newRow("no to all") << QList<A>{A::NoToAll} << "kkkkk" << 1 << "File conversion finished";
+        QTest::newRow("no goes on") << QList<A>{A::No, A::Yes, A::No, A::Yes, A::No} << "krkrk" << 5
+                                    << "File conversion finished";
+        QTest::newRow("then no to all") << QList<A>{A::Yes, A::NoToAll} << "rkkkk" << 2 << "File conversion finished";
+        QTest::newRow("cancel") << QList<A>{A::Yes, A::Cancel} << "rkkkk" << 2 << "Conversion aborted";
+    }
+    void runOverwriteAnswers() {
+        QFETCH(QList<RunAnswer>, answers);
+        QFETCH(QString, replaced);
+        QFETCH(int, questions);
+        QFETCH(QString, end);
+        QTemporaryDir dir;
+        const QString avi = dir.filePath("clip.avi");
+        testanim::writeBytes(avi.toStdString(), testanim::handMadeAvi({.frames = 5}));
+        auto frame = [&](int k) { return dir.filePath(QStringLiteral("00000000%1.scr").arg(k)); };
+        for (int k = 1; k <= 5; ++k) testanim::writeBytes(frame(k).toStdString(), {'o', 'l', 'd'});
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        FakeServices services;
+        services.answers << avi;
+        services.runAnswers = answers;
+        ConverterWindow w(&services);
+        w.show();
+        QTimer::singleShot(0, [&] { QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton); });
+        w.start(QString());
+        QDir::setCurrent(oldCwd);
+        QString seen;
+        for (int k = 1; k <= 5; ++k) seen += QFileInfo(frame(k)).size() == 6912 ? 'r' : 'k';
+        QCOMPARE(seen, replaced);
+        QCOMPARE(services.runQuestions.size(), questions);
+        QVERIFY(services.runQuestions[0].contains(frame(1)));
+        // The kept files raise no box of their own; the run ends with one message.
+        QCOMPARE(services.messages, (QList<QPair<QString, QString>>{{end == "Conversion aborted" ? "Error" : "Done", end}}));
+    }
+
+    // The time a question is open is no part of a frame's time or of the time left.
+    void estimateLeavesOutQuestionTime() {
+        QTemporaryDir dir;
+        const QString avi = dir.filePath("clip.avi");
+        testanim::writeBytes(avi.toStdString(), testanim::handMadeAvi({.frames = 5}));
+        for (int k = 1; k <= 5; ++k)
+            testanim::writeBytes(dir.filePath(QStringLiteral("00000000%1.scr").arg(k)).toStdString(), {'o'});
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        FakeServices services;
+        services.answers << avi;
+        services.runAnswers = {RunAnswer::Yes, RunAnswer::Yes, RunAnswer::Yes, RunAnswer::Yes, RunAnswer::Yes};
+        services.questionMs = 1500;
+        ConverterWindow w(&services);
+        // At frame 5's question the status shows frame 4's figures.
+        QString time, progress;
+        services.onRunQuestion = [&] {
+            time = w.statusField(1)->text();
+            progress = w.statusField(3)->text();
+        };
+        w.show();
+        QTimer::singleShot(0, [&] { QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton); });
+        w.start(QString());
+        QDir::setCurrent(oldCwd);
+        QCOMPARE(services.runQuestions.size(), 5);
+        QVERIFY2(time.startsWith(QStringLiteral("Frame conversion Time:")), qPrintable(time));
+        QVERIFY2(time.mid(22).chopped(2).toInt() < 1500, qPrintable(time));
+        QVERIFY2(progress.startsWith(QStringLiteral("4/5  ")) && progress.endsWith(QStringLiteral(" 0:00 left")),
+                 qPrintable(progress));
     }
 };
 

@@ -64,6 +64,11 @@ public:
         requests.append({title, folder, filters, selected});
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    QStringList saveAnswers, saveProposals;  // one answer per save request; exhausted: cancelled
+    QString saveFileRequest(QWidget*, const QString&, const QString& proposed, const QString&, const QString&) override {
+        saveProposals << proposed;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
     void message(QWidget*, const QString& title, const QString& text) override { messages.append({title, text}); }
     int runModal(QDialog& dialog) override {
         modalTitles << dialog.windowTitle();
@@ -170,6 +175,55 @@ private slots:
         QVERIFY(w.log()->toPlainText().startsWith(QLatin1String("Used flag")));
         control<QPushButton>(&w, QStringLiteral("Save in REM as TZX"))->click();
         QVERIFY(QFileInfo::exists(cwd.filePath(QStringLiteral("pic.tzx"))));
+        QVERIFY(QDir::setCurrent(previous));
+    }
+
+    // "Save as…" starts at the folder and name a save would use and sets both for every later
+    // save; compressed saves name their file; a failed save gets a box with path and reason.
+    void saveAsChoosesTheFolder() {
+        const QString picture = writePicture(QStringLiteral("trip.png"), twoToned(256, 192, 100));
+        QTemporaryDir cwd;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        QVERIFY(QDir(cwd.path()).mkdir(QStringLiteral("out")));
+        const QString out = QDir(cwd.path()).filePath(QStringLiteral("out"));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(picture);
+        services.saveAnswers = {QDir(out).filePath(QStringLiteral("holiday.scr"))};
+        control<QPushButton>(&w, QStringLiteral("Save as\u2026"))->click();
+        QCOMPARE(services.saveProposals, QStringList{QDir(cwd.path()).filePath(QStringLiteral("trip.scr"))});
+        QCOMPARE(QFileInfo(QDir(out).filePath(QStringLiteral("holiday.scr"))).size(), 6912);
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("fileName"))->text(), QStringLiteral("holiday"));
+        QVERIFY(w.statusField(2)->toolTip().contains(out) || w.statusField(2)->text().contains(out));
+        QVERIFY(services.messages.isEmpty());
+
+        w.findChild<QLineEdit*>(QStringLiteral("fileName"))->setText(QStringLiteral("again"));
+        control<QPushButton>(&w, QStringLiteral("Save now"))->click();
+        QVERIFY(QFileInfo::exists(QDir(out).filePath(QStringLiteral("again.scr"))));
+        control<QPushButton>(&w, QStringLiteral("Save as raw CDE"))->click();
+        const QString cde = QDir(out).filePath(QStringLiteral("again.cde"));
+        QVERIFY(QFileInfo::exists(cde));
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].first, QStringLiteral("Done"));
+        QVERIFY2(services.messages[0].second.contains(cde), qPrintable(services.messages[0].second));
+        QCOMPARE(QDir(cwd.path()).entryList(QDir::Files), QStringList());
+
+        // A raw save reports in the status line; its failure gets a box as well.
+        services.messages.clear();
+        QVERIFY(QDir(out).mkdir(QStringLiteral("blocked.scr")));
+        w.findChild<QLineEdit*>(QStringLiteral("fileName"))->setText(QStringLiteral("blocked"));
+        services.questionAnswers = {true};
+        control<QPushButton>(&w, QStringLiteral("Save now"))->click();
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].first, QStringLiteral("Error"));
+        QVERIFY2(services.messages[0].second.contains(QDir(out).filePath(QStringLiteral("blocked.scr"))),
+                 qPrintable(services.messages[0].second));
+
+        // A cancelled request changes nothing.
+        control<QPushButton>(&w, QStringLiteral("Save as\u2026"))->click();
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("fileName"))->text(), QStringLiteral("blocked"));
+        QCOMPARE(w.saveFolder(), std::filesystem::path(out.toStdString()));
         QVERIFY(QDir::setCurrent(previous));
     }
 

@@ -126,6 +126,10 @@ SaveResult AnimationRun::saveRunFrame(Workspace& ws, int n) {
         ++saved_;
         return r;
     }
+    if (r.declined && setup_.skipDeclined) {
+        ++skipped_;
+        return r;
+    }
     // Every later frame would fail the same way (a full disk, a folder that cannot be written).
     ++failures_;
     ended_ = true;
@@ -151,7 +155,9 @@ FrameOutcome AnimationRun::next() {
     }
     convertRunFrame(ws_, out.frame);
     out.save = saveRunFrame(ws_, out.frame);
-    out.status = out.save.saved ? FrameStatus::Saved : FrameStatus::NotSaved;
+    out.status = out.save.saved                               ? FrameStatus::Saved
+                 : out.save.declined && setup_.skipDeclined ? FrameStatus::Skipped
+                                                            : FrameStatus::NotSaved;
     out.elapsedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                             .count());
     return out;

@@ -55,11 +55,15 @@ struct AnimRunSetup {
     // When set, frame n's random source starts from seed + n - 1, so any frame converts the
     // same whichever workspace (or thread) handles it.
     std::optional<uint32_t> seed;
+    // A frame whose file the user chose to keep (the overwrite question answered No) is skipped
+    // and the run goes on; otherwise that answer ends the run like a failed save.
+    bool skipDeclined = false;
 };
 
 enum class FrameStatus {
     Saved,      // converted and saved
     NotSaved,   // converted, the save failed (reported): the run is over, files so far stay
+    Skipped,    // converted, its file kept as it was at the user's word (skipDeclined); the run goes on
     Truncated,  // the file ended before the frame: the run is over, files so far stay
 };
 
@@ -93,6 +97,7 @@ public:
     int frame() const { return frame_; }   // the last frame handled, 0 before the first
     int frameCount() const { return source_->frameCount(); }
     int failures() const { return failures_; }
+    int skipped() const { return skipped_; }
     const AnimRunSetup& setup() const { return setup_; }
     int kind() const { return kind_; }
 
@@ -119,6 +124,7 @@ private:
     int kind_ = 0;
     int frame_ = 0;
     int failures_ = 0;
+    int skipped_ = 0;
     int saved_ = 0;
     int truncatedAt_ = 0;
     bool ended_ = false;

@@ -110,8 +110,10 @@ SaveResult saveFile(const FileSave& save, const Reporter& reporter) {
         return failure(r, text);
     };
     Existing existing = Existing::Keep;
-    if (auto refused = checkTarget(save.fileName, save.refusal, r.path, reporter, existing))
+    if (auto refused = checkTarget(save.fileName, save.refusal, r.path, reporter, existing)) {
+        r.declined = *refused == kAbortedText;
         return fail(std::string(*refused));
+    }
     const std::optional<std::vector<uint8_t>> bytes = save.contents();
     if (!bytes) return fail(std::string(save.unmadeText));
     if (auto error = writeFileAtomic(r.path, *bytes, existing, save.flush)) return fail(*error);
@@ -185,12 +187,17 @@ SaveResult saveRawWithExtension(Screen& s, const fs::path& dir, const std::strin
                       reporter);
 }
 
+std::string saveExtension(int kind, const SaveOptions& options, const Settings& settings) {
+    if (options.format == SaveFormat::Raw) return std::string(kindExtension(kind, rawOptionsFrom(options, settings)));
+    static constexpr const char* kExtensions[] = {"", "tap", "tzx", "bmp", "png", "jpg"};
+    return kExtensions[static_cast<int>(options.format)];
+}
+
 SaveResult requestSave(Screen& s, const fs::path& dir, int kind, const SaveOptions& options,
                        const Settings& settings, const Reporter& reporter) {
     const RawOptions raw = rawOptionsFrom(options, settings);
     const std::string name = options.fileName + ".";
     if (options.format == SaveFormat::Raw) return saveRawWithExtension(s, dir, name, kind, raw, reporter);
-    static constexpr const char* kExtensions[] = {"", "tap", "tzx", "bmp", "png", "jpg"};
     ScreenSave save;
     save.kind = kind;
     save.format = options.format;
@@ -199,8 +206,7 @@ SaveResult requestSave(Screen& s, const fs::path& dir, int kind, const SaveOptio
     save.jpegQuality = options.jpegQuality;
     save.showErrorBox = true;
     const bool unnamed = options.fileName.empty();
-    return saveScreen(s, dir, unnamed ? std::string() : name + kExtensions[static_cast<int>(options.format)], save,
-                      reporter);
+    return saveScreen(s, dir, unnamed ? std::string() : name + saveExtension(kind, options, settings), save, reporter);
 }
 
 SaveResult saveStandardScr(const Screen& s, const fs::path& dir, const std::string& fileName,
@@ -244,6 +250,7 @@ SaveResult TapeContainer::open(const fs::path& dir, const std::string& fileName,
     if (file_.isOpen()) return failure(r, kCannotOpenText);  // one tape at a time
     // The checks of saveFile; the bytes come frame by frame.
     if (auto refused = checkTarget(fileName, std::nullopt, r.path, reporter, existing_)) {
+        r.declined = *refused == kAbortedText;
         reporter.reportError(std::string(*refused));
         return failure(r, *refused);
     }

@@ -50,6 +50,7 @@ struct SaveResult {
                                   // system refused), or the success text of a viewer save
     std::filesystem::path path;   // absolute path of the target
     std::string log;              // the "Log" text after a successful saveScreen
+    bool declined = false;        // nothing was written because the overwrite question was answered No
 };
 
 // The raw-layout part of the "Options" tab and the ColourDraw settings.
@@ -108,6 +109,10 @@ SaveResult saveScreen(Screen& s, const std::filesystem::path& dir, const std::st
 // line only. An empty base name is refused by the name rule.
 SaveResult saveRawWithExtension(Screen& s, const std::filesystem::path& dir, const std::string& baseName,
                                 int kind, const RawOptions& raw, const Reporter& reporter);
+
+// The extension (without the dot) "Save now" gives its file: the kind's raw-file extension, or
+// the format's own.
+std::string saveExtension(int kind, const SaveOptions& options, const Settings& settings);
 
 // The converter's "Save now": the "PC-Container file name" plus the format's extension.
 SaveResult requestSave(Screen& s, const std::filesystem::path& dir, int kind, const SaveOptions& options,
