@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "base/atomic_file.h"
@@ -147,7 +148,11 @@ int runBatch(const BatchRequest& request, const ConvertOne& convertOne) {
                 continue;
             }
             const std::string base = (fs::path(request.outputDir) / baseNameOf(inputs[i])).string();
-            log.add(i, convertItem(inputs[i], base, request, convertOne));
+            try {
+                log.add(i, convertItem(inputs[i], base, request, convertOne));
+            } catch (const std::bad_alloc&) {
+                log.add(i, {BatchStatus::Failed, "not enough memory to convert it"});
+            }
         }
     };
     std::vector<std::thread> helpers;

@@ -13,6 +13,7 @@
 #include "cli/names.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/picture_setup.h"
 #include "cli/quality_report.h"
 #include "cli/settings_options.h"
 #include "formats/compression.h"
@@ -241,9 +242,8 @@ int convertPicture(Job& job, const Reporter& reporter) {
     Workspace ws;
     if (job.seed) ws.random.seed(*job.seed);
     if (!job.paletteFile.empty()) {
-        auto spl = readWholeFile(job.paletteFile);
-        if (!spl || !loadPaletteFile(ws.screen, *spl, settings.paletteBase))
-            return failed(reporter, job.paletteFile + ": cannot read this palette file");
+        if (auto error = loadPaletteOption(job.paletteFile, settings.paletteBase, ws.screen))
+            return failed(reporter, *error);
         if (!job.conversion.paletteChosen) settings.palette = PaletteChoice::Custom;
     }
     job.fit = placedFit(job.fit, picture->width, picture->height, mode.geometry);

@@ -1,6 +1,8 @@
 // vextor-cli: the converter without windows, for scripts and tests.
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "base/process_memory.h"
 #include "base/version.h"
@@ -17,7 +19,18 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
-    if (const Command* command = findCommand(argv[1])) return command->run(argc, argv);
+    if (const Command* command = findCommand(argv[1])) {
+        try {
+            return command->run(argc, argv);
+        } catch (const std::bad_alloc&) {
+            // Every input is bounded by the budget; this is a machine short of memory. The
+            // command line names the files.
+            std::string line;
+            for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+            std::fprintf(stderr, "vextor-cli: not enough memory to finish: %s\n", line.c_str());
+            return 1;
+        }
+    }
     std::fprintf(stderr, "vextor-cli: unknown command '%s'\n\n%s", argv[1], usageText().c_str());
     return 2;
 }

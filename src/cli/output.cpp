@@ -68,7 +68,7 @@ bool writePng(const std::string& path, const RgbImage& image, bool replace, PngU
         reporter.reportError(std::string(kCannotOpenText) + " " + target.string());
         return false;
     }
-    if (auto error = writeFileAtomic(target, *bytes, *existing, thumbnail ? Flush::Skip : Flush::ToDisk)) {
+    if (auto error = writeFileAtomic(target, *bytes, *existing, thumbnail ? Flush::Skip : Flush::ToDisk, &reporter)) {
         reporter.reportError(*error);
         return false;
     }

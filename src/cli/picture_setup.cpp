@@ -5,6 +5,7 @@
 
 #include "cli/fit_options.h"
 #include "cli/output.h"
+#include "base/input_file.h"
 #include "picture/decode.h"
 #include "sam/palette_file.h"
 
@@ -29,20 +30,25 @@ constexpr Option<PictureOptions> kRows[] = {
 
 const std::span<const Option<PictureOptions>> kPictureSetupOptions = kRows;
 
+std::optional<std::string> loadPaletteOption(const std::string& file, int base, Screen& palette) {
+    // A palette file is a few hundred bytes; anything past a megabyte is not one.
+    const InputRead spl = readInputFile(file, int64_t(1) << 20);
+    if (!spl.bytes) return file + ": cannot read this palette file: " + spl.error;
+    if (!loadPaletteFile(palette, *spl.bytes, base)) return file + ": cannot read this palette file";
+    return std::nullopt;
+}
+
 std::optional<std::string> preparePicture(const std::string& input, const PictureOptions& options,
                                           ConversionSettings& conversion, PreparedPicture& out) {
-    auto bytes = readWholeFile(input);
-    auto picture = bytes ? decodePicture(*bytes, extensionOf(input)) : std::nullopt;
-    if (!picture) return input + ": Error occured at reading this file";
+    PictureLoad load = loadPictureFile(input, extensionOf(input));
+    if (!load.picture) return input + ": Error occured at reading this file\n" + load.error;
     Settings& settings = conversion.settings;
     const bool customPalette = !options.paletteFile.empty();
     if (customPalette) {
-        auto spl = readWholeFile(options.paletteFile);
-        if (!spl || !loadPaletteFile(out.palette, *spl, settings.paletteBase))
-            return options.paletteFile + ": cannot read this palette file";
+        if (auto error = loadPaletteOption(options.paletteFile, settings.paletteBase, out.palette)) return error;
         if (!conversion.paletteChosen) settings.palette = PaletteChoice::Custom;
     }
-    out.source = std::make_unique<RgbImage>(std::move(*picture));
+    out.source = std::make_unique<RgbImage>(std::move(*load.picture));
     out.setup.source = out.source.get();
     out.setup.fit = options.fit;
     out.setup.settings = settingsForMode(conversion, 0);

@@ -29,6 +29,10 @@ struct PreparedPicture {
     PictureSetup setup;
 };
 
+// Loads the SAM palette of --palette-file into `palette`; the error text, with the file and
+// the reason, when that fails.
+std::optional<std::string> loadPaletteOption(const std::string& file, int base, Screen& palette);
+
 // Decodes `input`, loads the palette file and fills `out`; the error text when that fails.
 // Applies --palette custom for a palette file unless --palette was given.
 std::optional<std::string> preparePicture(const std::string& input, const PictureOptions& options,

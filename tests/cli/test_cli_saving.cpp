@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,32 +51,39 @@ CliRun runCliStderr(const std::string& args) { return runCli(args + " 2>&1 1>/de
 class CliSaving : public CliFolderTest {};
 
 // Two converters writing one new name without --yes: never both succeed; the loser is told
-// the file exists. Many rounds, bounded in time.
-TEST_F(CliSaving, RacingConvertersNeverReplaceEachOther) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-    int rounds = 0;
-    for (; rounds < 40 && std::chrono::steady_clock::now() < deadline; ++rounds) {
-        const std::string target = path("race" + std::to_string(rounds) + ".scr");
-        const std::string command =
-            std::string(VEXTOR_CLI) + " convert " + kSample + " --mode 0 -o " + shellQuoted(target) + " 2>&1";
-        FILE* a = popen(command.c_str(), "r");
-        FILE* b = popen(command.c_str(), "r");
-        ASSERT_TRUE(a && b);
-        std::string outA, outB;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, a)) > 0;) outA.append(buf, n);
-        for (size_t n; (n = fread(buf, 1, sizeof buf, b)) > 0;) outB.append(buf, n);
-        const int statusA = pclose(a), statusB = pclose(b);
-        const bool savedA = WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0;
-        const bool savedB = WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0;
-        ASSERT_NE(savedA, savedB) << "round " << rounds << "\n" << outA << "\n" << outB;
-        const std::string& loser = savedA ? outB : outA;
-        EXPECT_TRUE(loser.find(": File exists") != std::string::npos ||
-                    loser.find("Overwrite existing file") != std::string::npos)
-            << loser;
+// the file exists. With --yes both succeed. Many rounds, bounded in time.
+TEST_F(CliSaving, RacingConvertersReplaceEachOtherOnlyWithYes) {
+    for (const bool yes : {false, true}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        int rounds = 0;
+        for (; rounds < 40 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+            const std::string target = path("race" + std::to_string(yes) + "-" + std::to_string(rounds) + ".scr");
+            const std::string command = std::string(VEXTOR_CLI) + " convert " + kSample + " --mode 0 -o " +
+                                        shellQuoted(target) + (yes ? " --yes" : "") + " 2>&1";
+            FILE* a = popen(command.c_str(), "r");
+            FILE* b = popen(command.c_str(), "r");
+            ASSERT_TRUE(a && b);
+            std::string outA, outB;
+            char buf[4096];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, a)) > 0;) outA.append(buf, n);
+            for (size_t n; (n = fread(buf, 1, sizeof buf, b)) > 0;) outB.append(buf, n);
+            const int statusA = pclose(a), statusB = pclose(b);
+            const bool savedA = WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0;
+            const bool savedB = WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0;
+            if (yes) {
+                // Replacing was allowed: whoever comes second replaces the first, and both succeed.
+                ASSERT_TRUE(savedA && savedB) << "round " << rounds << "\n" << outA << "\n" << outB;
+                continue;
+            }
+            ASSERT_NE(savedA, savedB) << "round " << rounds << "\n" << outA << "\n" << outB;
+            const std::string& loser = savedA ? outB : outA;
+            EXPECT_TRUE(loser.find(": File exists") != std::string::npos ||
+                        loser.find("Overwrite existing file") != std::string::npos)
+                << loser;
+        }
+        EXPECT_GT(rounds, 0);
+        for (const std::string& name : namesIn(dir)) EXPECT_EQ(name.rfind("race", 0), 0u) << name;
     }
-    EXPECT_GT(rounds, 0);
-    for (const std::string& name : namesIn(dir)) EXPECT_EQ(name.rfind("race", 0), 0u) << name;
 }
 
 // A long tape run stopped by SIGINT or SIGTERM leaves no temporary file and the old tape as it was.
@@ -177,13 +185,15 @@ TEST_F(CliSaving, EveryWriteErrorNamesTheFileAndTheReasonOnce) {
 
 TEST_F(CliSaving, InfoTellsUnreadableFilesFromUnknownOnes) {
     fs::create_directories(dir / "folder.scr");
+    ASSERT_EQ(::mkfifo((dir / "fifo.scr").c_str(), 0600), 0);  // read, it would never end
     std::ofstream(dir / "odd.scr") << "not a screen";
     const struct {
         fs::path file;
         std::string said;
     } cases[] = {
         {dir / "missing.scr", "Cannot read file: " + path("missing.scr") + ": No such file or directory"},
-        {dir / "folder.scr", "Cannot read file: " + path("folder.scr") + ": Is a directory"},
+        {dir / "folder.scr", "Cannot read file: " + path("folder.scr") + ": is a folder, not a regular file"},
+        {dir / "fifo.scr", "Cannot read file: " + path("fifo.scr") + ": is a FIFO, not a regular file"},
         {dir / "odd.scr", path("odd.scr") + ": Not a known ZX image"},
     };
     for (const auto& c : cases)

@@ -53,7 +53,7 @@ TEST_F(CliView, InfoNamesKindAndDescription) {
         {"c.ss2", 1, "Not a known ZX image"},
         {"d.sl4", 0, "kind 22: Sam mode 4 Laced"},
         {"missing.scr", 1, "missing.scr: No such file or directory"},
-        {"", 1, ": Is a directory"},  // the folder itself
+        {"", 1, ": is a folder, not a regular file"},  // the folder itself
     };
     for (const Case& c : cases) {
         const CliRun run = runCli("info " + path(c.file));

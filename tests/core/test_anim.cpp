@@ -102,7 +102,7 @@ TEST(AnimHeader, CommittedErrorFixturesReadThroughAnimFile) {
     EXPECT_EQ(missing.open("/nonexistent/x.avi").value_or(""),
               "Cannot open anim file: /nonexistent/x.avi: No such file or directory");
     EXPECT_EQ(missing.open(VEXTOR_FIXTURES).value_or(""),
-              "Cannot open anim file: " + std::string(VEXTOR_FIXTURES) + ": Is a directory");
+              "Cannot open anim file: " + std::string(VEXTOR_FIXTURES) + ": is a folder, not a regular file");
 }
 
 // ---- Frames ---------------------------------------------------------------------------------

@@ -208,6 +208,34 @@ TEST_P(AtomicFileTest, RacingWritersNeverReplaceEachOther) {
     for (const std::string& name : dir.names()) EXPECT_EQ(name[0], 'r') << name;
 }
 
+// Writers told to replace a file that appears meanwhile (--yes) all succeed: the last one wins,
+// and the file is always one writer's bytes whole.
+TEST_P(AtomicFileTest, RacingWritersAllowedToReplaceAllSucceed) {
+    Folder dir;
+    constexpr int kWriters = 4;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline; ++round) {
+        const fs::path target = dir.path / ("r" + std::to_string(round));
+        std::atomic<int> ready{0}, asked{0};
+        int results[kWriters];
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w)
+            writers.emplace_back([&, w] {
+                const std::vector<uint8_t> bytes(4096, uint8_t('a' + w));
+                ++ready;
+                while (ready < kWriters) std::this_thread::yield();
+                results[w] = writeFileAtomically(target, bytes, Existing::Keep, Flush::Skip, [&] { return ++asked, true; });
+            });
+        for (std::thread& t : writers) t.join();
+        ASSERT_EQ(std::count(std::begin(results), std::end(results), 0), kWriters) << "round " << round;
+        ASSERT_EQ(asked, kWriters - 1);  // only the first to take the name was not asked
+        const std::string text = readText(target);
+        ASSERT_EQ(text.size(), 4096u);
+        ASSERT_EQ(std::count(text.begin(), text.end(), text[0]), 4096);
+    }
+    for (const std::string& name : dir.names()) EXPECT_EQ(name[0], 'r') << name;
+}
+
 // SIGINT or SIGTERM while a file is being written removes the temporary on the way out.
 TEST_P(AtomicFileTest, InterruptedWriterLeavesNothing) {
     for (int sig : {SIGINT, SIGTERM}) {

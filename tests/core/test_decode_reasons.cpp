@@ -109,7 +109,7 @@ TEST(DecodeReasons, FilesThatCannotBeReadSayWhy) {
     std::filesystem::create_directories(dir);
     std::ofstream((dir / "empty.bmp").string()).close();
     EXPECT_EQ(loadPictureFile((dir / "empty.bmp").string(), "bmp").error, "the file is empty");
-    EXPECT_EQ(loadPictureFile(dir.string(), "bmp").error, "is a folder");
+    EXPECT_EQ(loadPictureFile(dir.string(), "bmp").error, "is a folder, not a regular file");
     EXPECT_EQ(loadPictureFile((dir / "missing.png").string(), "png").error, "No such file or directory");
     std::filesystem::remove_all(dir);
 }

@@ -213,13 +213,14 @@ TEST(SaveFlow, FailuresToWriteLeaveEverythingAsItWas) {
     EXPECT_EQ(r.message, noFolder);
     EXPECT_EQ(missing.errors, std::vector<std::string>{noFolder});
 
-    // A folder in the way cannot be replaced by a file: the "old file cannot go" case.
+    // A folder in the way is never replaced by a file, whatever the answer would be.
     fs::create_directories(dir.path() / "pic.scr" / "inside");
     Recorder yes;
     yes.answer = Recorder::Answer::Yes;
     const SaveResult blocked = saveRawWithExtension(s, dir.path(), "pic.", 1, {}, yes.reporter());
     EXPECT_FALSE(blocked.saved);
-    EXPECT_EQ(blocked.message, std::string(kAbortedText) + " " + (dir.path() / "pic.scr").string() + ": Is a directory");
+    EXPECT_EQ(blocked.message, std::string(kCannotOpenText) + " " + (dir.path() / "pic.scr").string() +
+                                   ": is a folder, not a regular file");
     EXPECT_TRUE(yes.errors.empty());  // raw saves report in the status line only
     EXPECT_TRUE(fs::is_directory(dir.path() / "pic.scr" / "inside"));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"pic.scr"});

@@ -1,5 +1,7 @@
 #include "anim/animation_input.h"
 
+#include "base/input_file.h"
+
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -34,6 +36,11 @@ bool compressed(const std::vector<uint8_t>& head) {
 
 AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
     AnimationInput in;
+    // Looked at first: reading the head of a FIFO would wait for a writer for ever.
+    if (auto problem = inputFileProblem(path)) {
+        in.error = "Cannot open anim file: " + path + ": " + *problem;
+        return in;
+    }
     const std::vector<uint8_t> head = headOf(path);
     in.header = readAnimHeader(head);
     // The whole file is opened only for the fixed-layout reader (a video may be large), and

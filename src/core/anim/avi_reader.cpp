@@ -93,10 +93,10 @@ RgbImage animFramePicture(const WorkPicture& work) {
 std::optional<std::string> AnimFile::open(const std::filesystem::path& path) {
     close();
     auto failure = [&path](int error) { return "Cannot open anim file: " + fileErrorText(path, error); };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failure(errno);
     struct stat st {};
-    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : notRegularFileError(st.st_mode);
     if (!error) {
         data_.resize(size_t(st.st_size));
         size_t done = 0;

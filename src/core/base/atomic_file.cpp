@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/input_file.h"
+
 namespace vextor {
 
 namespace fs = std::filesystem;
@@ -135,9 +137,23 @@ bool procFdAvailable() {
 
 std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Beyond every errno value; the low bits keep the file type.
+constexpr int kNotRegularFlag = 1 << 24;
+
+// What stands at `name` in the folder (links followed) when it may not be replaced; 0 when the
+// name is free or a regular file.
+int nameRefusal(int dirFd, const char* name) {
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, 0) != 0 || S_ISREG(st.st_mode)) return 0;
+    return notRegularFileError(st.st_mode);
+}
+
 }  // namespace
 
+int notRegularFileError(unsigned mode) { return kNotRegularFlag | int(mode & S_IFMT); }
+
 std::string fileErrorText(const fs::path& path, int error) {
+    if (error & kNotRegularFlag) return path.string() + ": " + notRegularText(unsigned(error & ~kNotRegularFlag));
     return path.string() + ": " + std::error_code(error, std::generic_category()).message();
 }
 
@@ -151,6 +167,10 @@ int AtomicFile::open(const fs::path& target) {
     if (dir.empty()) dir = ".";
     dirFd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd_ < 0) return failed(0);
+    if (const int refusal = nameRefusal(dirFd_, target.filename().c_str())) {
+        discard();
+        return refusal;
+    }
     removeStaleTemporaries(dirFd_, dir);
     if (const int fault = injectedFault(FileStep::Create)) {
         discard();
@@ -202,6 +222,9 @@ int AtomicFile::flush() {
 
 int AtomicFile::place(const std::string& name, Existing existing) {
     if (const int fault = injectedFault(FileStep::Name)) return fault;
+    // Looked at again: a device or FIFO may have taken the name since open().
+    if (existing == Existing::Replace)
+        if (const int refusal = nameRefusal(dirFd_, name.c_str())) return refusal;
     return tempName_.empty() ? placeUnnamed(name, existing) : placeNamed(name, existing);
 }
 
@@ -215,6 +238,7 @@ int AtomicFile::commit(Existing existing, Flush flush) {
     if (flush == Flush::ToDisk && FlushGroup::join(target_.parent_path())) flush = Flush::Skip;
     int error = flush == Flush::ToDisk ? this->flush() : error_;
     if (!error) error = place(target_.filename().string(), existing);
+    if (error == EEXIST && existing == Existing::Keep) return error;
     finish(error, flush);
     return error;
 }
@@ -334,11 +358,15 @@ int FlushGroup::close() {
     return first;
 }
 
-int writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes, Existing existing, Flush flush) {
+int writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes, Existing existing, Flush flush,
+                        const std::function<bool()>& replaceNewcomer) {
     AtomicFile file;
     if (const int error = file.open(target)) return error;
     if (const int error = file.write(bytes)) return error;
-    return file.commit(existing, flush);
+    const int error = file.commit(existing, flush);
+    if (error == EEXIST && existing == Existing::Keep && replaceNewcomer && replaceNewcomer())
+        return file.commit(Existing::Replace, flush);
+    return error;
 }
 
 }  // namespace vextor

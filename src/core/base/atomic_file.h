@@ -5,7 +5,11 @@
 // folder is flushed after. Taking a name that is free is atomic: of two writers racing for one
 // new name, the second gets EEXIST instead of silently replacing the first.
 //
-// Errors are errno values (0 for success), so callers can word them with the path.
+// A target that exists and is not a regular file (a device, a FIFO, a socket, a folder) is never
+// replaced: /dev/null stays a device whatever a save is told.
+//
+// Errors are errno values (0 for success), or notRegularFileError's, so callers can word them
+// with the path.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,7 +26,10 @@ enum class Existing { Keep, Replace };
 // file manager): the file still appears whole or not at all, only not surely after a power loss.
 enum class Flush { ToDisk, Skip };
 
-// "<path>: <the system's text for error>".
+// The error of a target that exists and is not a regular file, from its st_mode.
+int notRegularFileError(unsigned mode);
+
+// "<path>: <the system's text for error>", or "<path>: is a FIFO, not a regular file".
 std::string fileErrorText(const std::filesystem::path& path, int error);
 
 class AtomicFile {
@@ -37,8 +44,9 @@ public:
     int open(const std::filesystem::path& target);
     // Appends; after a failed write the file can only be discarded.
     int write(std::span<const uint8_t> bytes);
-    // Flushes the data and gives it the target's name (Keep: EEXIST when that name is taken),
-    // then flushes the folder. The file is closed either way.
+    // Flushes the data and gives it the target's name, then flushes the folder. With Keep, a
+    // taken name gives EEXIST and the file stays open, so that the caller may ask whether to
+    // replace the newcomer and commit again; after any other outcome the file is closed.
     int commit(Existing existing, Flush flush = Flush::ToDisk);
     // As commit(Keep), trying the names nameAt(0), nameAt(1) ... in the target's folder until
     // one is free (at most 1000); `placed` is the path taken.
@@ -89,9 +97,11 @@ private:
     bool open_ = true;
 };
 
-// open, write and commit in one.
+// open, write and commit in one. When Keep finds the name taken meanwhile (another writer got
+// there first), `replaceNewcomer` decides whether this file replaces it after all: the last
+// writer wins instead of failing.
 int writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes, Existing existing,
-                        Flush flush = Flush::ToDisk);
+                        Flush flush = Flush::ToDisk, const std::function<bool()>& replaceNewcomer = {});
 
 // For tests: the steps a fault can be injected into, and the hook that decides. A hook
 // returning non-zero makes that step fail with that errno (ENOSPC for a full disk).

@@ -81,6 +81,7 @@ bool fileNameValid(std::string_view name) {
 std::optional<Existing> askToReplace(const fs::path& path, const Reporter& reporter) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return Existing::Keep;
+    if (fs::exists(fs::status(path, ec)) && !fs::is_regular_file(fs::status(path, ec))) return Existing::Keep;
     if (!reporter.ask("Overwrite existing file: " + path.string() + " ?")) return std::nullopt;
     return Existing::Replace;
 }
@@ -90,9 +91,20 @@ std::string saveErrorText(const fs::path& path, int error, Existing existing) {
            fileErrorText(path, error);
 }
 
+namespace {
+
+// The question for a file that took a free name while this one was being written.
+std::function<bool()> askAboutNewcomer(const fs::path& path, const Reporter* reporter) {
+    if (!reporter) return {};
+    return [&path, reporter] { return askToReplace(path, *reporter) == Existing::Replace; };
+}
+
+}  // namespace
+
 std::optional<std::string> writeFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, Existing existing,
-                                           Flush flush) {
-    if (const int error = writeFileAtomically(path, bytes, existing, flush)) return saveErrorText(path, error, existing);
+                                           Flush flush, const Reporter* reporter) {
+    if (const int error = writeFileAtomically(path, bytes, existing, flush, askAboutNewcomer(path, reporter)))
+        return saveErrorText(path, error, existing);
     return std::nullopt;
 }
 
@@ -116,7 +128,7 @@ SaveResult saveFile(const FileSave& save, const Reporter& reporter) {
     }
     const std::optional<std::vector<uint8_t>> bytes = save.contents();
     if (!bytes) return fail(std::string(save.unmadeText));
-    if (auto error = writeFileAtomic(r.path, *bytes, existing, save.flush)) return fail(*error);
+    if (auto error = writeFileAtomic(r.path, *bytes, existing, save.flush, &reporter)) return fail(*error);
     r.saved = true;
     r.message = save.savedText;
     return r;
@@ -275,7 +287,11 @@ SaveResult TapeContainer::close(const Reporter& reporter) {
         file_.discard();
         return failure(r, kCannotOpenText);
     }
-    if (const int error = file_.commit(existing_)) {
+    int error = file_.commit(existing_);
+    if (error == EEXIST && existing_ == Existing::Keep && askToReplace(target_, reporter) == Existing::Replace)
+        error = file_.commit(Existing::Replace);
+    if (error) {
+        file_.discard();
         r = failure(r, saveErrorText(target_, error, existing_));
         reporter.reportError(r.message);
         return r;

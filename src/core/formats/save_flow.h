@@ -59,16 +59,20 @@ RawOptions rawOptionsFrom(const SaveOptions& options, const Settings& settings);
 // False for an empty name, "." and "..", a NUL, and any of " \ / : * ? < > |.
 bool fileNameValid(std::string_view name);
 
-// Asks "Overwrite existing file: <path> ?" when something exists at `path`: nullopt when the
-// answer was No, else what the write may do to whatever is at `path` (Keep when nothing was
-// there, so a file appearing meanwhile is kept). The old file stays until the new one replaces it.
+// Asks "Overwrite existing file: <path> ?" when a regular file exists at `path`: nullopt when
+// the answer was No, else what the write may do to whatever is at `path` (Keep when no file was
+// there, so a file appearing meanwhile is kept unless the question, asked then, says otherwise).
+// The old file stays until the new one replaces it. Nothing is asked about a device, FIFO or
+// folder: it is never replaced, and the write says what it is.
 std::optional<Existing> askToReplace(const std::filesystem::path& path, const Reporter& reporter);
 
 // Writes the file whole or not at all (base/atomic_file.h). Returns the error text,
 // "<program's text> <path>: <system's reason>", or nullopt on success. Without `existing`,
 // a file already at `path` is replaced and a free name stays free until this write takes it.
+// With `reporter`, a file another writer put at a free name meanwhile is asked about.
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                           Existing existing, Flush flush = Flush::ToDisk);
+                                           Existing existing, Flush flush = Flush::ToDisk,
+                                           const Reporter* reporter = nullptr);
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // One file to save: a plain name in a folder, how its bytes are made and what success says.

@@ -1,12 +1,9 @@
 // Choosing a decoder for a picture file, the memory budget, and reading the file.
 #include "picture/decode.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 
+#include "base/input_file.h"
 #include "picture/decode_common.h"
 
 namespace vextor {
@@ -22,19 +19,6 @@ bool startsWith(std::span<const uint8_t> bytes, std::string_view signature) {
     return bytes.size() >= signature.size() && std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
 }
 
-// "300 MB" below a gigabyte (rounded up, so that a refusal never reads "256 MB, the limit is
-// 256 MB"), "1.5 GB" from there on.
-std::string sizeText(int64_t bytes) {
-    constexpr int64_t kMega = int64_t(1) << 20;
-    char text[32];
-    if (bytes < 1024 * kMega) {
-        std::snprintf(text, sizeof text, "%lld MB", static_cast<long long>((bytes + kMega - 1) / kMega));
-    } else {
-        std::snprintf(text, sizeof text, "%.1f GB", double(bytes) / double(1024 * kMega));
-    }
-    return text;
-}
-
 std::optional<RgbImage> pictureOf(PictureLoad load) { return std::move(load.picture); }
 
 }  // namespace
@@ -47,7 +31,7 @@ std::string pictureSizeRefusal(int64_t width, int64_t height, const PictureDecod
     }
     const int64_t needed = width * height * 4 + extraBytes;
     if (needed > options.memoryBudget) {
-        return "picture needs " + sizeText(needed) + ", the limit is " + sizeText(options.memoryBudget);
+        return "picture needs " + memorySizeText(needed) + ", the limit is " + memorySizeText(options.memoryBudget);
     }
     return {};
 }
@@ -72,33 +56,14 @@ std::optional<RgbImage> decodePicture(std::span<const uint8_t> bytes, std::strin
 }
 
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
-    // Read until the end rather than trusting a size: pipes and special files have none.
-    constexpr size_t kChunk = size_t(1) << 16;
-    std::vector<uint8_t> bytes;
-    for (;;) {
-        const size_t have = bytes.size();
-        bytes.resize(have + kChunk);
-        const size_t got = std::fread(bytes.data() + have, 1, kChunk, file.get());
-        bytes.resize(have + got);
-        if (got < kChunk) break;
-    }
-    if (std::ferror(file.get())) return std::nullopt;
-    return bytes;
+    return readInputFile(path, kDefaultMemoryBudget).bytes;
 }
 
 PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return refused("is a folder");
-    errno = 0;
-    const auto bytes = readWholeFile(path);
-    if (!bytes) return refused(std::strerror(errno ? errno : EIO));
-    if (bytes->empty()) return refused("the file is empty");
-    return decodePicture(*bytes, extension, options);
+    InputRead read = readInputFile(path, options.memoryBudget);
+    if (!read.bytes) return refused(read.error);
+    if (read.bytes->empty()) return refused("the file is empty");
+    return decodePicture(*read.bytes, extension, options);
 }
 
 }  // namespace vextor

@@ -57,11 +57,13 @@ std::optional<RgbImage> decodePicture(std::span<const uint8_t> bytes, std::strin
 // the decoder needs beside the picture.
 std::string pictureSizeRefusal(int64_t width, int64_t height, const PictureDecodeOptions& options, int64_t extraBytes = 0);
 
-// Reads a whole file; nullopt when it cannot be opened or read.
+// Reads a whole regular file (or "-", standard input) of at most the default budget; nullopt
+// when it cannot be opened or read, or is not a regular file, or is larger.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
 
 // Reads `path` and decodes it by `extension` (as decodePicture), naming the reason of a
-// failure: the operating system's for a file that cannot be read, the decoder's otherwise.
+// failure: the operating system's for a file that cannot be read, readInputFile's for one that
+// is not a regular file or larger than the budget, the decoder's otherwise.
 PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options = {});
 
 }  // namespace vextor

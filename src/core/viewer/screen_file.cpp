@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/atomic_file.h"
+#include "base/input_file.h"
 #include "formats/pieces.h"
 #include "sam/palette.h"
 
@@ -120,6 +121,10 @@ ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path) {
         return result;
     };
     // Non-blocking, so that a pipe or device given by mistake cannot hang the open.
+    if (auto problem = inputFileProblem(path)) {
+        result.error = "Cannot read file: " + path.string() + ": " + *problem;
+        return result;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return cannotRead(errno);
     struct FdCloser {
@@ -128,8 +133,10 @@ ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path) {
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) return cannotRead(errno);
-    if (S_ISDIR(st.st_mode)) return cannotRead(EISDIR);
-    if (!S_ISREG(st.st_mode)) return notKnown();
+    if (!S_ISREG(st.st_mode)) {
+        result.error = "Cannot read file: " + path.string() + ": " + notRegularText(st.st_mode);
+        return result;
+    }
     std::string ext = path.extension().string();
     if (!ext.empty()) ext.erase(0, 1);
     // Nothing is read unless the size fits a row, so a huge or odd file costs nothing.

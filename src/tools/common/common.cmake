@@ -5,7 +5,8 @@ if(NOT TARGET vextor_tools_common)
     ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mono_picture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_io.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/base/atomic_file.cpp)
+    ${CMAKE_SOURCE_DIR}/src/core/base/atomic_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/input_file.cpp)
   target_include_directories(vextor_tools_common PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
   # The tools save through the same atomic writer as the main program, without the rest of the core.
   target_include_directories(vextor_tools_common PRIVATE ${CMAKE_SOURCE_DIR}/src/core)
