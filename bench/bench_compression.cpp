@@ -21,7 +21,7 @@ const Screen& convertedSample() {
             const FitState fit;
             buildWorkPicture(ws.work, fitPicture(*source, fit, 0), fit.offset, 0, 7, true);
             ws.random.seed(1);
-            convertScreen(ws, Settings{}, 7);  // "Colour OrdDith"
+            convertScreen(ws, normaliseSettings({}), 7);  // "Colour OrdDith"
         }
         return ws.screen;
     }();

@@ -28,7 +28,7 @@ const Converted& convertedSample() {
             c.picture = pics.fittedView;
             buildWorkPicture(ws.work, pics, fit.offset, 0, 7, true);
             Settings settings;
-            convertScreen(ws, settings, 14);
+            convertScreen(ws, normaliseSettings(settings), 14);
             c.result = ws.resultView;
         }
         return c;

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             std::vector<double> times;
             for (int r = 0; r < runs; ++r) {
                 const auto start = std::chrono::steady_clock::now();
-                convertScreen(ws, settings, mode);
+                convertScreen(ws, normaliseSettings(settings), mode);
                 times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
             std::sort(times.begin(), times.end());

@@ -192,7 +192,7 @@ int runAnimate(int argc, char** argv) {
     AnimationRun run(*input.source, ws, setup, reporter);
     // The preview the window shows before the run: frame 1 converted once, which is also the
     // state every frame's conversion starts from.
-    if (run.loadFrame(ws, 1)) convertFrame(ws, setup.settings, setup.mode);
+    if (run.loadFrame(ws, 1)) convertFrame(ws, normaliseSettings(setup.settings), setup.mode);
     if (!run.start().saved) return 1;
     ProgressBar progress(run.frameCount(), progressWanted(job.quiet));
 

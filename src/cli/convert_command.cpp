@@ -262,7 +262,8 @@ int convertPicture(Job& job, const Reporter& reporter) {
     const FittedPictures pics = fitPicture(*picture, job.fit, mode.geometry);
     buildWorkPicture(ws.work, pics, job.fit.offset, mode.geometry, settings.greyMask(), settings.rgbWeighted);
     const auto start = std::chrono::steady_clock::now();
-    const int ms = convertScreen(ws, settings, job.mode);
+    // Checked again: a palette file may have changed the palette choice.
+    const int ms = convertScreen(ws, normaliseSettings(settings), job.mode);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (!mode.chain) return failed(reporter, ws.report);
 

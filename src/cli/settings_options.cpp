@@ -220,11 +220,10 @@ constexpr Option<SaveOptions> kRawRows[] = {
 const std::span<const Option<ConversionSettings>> kSettingsOptions{kSettingsRows};
 const std::span<const Option<SaveOptions>> kRawOptions{kRawRows};
 
-Settings settingsForMode(const ConversionSettings& conversion, int mode) {
+NormalisedSettings settingsForMode(const ConversionSettings& conversion, int mode) {
     Settings settings = conversion.settings;
     storeRows(rowsAfterChoosing(mode, conversion.rows, conversion.rowMoves), settings);
-    normaliseSettings(settings);
-    return settings;
+    return normaliseSettings(settings);
 }
 
 bool readMode(OptionValues& in, int& mode) {

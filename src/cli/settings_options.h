@@ -27,7 +27,7 @@ struct ConversionSettings {
 
 // The settings a conversion in `mode` uses: the rows the converter shows on choosing the mode,
 // then the --adjust moves in order, then the other options; normalised as the panel's are.
-Settings settingsForMode(const ConversionSettings& conversion, int mode);
+NormalisedSettings settingsForMode(const ConversionSettings& conversion, int mode);
 
 extern const std::span<const Option<ConversionSettings>> kSettingsOptions;
 extern const std::span<const Option<SaveOptions>> kRawOptions;

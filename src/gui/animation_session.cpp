@@ -62,7 +62,7 @@ void AnimationSession::showFrame() {
 
 void AnimationSession::convertCurrentFrame() {
     if (saving_) return;
-    const Settings settings = window_.settingsPanel()->readSettings();
+    const NormalisedSettings settings = window_.settingsPanel()->readSettings();
     QElapsedTimer clock;
     clock.start();
     convertFrame(window_.ws_, settings, window_.mode_);

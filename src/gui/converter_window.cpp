@@ -599,7 +599,7 @@ void ConverterWindow::convert() {
         animation_->convertCurrentFrame();
         return;
     }
-    const Settings settings = panel_->readSettings();
+    const NormalisedSettings settings = panel_->readSettings();
     // The bar beside the preview appears only once a search has run long enough to be noticed.
     QElapsedTimer clock;
     clock.start();

@@ -38,16 +38,16 @@ void SettingsPanel::configurePanel(int mode) {
     refreshRows();
 }
 
-Settings SettingsPanel::readSettings() const {
+NormalisedSettings SettingsPanel::readSettings() const {
     Settings s;
     storeRows(c_->adjust, s);
     readConversionTab(*c_, s);
     readOptionsTab(*c_, s);
     readProcessingTab(*c_, s);
     s.colourMetric = colourMetric_;
-    normaliseSettings(s);
-    c_->lastSnapshotPaletteBase = s.paletteBase;
-    return s;
+    const NormalisedSettings checked = normaliseSettings(s);
+    c_->lastSnapshotPaletteBase = checked->paletteBase;
+    return checked;
 }
 
 SaveOptions SettingsPanel::saveOptions() const { return readSaveOptions(*c_); }

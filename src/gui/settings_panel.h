@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "modes/adjust_rows.h"
+#include "modes/settings_text.h"
 #include "base/settings.h"
 #include "picture/fitting.h"
 
@@ -26,7 +27,7 @@ public:
     // Rows, labels, option groups, extras and "Painter" for a mode.
     void configurePanel(int mode);
     // The snapshot plus every control the modes read directly, normalised.
-    Settings readSettings() const;
+    NormalisedSettings readSettings() const;
     // The resets done whenever the converter is entered.
     void resetOnEnteringConverter();
     // After loading: "Spectrum/SAM In-TAP file name" gets the first 9 characters, "Filename" all.

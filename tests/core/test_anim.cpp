@@ -203,12 +203,12 @@ TEST(ConvertFrame, RecomputesGreyFromTheFrame) {
     fillWork(ws.work, 255, 255, 255);
     std::fill(ws.work.workGrey.begin(), ws.work.workGrey.end(), int16_t(0));  // the previous picture's grey
     Settings s;
-    ASSERT_TRUE(convertFrame(ws, s, 0));
+    ASSERT_TRUE(convertFrame(ws, normaliseSettings(s), 0));
     EXPECT_EQ(inkPixels(ws.screen), 0) << "white frame, B/W solid: all paper";
 
     s.red = false, s.green = false;  // grey from blue alone
     fillWork(ws.work, 255, 255, 0);
-    ASSERT_TRUE(convertFrame(ws, s, 0));
+    ASSERT_TRUE(convertFrame(ws, normaliseSettings(s), 0));
     EXPECT_EQ(inkPixels(ws.screen), 256 * 192);
 }
 
@@ -220,9 +220,9 @@ TEST(ConvertFrame, DrawsTheFrameButLeavesThePreviewAlone) {
                 w->red(x, y) = int16_t((7 * x + 3 * y) & 255), w->green(x, y) = int16_t((x * y) & 255),
                 w->blue(x, y) = int16_t((5 * y) & 255);
     Settings s;
-    convertScreen(a, s, 7);
+    convertScreen(a, normaliseSettings(s), 7);
     std::fill(b.screen.preview.begin(), b.screen.preview.end(), 0x123456u);
-    ASSERT_TRUE(convertFrame(b, s, 7));
+    ASSERT_TRUE(convertFrame(b, normaliseSettings(s), 7));
     EXPECT_EQ(b.resultView, a.resultView);
     EXPECT_EQ(b.screen.ink, a.screen.ink);
     EXPECT_TRUE(b.separateInkPaper) << "the converter's own conversions separate again";
@@ -236,7 +236,7 @@ TEST(ConvertFrame, SkippedGroupsKeepThePreviousScreen) {
     const Screen before = ws.screen;
     for (int mode : {100, 108, 250, 253, 350, 354, 400, 402}) {
         EXPECT_FALSE(convertsFrames(mode)) << mode;
-        EXPECT_FALSE(convertFrame(ws, Settings{}, mode)) << mode;
+        EXPECT_FALSE(convertFrame(ws, normaliseSettings({}), mode)) << mode;
     }
     EXPECT_EQ(ws.screen.pixels, before.pixels);
     for (int mode : {0, 14, 50, 58, 150, 156, 200, 205, 300, 306}) EXPECT_TRUE(convertsFrames(mode)) << mode;
@@ -250,7 +250,7 @@ TEST(ConvertFrame, RgbThreeConvertsOneChannelWhenAsked) {
         struct Case { int channel; int16_t ink; bool lit; };
         for (const Case c : {Case{1, 2, true}, Case{2, 4, false}, Case{3, 1, true}}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + " channel " + std::to_string(c.channel));
-            ASSERT_TRUE(convertFrame(ws, s, mode, c.channel));
+            ASSERT_TRUE(convertFrame(ws, normaliseSettings(s), mode, c.channel));
             EXPECT_EQ(ws.screen.ink[0], c.ink);
             EXPECT_EQ(ws.screen.paper[0], 0);
             EXPECT_EQ(ws.screen.bright[0], 1);

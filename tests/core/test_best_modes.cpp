@@ -181,7 +181,7 @@ TEST(BestModes, ScreenColouredPictureComesBackExactly) {
         };
         Workspace ws;
         paintPicture(ws, colour);
-        convertScreen(ws, Settings{}, mode.number);
+        convertScreen(ws, normaliseSettings({}), mode.number);
         int wrong = 0;
         for (int y = 0; y < 192; ++y)
             for (int x = 0; x < 256; ++x) wrong += ws.resultView.at(x, y) != colour(x, y);
@@ -197,7 +197,7 @@ TEST(BestModes, FlatColourBetweenTwoColoursBecomesTheirPattern) {
     for (const BestMode& mode : kBestModes) {
         Workspace ws;
         paintPicture(ws, [&](int, int) { return flat; });
-        convertScreen(ws, Settings{}, mode.number);
+        convertScreen(ws, normaliseSettings({}), mode.number);
         const int cells = 32 * (192 / mode.cellHeight);
         int otherPair = 0;
         for (int cell = 0; cell < cells; ++cell) {
@@ -230,13 +230,13 @@ TEST(BestModes, SameScreenWhateverRunsAlongside) {
     for (const BestMode& mode : kBestModes) {
         Workspace reference;
         paintPicture(reference, photo);
-        convertScreen(reference, Settings{}, mode.number);
+        convertScreen(reference, normaliseSettings({}), mode.number);
         // Two conversions at once share the one helper thread: each may get it or not.
         std::array<Workspace, 2> ws;
         std::array<std::thread, 2> threads;
         for (size_t i = 0; i < 2; ++i) {
             paintPicture(ws[i], photo);
-            threads[i] = std::thread([&, i] { convertScreen(ws[i], Settings{}, mode.number); });
+            threads[i] = std::thread([&, i] { convertScreen(ws[i], normaliseSettings({}), mode.number); });
         }
         for (auto& t : threads) t.join();
         for (const Workspace& w : ws) {

@@ -138,7 +138,7 @@ TEST(ConvertScreen, RendersTheResultAndReportsTime) {
     Workspace ws;
     Settings s;
     fillGrey(ws, [](int x, int) { return x < 128 ? 0 : 255; });
-    const int ms = convertScreen(ws, s, 0);
+    const int ms = convertScreen(ws, normaliseSettings(s), 0);
     EXPECT_GE(ms, 0);
     EXPECT_EQ(ws.resultView.width, 256);
     EXPECT_EQ(ws.resultView.at(0, 0), packRgb(0, 0, 0));          // ink 0

@@ -43,7 +43,7 @@ TEST(HiResModes, AreaCountsSixteenPixelColumnsAndLeavesAttributes) {
             Settings s;
             s.area = c.area;
             ws->report.clear();
-            convertScreen(*ws, s, mode);
+            convertScreen(*ws, normaliseSettings(s), mode);
             EXPECT_EQ(ws->report, "No report available yet, for this mode");
             int wrong = 0;
             for (int y = 0; y < 192; ++y)
@@ -63,7 +63,7 @@ TEST(HiResModes, AreaCountsSixteenPixelColumnsAndLeavesAttributes) {
 TEST(HiResModes, SolidPreviewIsFiveHundredTwelveWide) {
     auto ws = std::make_unique<Workspace>();
     setWideGrey(*ws, [](int x, int) { return x < 256 ? 0 : 255; });
-    convertScreen(*ws, Settings{}, 250);
+    convertScreen(*ws, normaliseSettings({}), 250);
     ASSERT_EQ(ws->resultView.width, 512);
     ASSERT_EQ(ws->resultView.height, 192);
     for (int y : {0, 95, 191}) {
@@ -96,7 +96,7 @@ TEST(HiResModes, SolidAndTritoneThresholds) {
         Settings s;
         s.adjust[0] = c.adjust1;
         s.adjust[1] = c.adjust2;
-        convertScreen(*ws, s, c.mode);
+        convertScreen(*ws, normaliseSettings(s), c.mode);
         EXPECT_EQ(ws->screen.pixel(c.x, c.y), c.ink);
     }
 }
@@ -132,7 +132,7 @@ TEST(HiResModes, LevelMapCoversTheFullWidth) {
         setWideGrey(*ws, [](int, int) { return 255; });
         Settings s;
         s.adjust[0] = 255;
-        convertScreen(*ws, s, mode);
+        convertScreen(*ws, normaliseSettings(s), mode);
         int ink = 0;
         for (int y = 0; y < 192; ++y)
             for (int x = 0; x < 512; ++x) ink += ws->screen.pixel(x, y);

@@ -282,7 +282,7 @@ TEST(SamModes, EveryModeConvertsThroughTheDriverWithinItsEntries) {
         Settings s;
         s.adjust[4] = 37;
         s.maxColourIndex = 7;
-        convertScreen(*ws, s, m.number);
+        convertScreen(*ws, normaliseSettings(s), m.number);
         const int w = m.group == Group::Sam3 ? 512 : 256;
         const int entries = m.group == Group::Sam3 ? 4 : (m.number <= 302 ? 15 : 8);
         std::set<int> used;

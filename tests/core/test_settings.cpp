@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <type_traits>
 
 #include "modes/settings_text.h"
 
@@ -27,9 +28,14 @@ TEST(DecompressAddress, IsClampedToWhereTheScreenStillFits) {
     for (auto [text, expected] : cases) EXPECT_EQ(decompressAddressOf(text), expected) << '"' << text << '"';
 }
 
+// The conversions trust what they are given only because nothing but normaliseSettings makes it.
+static_assert(!std::is_default_constructible_v<NormalisedSettings>);
+static_assert(!std::is_constructible_v<NormalisedSettings, Settings>);
+static_assert(!std::is_convertible_v<Settings, NormalisedSettings>);
+
 TEST(NormaliseSettings, LeavesTheDefaultsAlone) {
     Settings s;
-    normaliseSettings(s);
+    s = *normaliseSettings(s);
     const Settings d;
     EXPECT_EQ(s.area, d.area);
     EXPECT_EQ(s.paletteArea, d.paletteArea);
@@ -42,7 +48,7 @@ TEST(NormaliseSettings, LeavesTheDefaultsAlone) {
 TEST(NormaliseSettings, SwapsReversedAreasKeepingBothBounds) {
     Settings s;
     s.area = {20, 5, 23, 0};
-    normaliseSettings(s);
+    s = *normaliseSettings(s);
     EXPECT_EQ(s.area, (Area{5, 20, 0, 23}));
 }
 
@@ -59,7 +65,7 @@ TEST(NormaliseSettings, ClampsThePaletteAreaBeforeOrderingIt) {
     for (const Case& c : cases) {
         Settings s;
         s.paletteArea = c.typed;
-        normaliseSettings(s);
+        s = *normaliseSettings(s);
         EXPECT_EQ(s.paletteArea, c.expected) << c.typed.x1 << "," << c.typed.x2 << "," << c.typed.y1 << ","
                                              << c.typed.y2;
     }
@@ -81,7 +87,7 @@ TEST(NormaliseSettings, KeepsEveryValueInsideItsControlsRange) {
     s.diffusionMethod = 10;
     s.pixelComputing = 2;
     s.clustering = -1;
-    normaliseSettings(s);
+    s = *normaliseSettings(s);
     EXPECT_EQ(s.adjust, (std::array<int, 10>{0, 255, 0, 255, 255, 1, 2, 3, 4, 5}));
     EXPECT_EQ(s.area, (Area{0, 31, 0, 23}));
     EXPECT_EQ(s.brightMethod, 3);

@@ -46,7 +46,7 @@ TEST(TwoScreenModes, EveryModeConvertsAndReports) {
     setWorkPicture(*ws, [](int x, int y) { return Rgb{x, y, (x + y) & 255}; });
     for (int mode = 200; mode <= 205; ++mode) {
         ws->report = "previous";
-        convertScreen(*ws, Settings{}, mode);
+        convertScreen(*ws, normaliseSettings({}), mode);
         EXPECT_EQ(ws->resultView.width, 256) << mode;
         if (mode == 205) {
             const std::string lead = "No report available yet, for this mode, except that ";
@@ -68,7 +68,7 @@ TEST(TwoScreenModes, TritoneMixesThreeGreysInCheckerPhase) {
     });
     Settings s;
     s.useBright = false;
-    convertScreen(*ws, s, 200);
+    convertScreen(*ws, normaliseSettings(s), 200);
     const Screen& sc = ws->screen;
     for (int cell = 0; cell < 768; ++cell) {
         ASSERT_EQ(sc.ink2[size_t(cell)], 0);
@@ -149,7 +149,7 @@ TEST(TwoScreenModes, OrderedChainRunsTheLevelMap) {
     for (const Case& c : cases) {
         Settings s;
         s.adjust[0] = c.brightness;
-        convertScreen(*ws, s, 201);
+        convertScreen(*ws, normaliseSettings(s), 201);
         EXPECT_EQ(ws->resultView.at(13, 17), packRgb(c.mix, c.mix, c.mix)) << c.brightness;
     }
 }
@@ -207,7 +207,7 @@ TEST(TwoScreenModes, RgbThreeShowsEachChannelsOwnScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.x << ", " << c.y);
         setWorkPicture(*ws, [&](int, int) { return c.colour; });
-        convertScreen(*ws, Settings{}, c.mode);
+        convertScreen(*ws, normaliseSettings({}), c.mode);
         EXPECT_EQ(ws->resultView.at(c.x, c.y), packRgb(c.shown[0], c.shown[1], c.shown[2]));
     }
 }
@@ -219,7 +219,7 @@ TEST(TwoScreenModes, RgbThreeReadsItsOwnSliders) {
         Settings s;
         s.adjust[0] = 255;  // red forced on
         s.adjust[1] = 0;    // green forced off
-        convertScreen(*ws, s, mode);
+        convertScreen(*ws, normaliseSettings(s), mode);
         for (int x : {0, 77, 255}) {
             EXPECT_EQ(redOf(ws->resultView.at(x, 40)), 255) << mode;
             EXPECT_EQ(greenOf(ws->resultView.at(x, 40)), 0) << mode;
@@ -238,7 +238,7 @@ TEST(TwoScreenModes, MulticellWithEqualSettingsGivesIdenticalScreens) {
     s.adjust[5] = s.adjust[1];
     s.adjust[6] = s.adjust[2];
     s.adjust[9] = s.adjust[8];
-    convertScreen(*ws, s, 205);
+    convertScreen(*ws, normaliseSettings(s), 205);
     const Screen& sc = ws->screen;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) ASSERT_EQ(sc.red(x, y), sc.green(x, y)) << x << ", " << y;
@@ -265,7 +265,7 @@ TEST(TwoScreenModes, MulticellScreensReadTheirOwnSliders) {
     s.brightMethod = 2;
     s.area = Area{0, 15, 0, 23};
     s.adjust = {0, 0, 0, 100, 255, 255, 255, 100, 127, 0};
-    convertScreen(*ws, s, 205);
+    convertScreen(*ws, normaliseSettings(s), 205);
     const Screen& sc = ws->screen;
     for (int y : {0, 100, 191})
         for (int x : {0, 64, 127}) {

@@ -127,7 +127,7 @@ TEST(VideoInput, FramesMatchTheOnesFfmpegExtracts) {
             for (int n = 1; n <= 6; ++n) {
                 ASSERT_TRUE(video.source->load(n, fromVideo.work)) << c.name << " frame " << n;
                 loadFittedFrame(expected[size_t(n - 1)], fit, fromPng.work);
-                for (Workspace* ws : {&fromVideo, &fromPng}) ASSERT_TRUE(convertFrame(*ws, Settings{}, 7));
+                for (Workspace* ws : {&fromVideo, &fromPng}) ASSERT_TRUE(convertFrame(*ws, normaliseSettings({}), 7));
                 EXPECT_EQ(animFramePicture(fromVideo.work), animFramePicture(fromPng.work))
                     << c.name << " frame " << n << " offset " << fit.offset.x;
                 EXPECT_EQ(fromVideo.resultView, fromPng.resultView) << c.name << " frame " << n;

@@ -170,7 +170,7 @@ TEST(ViewerRoundTrip, ConvertedScreensOfEveryMode) {
     for (const ModeEntry& m : modeTable()) {
         if (!m.chain) continue;
         ws.random.seed(5);
-        convertScreen(ws, Settings{}, m.number);
+        convertScreen(ws, normaliseSettings({}), m.number);
         ++converted;
         const int kind = bwTestKind(ws.screen, m.screenKind);
         std::vector<Variant> tries{{kind, {}, {}, m.label}};

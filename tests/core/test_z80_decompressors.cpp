@@ -216,7 +216,7 @@ Scr convertedScr() {
     int mode = 0;
     for (int m : {7, 6})
         if (const ModeEntry* e = findMode(m); e && e->chain) { mode = m; break; }
-    convertScreen(ws, Settings{}, mode);
+    convertScreen(ws, normaliseSettings({}), mode);
     return scrOf(ws.screen);
 }
 

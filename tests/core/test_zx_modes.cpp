@@ -36,7 +36,7 @@ TEST(ZxModes, EveryModeOfTheFourGroupsConvertsAndReports) {
         Settings s;
         setWorkPicture(ws, [](int x, int y) { return Rgb{x, y, (x + y) & 255}; });
         ws.report = "previous";
-        convertScreen(ws, s, m.number);
+        convertScreen(ws, normaliseSettings(s), m.number);
         if (m.number == 0)
             EXPECT_EQ(ws.report.rfind("Ink pixels number: ", 0), 0u);
         else if (m.number == 12 || m.number == 13)
@@ -72,7 +72,7 @@ TEST(ZxModes, BlackAndWhiteModesInkWhereDark) {
         s.adjust[1] = c.adjust2;
         const int band = c.band;
         setWorkPicture(ws, [band](int x, int) { return grey(x < 64 ? 0 : x < 128 ? band : 255); });
-        convertScreen(ws, s, c.mode);
+        convertScreen(ws, normaliseSettings(s), c.mode);
         const Screen& sc = ws.screen;
         for (int y = 0; y < 192; ++y)
             for (int x = 0; x < 256; ++x) {
@@ -123,7 +123,7 @@ TEST(ZxModes, ColourFamiliesFollowTheirGroup) {
             if (x < 16) return Rgb{255, 255, 255};
             return Rgb{0, 0, 0};
         });
-        convertScreen(ws, s, c.mode);
+        convertScreen(ws, normaliseSettings(s), c.mode);
         const Screen& sc = ws.screen;
         const int white = c.separated ? 0 : 7;
         if (c.cellHeight == 8) {
@@ -164,7 +164,7 @@ TEST(ZxModes, GreyFamiliesFollowTheirGroup) {
         s.pixelComputing = 1;
         const int dark = c.dark, light = c.light;
         setWorkPicture(ws, [dark, light](int x, int y) { return grey(x < 8 && y % 8 >= 4 ? light : dark); });
-        convertScreen(ws, s, c.group.mode);
+        convertScreen(ws, normaliseSettings(s), c.group.mode);
         const Screen& sc = ws.screen;
         // A flat black cell: paper 0 and ink 0, made white where the group separates.
         const CellExpect black{0, c.group.separated ? 7 : 0};
@@ -205,7 +205,7 @@ TEST(ZxModes, BrightFollowsItsControl) {
             s.brightMethod = 2;
             if (c.row == 0) s.useBright = on;
             else s.adjust[size_t(c.row - 1)] = on ? s.adjust[size_t(c.row - 1)] : 0;
-            convertScreen(ws, s, c.mode);
+            convertScreen(ws, normaliseSettings(s), c.mode);
             EXPECT_EQ(ws.screen.bright[0], on ? 1 : 0) << "mode " << c.mode << (on ? " on" : " off");
         }
 }
@@ -247,7 +247,7 @@ TEST(ZxModes, LowResolutionModes) {
     for (const Case& c : cases) {
         Settings s;
         setWorkPicture(ws, c.picture);
-        convertScreen(ws, s, c.mode);
+        convertScreen(ws, normaliseSettings(s), c.mode);
         const Screen& sc = ws.screen;
         EXPECT_EQ(sc.paper[size_t(c.cell)], c.paper) << c.mode;
         EXPECT_EQ(sc.ink[size_t(c.cell)], c.ink) << c.mode;
@@ -265,18 +265,18 @@ TEST(ZxModes, RenderAndGreyView) {
     Settings s;
     // Mode 9 on a flat plane of 150 (workGrey 152): level 4 everywhere, drawn grey.
     setWorkPicture(ws, [](int, int) { return grey(152); });
-    convertScreen(ws, s, 9);
+    convertScreen(ws, normaliseSettings(s), 9);
     EXPECT_EQ(ws.screen.paper[0], 4);
     EXPECT_EQ(ws.screen.ink[0], 0);
     EXPECT_EQ(ws.resultView.at(100, 100), packRgb(149, 149, 149));
     s.useBright = false;
-    convertScreen(ws, s, 9);
+    convertScreen(ws, normaliseSettings(s), 9);
     EXPECT_EQ(ws.resultView.at(100, 100), packRgb(117, 117, 117));
 
     // The colour modes draw in colour even with "as Grey scale" on.
     s = Settings{};
     setWorkPicture(ws, [](int x, int) { return x < 128 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; });
-    convertScreen(ws, s, 6);
+    convertScreen(ws, normaliseSettings(s), 6);
     EXPECT_EQ(ws.screen.paper[0], 2);
     EXPECT_EQ(ws.screen.ink[0], 7);
     EXPECT_EQ(ws.resultView.at(0, 0), packRgb(255, 0, 0));
@@ -285,7 +285,7 @@ TEST(ZxModes, RenderAndGreyView) {
     // "Enable ColourDraw": the MLT preview shows 16 cell columns, the conversion covers all.
     s.rainbowOn = true;
     s.rainbowX = 8;
-    convertScreen(ws, s, 51);
+    convertScreen(ws, normaliseSettings(s), 51);
     EXPECT_EQ(ws.resultView.at(0, 0), packRgb(255, 0, 0));    // cell column 8: red
     EXPECT_EQ(ws.resultView.at(127, 0), packRgb(0, 0, 255));  // cell column 23: blue
     EXPECT_EQ(ws.resultView.at(128, 0), packRgb(0, 0, 0));

@@ -199,14 +199,14 @@ private slots:
         QCOMPARE(rowValues().mid(0, 4), (QList<int>{30, 30, 30, 30}));
         QCOMPARE(find<QComboBox>(conv_, "levelTable1")->currentIndex(), 4);
         QCOMPARE(find<QComboBox>(conv_, "range2")->currentIndex(), 2);
-        QCOMPARE(panel_->readSettings().levelTable, (std::array<int, 3>{4, 4, 4}));
+        QCOMPARE(panel_->readSettings()->levelTable, (std::array<int, 3>{4, 4, 4}));
 
         QTest::mouseClick(find<QPushButton>(conv_, "reset4"), Qt::LeftButton);
         QCOMPARE(rowValues().mid(0, 4), (QList<int>{127, 127, 127, 127}));
         QTest::mouseClick(find<QPushButton>(conv_, "reset5"), Qt::LeftButton);
         QCOMPARE(rowSlider(5)->value(), 100);
         QCOMPARE(rowValue(5)->text(), QString("100"));
-        QCOMPARE(panel_->readSettings().adjustValue(5), 100);
+        QCOMPARE(panel_->readSettings()->adjustValue(5), 100);
     }
 
     void changesAreAnnouncedWhateverAutoconvertSays() {
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(!panel_->autoconvert());
         rowSlider(1)->setValue(40);
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(panel_->readSettings().adjustValue(1), 40);
+        QCOMPARE(panel_->readSettings()->adjustValue(1), 40);
     }
 
     void paletteToleranceRowFollowsThePaletteBase() {
@@ -238,7 +238,7 @@ private slots:
             cleanup();
             init();
             panel_->configurePanel(mode.number);
-            QCOMPARE(panel_->readSettings().adjust, vextor::rowsAfterChoosing(mode.number, {}, {}).values);
+            QCOMPARE(panel_->readSettings()->adjust, vextor::rowsAfterChoosing(mode.number, {}, {}).values);
         }
     }
 
@@ -348,7 +348,7 @@ private slots:
         QTest::mouseClick(find<QCheckBox>(conv_, "rgbGreen"), Qt::LeftButton);
         QCOMPARE(work.count(), 1);
         QCOMPARE(changed.count(), 1);
-        QVERIFY(!panel_->readSettings().green);
+        QVERIFY(!panel_->readSettings()->green);
 
         find<QSlider>(opts_, "jpegQuality")->setValue(3);  // only mirrored, no conversion
         QCOMPARE(find<QLineEdit>(opts_, "jpegQualityBox")->text(), QString("3"));

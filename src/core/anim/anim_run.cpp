@@ -77,7 +77,8 @@ AnimationRun::AnimationRun(std::span<const uint8_t> file, const AnimHeader& head
 }
 
 AnimationRun::AnimationRun(FrameSource& source, Workspace& ws, AnimRunSetup setup, const Reporter& reporter)
-    : source_(&source), ws_(ws), setup_(std::move(setup)), reporter_(reporter) {
+    : source_(&source), ws_(ws), setup_(std::move(setup)), settings_(normaliseSettings(setup_.settings)),
+      reporter_(reporter) {
     // Frames are saved without ColourDraw, whatever the options say.
     Settings plain = setup_.settings;
     plain.rainbowOn = false;
@@ -105,7 +106,7 @@ bool AnimationRun::loadFrame(Workspace& ws, int n) const { return source_->load(
 void AnimationRun::convertRunFrame(Workspace& ws, int n) const {
     if (setup_.seed) ws.random.seed(*setup_.seed + uint32_t(n - 1));
     const int selector = animScreenSelector(kind_, n);
-    convertFrame(ws, setup_.settings, setup_.mode, kind_ == 11 ? selector : 0);
+    convertFrame(ws, settings_, setup_.mode, kind_ == 11 ? selector : 0);
 }
 
 SaveResult AnimationRun::saveRunFrame(Workspace& ws, int n) {

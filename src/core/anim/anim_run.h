@@ -13,6 +13,7 @@
 #include "anim/avi_reader.h"
 #include "anim/frame_source.h"
 #include "formats/save_flow.h"
+#include "modes/settings_text.h"
 #include "base/settings.h"
 #include "base/reporter.h"
 #include "zx/workspace.h"
@@ -119,6 +120,7 @@ private:
     FrameSource* source_;
     Workspace& ws_;
     AnimRunSetup setup_;
+    NormalisedSettings settings_;  // setup_.settings, checked once for every frame
     Reporter reporter_;
     RawOptions raw_;
     int kind_ = 0;

@@ -65,7 +65,8 @@ void renderMode(Workspace& ws, const Settings& s, const ModeEntry& mode) {
         renderScreen(ws.screen, kind.render, ws.resultView, opt);
 }
 
-int convertScreen(Workspace& ws, const Settings& s, int mode) {
+int convertScreen(Workspace& ws, const NormalisedSettings& settings, int mode) {
+    const Settings& s = settings;
     const auto start = std::chrono::steady_clock::now();
     const ModeEntry* entry = findMode(mode);
     if (!entry || !entry->chain) {
@@ -87,7 +88,8 @@ bool convertsFrames(int mode) {
     return entry && entry->convertsFrames();
 }
 
-bool convertFrame(Workspace& ws, const Settings& s, int mode, int channel) {
+bool convertFrame(Workspace& ws, const NormalisedSettings& settings, int mode, int channel) {
+    const Settings& s = settings;
     if (!convertsFrames(mode)) return false;
     const ModeEntry& entry = *findMode(mode);
     if (entry.has(kReadsWorkGrey)) recomputeWorkGrey(ws.work, s);

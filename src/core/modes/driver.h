@@ -3,6 +3,7 @@
 #include <string>
 
 #include "modes/mode_table.h"
+#include "modes/settings_text.h"
 #include "base/settings.h"
 #include "zx/workspace.h"
 
@@ -11,9 +12,10 @@ namespace vextor {
 // The level map: greyPlane(x + 4, y) = clamp(map(workGrey(x, y)), 0, 255) for the whole plane.
 void fillGreyPlane(Workspace& ws, int contrast, int brightness, int width);
 
-// Runs the chain of `mode` and its render into ws.resultView; returns the elapsed
+// Runs the chain of `mode` and its render into ws.resultView (the settings checked by
+// normaliseSettings, so nothing here checks them again); returns the elapsed
 // milliseconds. A mode without a chain leaves a black result and says so in ws.report.
-int convertScreen(Workspace& ws, const Settings& s, int mode);
+int convertScreen(Workspace& ws, const NormalisedSettings& s, int mode);
 
 // The animation driver: one frame of `mode` without timing and without ink/paper separation,
 // drawn by the renders' animation variants (which leave `preview` alone). Recomputes workGrey
@@ -21,7 +23,7 @@ int convertScreen(Workspace& ws, const Settings& s, int mode);
 // 204 for that colour channel alone (the run's per-frame RGB-3 cycle); 0 converts all three.
 // Returns false, keeping the previous screen, for the groups frames are not converted in
 // ("IFLI (for ZX 128)", "Timex HiRes", "SAM Coupé Mode 3", "SAM Mode 4 Interlace").
-bool convertFrame(Workspace& ws, const Settings& s, int mode, int channel = 0);
+bool convertFrame(Workspace& ws, const NormalisedSettings& s, int mode, int channel = 0);
 // Whether frames of `mode` are converted (and so whether the animation offers it).
 bool convertsFrames(int mode);
 

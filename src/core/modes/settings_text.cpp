@@ -40,7 +40,7 @@ void order(int& a, int& b) {
 
 }  // namespace
 
-void normaliseSettings(Settings& s) {
+NormalisedSettings normaliseSettings(Settings s) {
     for (int& v : s.adjust) v = kAdjustRange.clamp(v);
 
     clampPair(s.area.x1, s.area.x2, kAreaColumnRange);
@@ -67,6 +67,7 @@ void normaliseSettings(Settings& s) {
     s.diffusionMethod = std::clamp(s.diffusionMethod, 0, 9);
     s.pixelComputing = std::clamp(s.pixelComputing, 0, 1);
     s.clustering = std::clamp(s.clustering, 0, 2);
+    return NormalisedSettings(s);
 }
 
 void normaliseSaveOptions(SaveOptions& o) {

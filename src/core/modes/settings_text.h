@@ -16,10 +16,24 @@ int leadingNumber(std::string_view text);
 // 0..kMaxDecompressAddress (the panel writes the result back into the box).
 int decompressAddressOf(std::string_view text);
 
+// Settings normaliseSettings has checked. Nothing else makes one, so whatever takes one (the
+// conversion driver and the chains behind it) trusts every field without checking again.
+class NormalisedSettings {
+public:
+    const Settings& operator*() const { return s_; }
+    const Settings* operator->() const { return &s_; }
+    operator const Settings&() const { return s_; }
+
+private:
+    explicit NormalisedSettings(const Settings& s) : s_(s) {}
+    friend NormalisedSettings normaliseSettings(Settings s);
+    Settings s_;
+};
+
 // Clamps every field to the range of its control, then orders the conversion area and the
 // palette area so that x1 <= x2 and y1 <= y2 (the palette area is clamped before it is ordered,
 // and both values of a swapped pair are kept).
-void normaliseSettings(Settings& s);
+NormalisedSettings normaliseSettings(Settings s);
 
 // Clamps list indices, the JPEG quality, the decompression address and the REM line number to
 // their ranges and cuts the in-tape name to 9 characters.

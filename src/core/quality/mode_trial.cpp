@@ -100,7 +100,7 @@ int convertTrial(TrialSpace& space, const PictureSetup& setup, const FittedRefer
         space.built = wanted;
     }
     if (setup.prepare) setup.prepare(space.ws);
-    return convertScreen(space.ws, s, mode.number);
+    return convertScreen(space.ws, normaliseSettings(s), mode.number);
 }
 
 void runTrials(int count, int threads, const std::function<void(int item, TrialSpace& space)>& trial,
