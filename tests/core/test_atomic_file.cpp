@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -245,16 +246,33 @@ TEST_P(AtomicFileTest, InterruptedWriterLeavesNothing) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A test binary started with the signal ignored (`&` in a script ignores SIGINT)
+            // passes that on, and the cleanup leaves an ignored signal alone: the child puts
+            // the default back so that the signal arrives at all.
+            struct sigaction before {};
+            ::sigaction(sig, nullptr, &before);
+            if (before.sa_handler == SIG_IGN) ::signal(sig, SIG_DFL);
             AtomicFile file;
             const std::vector<uint8_t> bytes(100000, 7);
             if (file.open(dir.path / "film.tap") != 0 || file.write(bytes) != 0) ::_exit(3);
-            (void)!::write(ready[1], "x", 1);
+            // 'd': no cleanup handler. An unnamed temporary needs none; for a named one it means
+            // the cleanup was settled earlier in this process, while the signal was ignored.
+            struct sigaction now {};
+            ::sigaction(sig, nullptr, &now);
+            const char state = now.sa_handler == SIG_DFL ? 'd' : 'x';
+            (void)!::write(ready[1], &state, 1);
             for (;;) ::pause();
         }
         ::close(ready[1]);
         char c = 0;
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
         ::close(ready[0]);
+        if (c == 'd' && !GetParam()) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            GTEST_SKIP() << strsignal(sig) << " was ignored when an earlier test of this process installed the "
+                         << "cleanup, so it has none to test; run this test on its own";
+        }
         if (!GetParam()) EXPECT_EQ(dir.names().size(), 1u);  // the named temporary exists now
         ::kill(child, sig);
         int status = 0;
