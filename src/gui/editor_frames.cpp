@@ -175,6 +175,8 @@ void EditorFrames::buildDrawingFrames() {
              kOptionStep);
     addItems(addFrame(Tool::Pixel, "Right Mouse button", {134, 0, 130, 70}, true), options(kDotOptions, 1), 1, 120,
              kOptionStep);
+    addItems(addFrame(Tool::Pixel, "Stroke", {268, 0, 110, 42}, true), {{Ctl::Check, "Join points", nullptr, true}},
+             1, 100, kOptionStep);
     addItems(addFrame(Tool::Inversion, "Inversion mode", {0, 0, 150, 86}, true), options(kInversionModes, 0), 1, 140,
              kOptionStep);
     addItems(addFrame(Tool::Box, "Box painting mode", {0, 0, 264, 86}, true), options(kBoxPaintings, 0), 2, 126,
@@ -359,6 +361,7 @@ StrokeOptions EditorFrames::strokeOptions() const {
     StrokeOptions o;
     o.leftDot = kDotOptions[checkedIndex("Left Mouse button", 3)].op;
     o.rightDot = kDotOptions[checkedIndex("Right Mouse button", 3)].op;
+    o.joinDots = control(QStringLiteral("Stroke/Join points"))->isChecked();
     o.inversion = kInversionModes[checkedIndex("Inversion mode", 4)].mode;
     o.box = &kBoxPaintings[checkedIndex("Box painting mode", int(std::size(kBoxPaintings)))];
     o.circle = &kCirclePaintings[checkedIndex("Circle painting mode", int(std::size(kCirclePaintings)))];

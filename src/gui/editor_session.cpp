@@ -173,9 +173,14 @@ unsigned EditorSession::step(int px, int py) {
     case Tool::Pixel: {
         const PlotOp op = leftBegan() ? s.options.leftDot : s.options.rightDot;
         const ScreenPoint p = pointIn(s.area, px, py, false);
-        plotPoint(canvas(), p.x, p.y, op, pen);
         // One click toggles a pixel once, however long the button is held.
         s.waitForRelease = op == PlotOp::Xor;
+        // A line whose ends coincide plots nothing, so the first point and a pointer at rest are plotted alone.
+        if (s.options.joinDots && !s.waitForRelease && p != s.last)
+            drawLine(canvas(), s.last.x, s.last.y, p.x, p.y, op, 0, pen);
+        else
+            plotPoint(canvas(), p.x, p.y, op, pen);
+        s.last = p;
         return kScreenChanged;
     }
     case Tool::AttributeChange: {

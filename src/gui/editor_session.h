@@ -38,6 +38,7 @@ struct EditorKeep {
 struct StrokeOptions {
     PlotOp leftDot = PlotOp::Set;
     PlotOp rightDot = PlotOp::Reset;
+    bool joinDots = true;  // "Join points": a line from the last point, so fast strokes leave no gaps
     InversionMode inversion = InversionMode::SwapInkPaper;
     const ShapePainting* box = &kBoxPaintings[0];
     const ShapePainting* circle = &kCirclePaintings[0];

@@ -429,8 +429,12 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
 
 bool EditorWindow::rawSave() {
     Reporter r;
-    // Everything the save says, errors included, goes to the status line only.
-    r.status = [this](const std::string& text) { setStatus(kReportField, QString::fromStdString(text)); };
+    // Everything the save says, errors included, goes to the status line only, after what the
+    // file saved before it said.
+    QString before;
+    r.status = [this, &before](const std::string& text) {
+        setStatus(kReportField, before + QString::fromStdString(text));
+    };
     r.error = r.status;
     r.confirm = [this](const std::string& question) {
         return services_->question(this, QStringLiteral("File exist!"), QString::fromStdString(question));
@@ -440,8 +444,15 @@ bool EditorWindow::rawSave() {
     raw.encoding = Encoding::Progressive;
     raw.bwSize = BwSize::Bitmap6144;
     const std::string base = frames_->saveName().toStdString() + ".";
-    const bool saved =
-        saveRawWithExtension(ws_.screen, std::filesystem::current_path(), base, session_->state().kind, raw, r).saved;
+    const int kind = session_->state().kind;
+    const std::filesystem::path here = std::filesystem::current_path();
+    bool saved = saveRawWithExtension(ws_.screen, here, base, kind, raw, r).saved;
+    // A ColourDraw file cannot be opened again here; the converter's own file of the kind goes beside it.
+    if (saved && savesAsColourDraw(kind, raw)) {
+        before = statusText(kReportField) + QStringLiteral("; ");
+        raw.colourDraw = false;
+        saved = saveRawWithExtension(ws_.screen, here, base, kind, raw, r).saved;
+    }
     if (saved) {
         session_->markSaved();
         refreshTitle();

@@ -26,6 +26,7 @@
 #include "gui/services.h"
 #include "gui/settings_panel.h"
 #include "gui/viewer_window.h"
+#include "viewer/screen_file.h"
 
 using namespace vextor;
 using namespace vextor::gui;
@@ -232,7 +233,7 @@ private slots:
         gui::EditorWindow w(ws, keep, 1, QString(), &services);
         click(w, toolCentre(Tool::Pixel));
         QCOMPARE(w.statusText(3), QStringLiteral("Mode: Pixel"));
-        QCOMPARE(w.frames()->shownFrames(), QStringList({"Left Mouse button", "Right Mouse button"}));
+        QCOMPARE(w.frames()->shownFrames(), QStringList({"Left Mouse button", "Right Mouse button", "Stroke"}));
         QVERIFY(w.frames()->control("Left Mouse button/Dot set")->isChecked());
         QVERIFY(w.frames()->control("Right Mouse button/Dot reset")->isChecked());
         click(w, toolCentre(Tool::SnapWindow));
@@ -292,10 +293,10 @@ private slots:
                                                 drawLine(c, 250, 100, 253, 100, PlotOp::Set, 0, p);
                                                 drawLine(c, 253, 100, 255, 101, PlotOp::Set, 0, p);
                                             });
-        // A held xor dot toggles its pixel once; a plain dot plots wherever the pointer goes.
+        // A held xor dot toggles its pixel once; a plain dot apart plots wherever the pointer goes.
         QTest::newRow("xor dot") << int(Tool::Pixel) << QList<QPoint>{{5, 5}, {5, 5}, {6, 5}} << "Left Mouse button/Dot xor"
                                  << Draw([](const Canvas& c, Pen p) { plotPoint(c, 5, 5, PlotOp::Xor, p); });
-        QTest::newRow("set dots") << int(Tool::Pixel) << QList<QPoint>{{5, 5}, {9, 5}} << QString()
+        QTest::newRow("set dots") << int(Tool::Pixel) << QList<QPoint>{{5, 5}, {9, 5}} << "Stroke/Join points"
                                   << Draw([](const Canvas& c, Pen p) {
                                          plotPoint(c, 5, 5, PlotOp::Set, p);
                                          plotPoint(c, 9, 5, PlotOp::Set, p);
@@ -493,6 +494,74 @@ private slots:
         QCOMPARE(ws.screen.pixel(0, 0), uint8_t(1));
         QTest::keyClick(&w, Qt::Key_U);
         QVERIFY(w.session().state().hideAttributes);
+    }
+
+    // A freehand stroke with "Join points" draws the core's line between successive pointer
+    // positions, however far apart; without it only the positions themselves.
+    void joinedStrokesHaveNoGaps() {
+        const std::vector<QPoint> path{{2, 2}, {3, 3}, {40, 9}, {41, 47}, {0, 20}, {0, 20}, {50, 20}};
+        for (const bool join : {true, false}) {
+            FakeServices services;
+            Workspace ws;
+            EditorKeep keep;
+            gui::EditorWindow w(ws, keep, 1, QString(), &services);
+            click(w, toolCentre(Tool::Pixel));
+            QAbstractButton* option = w.frames()->control("Stroke/Join points");
+            QVERIFY(option->isChecked());
+            QVERIFY(w.frames()->shownFrames().contains("Stroke"));
+            if (!join) option->click();
+
+            Workspace expected;
+            EditorState e = editorOnEntry(1);
+            Brush brush;
+            const Canvas c = editorCanvas(expected.screen, brush, e);
+            mouse(w, QEvent::MouseButtonPress, zoomPixel(path[0].x(), path[0].y()), Qt::LeftButton, Qt::LeftButton);
+            plotPoint(c, path[0].x(), path[0].y(), PlotOp::Set, kKeepPen);
+            for (size_t i = 1; i < path.size(); ++i) {
+                mouse(w, QEvent::MouseMove, zoomPixel(path[i].x(), path[i].y()), Qt::LeftButton);
+                if (join && path[i] != path[i - 1])
+                    drawLine(c, path[i - 1].x(), path[i - 1].y(), path[i].x(), path[i].y(), PlotOp::Set, 0, kKeepPen);
+                else
+                    plotPoint(c, path[i].x(), path[i].y(), PlotOp::Set, kKeepPen);
+            }
+            mouse(w, QEvent::MouseButtonRelease, zoomPixel(50, 20), Qt::NoButton, Qt::LeftButton);
+            QVERIFY(sameScreen(ws.screen, expected.screen));
+            // Joined, every pixel of the vertical jump is set; apart, only its ends.
+            int column = 0;
+            for (int y = 9; y <= 47; ++y) column += ws.screen.pixel(40, y) + ws.screen.pixel(41, y);
+            QVERIFY(join ? column >= 39 : column == 2);
+        }
+    }
+
+    // A multicolour screen is saved as the ColourDraw file and as the multicolour file, which
+    // opens again as exactly what was drawn.
+    void multicolourScreenSavedAndReopened() {
+        FakeServices services;
+        Workspace ws;
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 2, QStringLiteral("multi"), &services);
+        click(w, toolCentre(Tool::Pixel));
+        drag(w, {zoomPixel(1, 1), zoomPixel(30, 17), zoomPixel(5, 40)});
+        click(w, toolCentre(Tool::Fill));
+        click(w, {200, 150});
+        for (int row = 0; row < 3; ++row) {
+            click(w, {30 * (row + 2) + 10, 320});  // the ink box of colour row + 2
+            click(w, toolCentre(Tool::AttributeChange));
+            drag(w, {{0, row * 3}, {255, row * 3 + 1}});
+        }
+        w.saveAction()->trigger();
+        QVERIFY(QFileInfo::exists("multi.cdi"));
+        QVERIFY(w.statusText(1).contains("multi.cdi"));
+        QVERIFY(w.statusText(1).contains("multi.mlt"));
+        QVERIFY(!w.windowTitle().endsWith('*'));
+
+        const std::optional<ScreenFile> file = readScreenFile("multi.mlt");
+        QVERIFY(file);
+        QCOMPARE(file->kind(), 2);
+        Workspace reopened;
+        decodeScreenFile(*file, optionsOnLoading(*file, {}), reopened.screen);
+        QVERIFY(sameScreen(reopened.screen, ws.screen));
+        QCOMPARE(ws.screen.ink[32 * 3], int16_t(3));  // the cells drawn in take their ink
     }
 
     // S swaps with the spare screen; S again brings the first screen and kind back, with a
