@@ -313,7 +313,7 @@ TEST(EditorBrushRotate, QuarterTurnsOnSquareCellKindsHalfTurnsOnLineCellKinds) {
         if (brushTurn(k) == BrushTurn::Quarter) quarter.push_back(k.kind);
         if (brushTurn(k) == BrushTurn::Half) half.push_back(k.kind);
     }
-    EXPECT_EQ(quarter, (std::vector<int>{0, 1, 19, 20}));
+    EXPECT_EQ(quarter, (std::vector<int>{0, 1, 19, 20, 22}));
     EXPECT_EQ(half, (std::vector<int>{2, 3, 10, 12}));
 }
 

@@ -6,6 +6,7 @@
 
 #include "editor/redraw.h"
 #include "editor/view.h"
+#include "sam/sam_render.h"
 #include "zx/render.h"
 
 namespace vextor {
@@ -79,6 +80,24 @@ TEST(EditorRender, SamKindShowsPaletteColoursAndOtherKindsAreLeftAlone) {
         EXPECT_EQ(untouched.at(0, 0), 777u) << kind;
         EXPECT_EQ(ws->screen.previewAt(0, 0), 12345u) << kind;
     }
+}
+
+// The laced screen shows its two images mixed, as the viewer draws it, not the first alone.
+TEST(EditorRender, LacedSamKindShowsBothImagesMixed) {
+    auto ws = std::make_unique<Workspace>();
+    ws->screen.samPalette[5] = 127;
+    ws->screen.samPalette[16 + 3] = 0;
+    ws->screen.pixel(7, 7) = 5;
+    ws->screen.green(7, 7) = 3;
+    RgbImage overview;
+    renderEditedScreen(*ws, editorOnEntry(22), overview);
+    auto viewed = std::make_unique<Screen>(ws->screen);
+    RgbImage expected;
+    renderPaletteLace(*viewed, expected);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(overview.at(x, y), expected.at(x, y)) << x << "," << y;
+    EXPECT_NE(overview.at(7, 7), ws->screen.paletteRgb[5]);
+    EXPECT_EQ(ws->screen.previewAt(7, 7), overview.at(7, 7));
 }
 
 TEST(EditorZoomView, SquaresOfPreviewColoursAtEachLevelWithGridGaps) {

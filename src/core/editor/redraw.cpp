@@ -12,6 +12,10 @@ namespace vextor {
 void renderEditedScreen(Workspace& ws, const EditorState& e, RgbImage& overview) {
     const ScreenKind& row = e.row();
     if (!row.editor.rendered) return;
+    if (row.render == Render::PaletteLace) {
+        renderPaletteLace(ws.screen, overview);  // both images mixed, as the viewer shows them
+        return;
+    }
     if (row.editor.sam) {
         renderPalettePixelsEditor(ws.screen, ws.work, overview, kScreenWidth, e.lightColour);
         return;

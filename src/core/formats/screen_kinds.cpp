@@ -154,7 +154,6 @@ constexpr unsigned kChunkViewer = kFourToggles | kChunkDecoding | kChunkEncoding
 
 constexpr EditorFacts kNotEdited{};
 constexpr EditorFacts kSam3NotEdited{.sam = true, .paletteEntries = 4};
-constexpr EditorFacts kSamLaceNotEdited{.sam = true, .paletteEntries = 16};
 constexpr EditorFacts kEdited8{.rendered = true,
                                .drawCellLines = 8,
                                .windowCellLines = 8,
@@ -175,6 +174,12 @@ constexpr EditorFacts kEdited2{.rendered = true,
 constexpr EditorFacts kEditedSamGreys{.rendered = true, .sam = true, .snapshot = piecesOf(P::Sam4Image)};
 constexpr EditorFacts kEditedSam4{
     .rendered = true, .sam = true, .paletteEditable = true, .paletteEntries = 16, .snapshot = piecesOf(P::Sam4Image)};
+// The laced screen is drawn as its two images mixed; the tools edit the first, `pixels`.
+constexpr EditorFacts kEditedSamLace{.rendered = true,
+                                     .sam = true,
+                                     .paletteEditable = true,
+                                     .paletteEntries = 16,
+                                     .snapshot = piecesOf(P::Sam4Image)};
 
 using R = Render;
 using B = Background;
@@ -246,7 +251,7 @@ constexpr ScreenKind kKinds[] = {
     {.kind = 22, .extension = "sl4", .description = "Sam mode 4 Laced",
      .render = R::PaletteLace, .cells = kNoCells, .layouts = kKind22, .frameKind = 22,
      .viewer = kSize | kResaving | kPainter, .recognition = kSl4, .colours = C::PaletteBase36,
-     .editor = kSamLaceNotEdited},
+     .editor = kEditedSamLace},
 };
 
 constexpr bool recognised(std::string_view extension) {
