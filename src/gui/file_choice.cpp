@@ -30,7 +30,8 @@ QString patterns(FileClass files) {
 
 QStringList fileNamePatterns(std::span<const std::string_view> extensions) {
     QStringList out;
-    for (std::string_view e : extensions) out << QStringLiteral("*.") + QString::fromLatin1(e.data(), qsizetype(e.size()));
+    for (std::string_view e : extensions)
+        out << QStringLiteral("*.") + QString::fromLatin1(e.data(), qsizetype(e.size()));
     return out;
 }
 
