@@ -99,6 +99,9 @@ std::vector<std::string> widestStatusTexts(int field) {
     }
 }
 
+// Fittings whose cut-out the mouse moves.
+bool movable(Fitting fitting) { return fitting == Fitting::Original || fitting == Fitting::Cover; }
+
 // Room a radio button needs for its caption.
 int radioWidthFor(const QRadioButton* button) {
     const QStyle* style = button->style();
@@ -280,7 +283,8 @@ void ConverterWindow::buildMetricChoice(QWidget* page) {
 void ConverterWindow::connectPanel() {
     connect(panel_, &SettingsPanel::settingsChanged, this, &ConverterWindow::requestConversion);
     connect(panel_, &SettingsPanel::fittingChanged, this, [this] {
-        if (panel_->autoResize()) fit_.offset = {};
+        // An offset means something else under each fitting; re-choosing the same keeps it.
+        if (panel_->fitting() != fit_.fitting) fit_.offset = {};
         showFitted();
         buildWorkPicture();
         requestConversion();
@@ -648,7 +652,7 @@ void ConverterWindow::openGallery() {
 }
 
 void ConverterWindow::chooseBestOffset() {
-    if (animation_ || panel_->autoResize()) return;
+    if (animation_ || panel_->fitting() != Fitting::Original) return;
     const std::optional<BestOffset> best = searchBestOffset(*this);
     if (!best) return;
     fit_.offset = best->offset;  // still draggable from there
@@ -737,10 +741,10 @@ void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
         if (buttons == Qt::RightButton && insideResultPreview(p)) openSuperSizeView();
         break;
     case QEvent::MouseMove:
-        if (dragging_ && (buttons & Qt::LeftButton) && !panel_->autoResize()) {
+        if (dragging_ && (buttons & Qt::LeftButton) && movable(panel_->fitting())) {
             // The picture follows the pointer: the cut-out moves against it.
-            fit_.offset = dragStep(fit_.offset, {dragPointer_.x(), dragPointer_.y()}, {p.x(), p.y()},
-                                   dragLimits(source_.width, source_.height, geometry_));
+            fit_.offset = {fit_.offset.x + dragPointer_.x() - p.x(), fit_.offset.y + dragPointer_.y() - p.y()};
+            fit_ = placedFit(fit_, source_.width, source_.height, geometry_);
             showFitted();
         }
         dragPointer_ = p;

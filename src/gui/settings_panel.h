@@ -38,7 +38,7 @@ public:
 
     bool autoconvert() const;
     bool autoResize() const;        // "Automatic resize x/y"
-    Fitting fitting() const;        // the fitting choice as the core takes it
+    Fitting fitting() const;        // the "Resize" choice as the core takes it
     int snapX() const;              // 0..4
     int snapY() const;
     int supersizeIndex() const;     // 0..3

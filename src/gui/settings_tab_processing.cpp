@@ -11,6 +11,10 @@ namespace {
 constexpr Control kResizeFrame[] = {
     option(Id::OriginalSize, "originalSize", "Original size", 8, 18, 164, "Original picture sice, scrollable", true),
     option(Id::AutoResize, "autoResize", "Automatic resize x/y", 8, 40, 164, "Resized to Spectrum/SAM screen size"),
+    option(Id::ContainFit, "containFit", "Keep aspect, whole", 8, 62, 164,
+           "Scaled to fit the screen with its aspect ratio kept, black bands beside it"),
+    option(Id::CoverFit, "coverFit", "Keep aspect, fill", 8, 84, 164,
+           "Scaled to fill the screen with its aspect ratio kept, the rest cut off; scrollable"),
 };
 constexpr Control kSupersizeFrame[] = {
     option(Id::Supersize, "supersize0", "512 x 384", 8, 18, 164, "View in 2x size", true),
@@ -51,8 +55,8 @@ constexpr Control kMaxColoursStrip[] = {
 constexpr PixelArea kWholePicture{};
 
 constexpr Control kProcessingTab[] = {
-    frame("Resize", 8, 8, 180, 64, kResizeFrame),
-    frame("Supersize resolution", 8, 76, 180, 112, kSupersizeFrame),
+    frame("Resize", 8, 8, 180, 108, kResizeFrame),
+    frame("Supersize resolution", 8, 120, 180, 112, kSupersizeFrame),
     frame("Pic mov snap X", 196, 8, 120, 130, kSnapXFrame),
     frame("Pic mov snap Y", 324, 8, 120, 130, kSnapYFrame),
     frame("SAM Palette quantization", 452, 8, 190, 90, kQuantisationFrame).enabledBy(OptionGroup::Q),
@@ -118,7 +122,7 @@ void SettingsPanel::connectProcessingTab() {
     });
 
     // A click re-fits even when the option was already chosen.
-    for (Id id : {Id::OriginalSize, Id::AutoResize})
+    for (Id id : {Id::OriginalSize, Id::AutoResize, Id::ContainFit, Id::CoverFit})
         connect(c.option(id), &QRadioButton::clicked, this, [this] {
             emit fittingChanged();
             emit settingsChanged();
@@ -144,7 +148,12 @@ void readProcessingTab(const PanelControls& c, Settings& s) {
 int SettingsPanel::snapX() const { return std::max(0, c_->snapX->checkedId()); }
 int SettingsPanel::snapY() const { return std::max(0, c_->snapY->checkedId()); }
 bool SettingsPanel::autoResize() const { return c_->option(Id::AutoResize)->isChecked(); }
-Fitting SettingsPanel::fitting() const { return autoResize() ? Fitting::Auto : Fitting::Original; }
+Fitting SettingsPanel::fitting() const {
+    if (c_->option(Id::AutoResize)->isChecked()) return Fitting::Auto;
+    if (c_->option(Id::ContainFit)->isChecked()) return Fitting::Contain;
+    if (c_->option(Id::CoverFit)->isChecked()) return Fitting::Cover;
+    return Fitting::Original;
+}
 
 int SettingsPanel::supersizeIndex() const {
     const std::vector<QWidget*>& sizes = c_->all(Id::Supersize);

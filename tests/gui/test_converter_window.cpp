@@ -630,6 +630,47 @@ private slots:
         }
     }
 
+    // The aspect-keeping fits of a 512x192 picture, white on its left half: "whole" shows it
+    // 256x96 between black bands and cannot be moved; "fill" cuts its middle 256x192, and
+    // dragging moves that cut as far as the picture reaches.
+    void aspectKeepingFits() {
+        const QString path = writePicture(QStringLiteral("wide.png"), twoToned(512, 192, 256));
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(path);
+        auto colour = [&w](int x, int y) { return w.fittedPictures().fittedView.at(x, y) & 0xFFFFFF; };
+        auto drag = [&w](int dx) {
+            QTest::mousePress(w.previewStrip(), Qt::LeftButton, {}, QPoint(128, 96));
+            QTest::mouseMove(w.previewStrip(), QPoint(128 + dx, 96));
+            QTest::mouseRelease(w.previewStrip(), Qt::LeftButton, {}, QPoint(128 + dx, 96));
+        };
+        control<QRadioButton>(&w, QStringLiteral("Keep aspect, whole"))->click();
+        QCOMPARE(colour(10, 10), 0u);        // band above
+        QCOMPARE(colour(10, 96), 0xFFFFFFu);  // the picture's white half, scaled
+        QCOMPARE(colour(200, 96), 0u);
+        QCOMPARE(colour(10, 180), 0u);        // band below
+        drag(-60);
+        QCOMPARE(w.pictureOffset(), (Point{0, 0}));
+
+        control<QRadioButton>(&w, QStringLiteral("Keep aspect, fill"))->click();
+        QCOMPARE(colour(127, 10), 0xFFFFFFu);  // the middle: white up to x 128
+        QCOMPARE(colour(128, 10), 0u);
+        drag(-60);                            // the cut moves right
+        QCOMPARE(w.pictureOffset(), (Point{60, 0}));
+        QCOMPARE(colour(67, 10), 0xFFFFFFu);
+        QCOMPARE(colour(68, 10), 0u);
+        drag(-500);                           // as far as the picture reaches
+        QCOMPARE(w.pictureOffset(), (Point{128, 0}));
+        QCOMPARE(colour(0, 10), 0u);
+        drag(500);
+        QCOMPARE(w.pictureOffset(), (Point{-128, 0}));
+        QCOMPARE(colour(255, 10), 0xFFFFFFu);
+
+        // Back at its own size the offset starts afresh.
+        control<QRadioButton>(&w, QStringLiteral("Original size"))->click();
+        QCOMPARE(w.pictureOffset(), (Point{0, 0}));
+    }
+
     void leftDragMovesAndClampsThePicture_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("maxX");
