@@ -45,7 +45,9 @@ void AnimationSession::disableControls() {
         return w ? w->parentWidget() : nullptr;
     };
     for (const char* name : {"painter", "tileEditor", "fontEditor", "mapEditor", "tapeName"}) off(named(name));
-    for (const char* name : {"compressedSave0", "supersize0", "snapX0", "snapY0", "originalSize"}) off(frameOf(name));
+    for (const char* name : {"compressedSave0", "supersize0", "snapX0", "snapY0"}) off(frameOf(name));
+    // Screen-sized frames have nothing to fit; a video's are fitted like a picture.
+    if (!fitsPictures()) off(frameOf("originalSize"));
     for (const ModeEntry& m : modeTable())
         if (!convertsFrames(m.number)) off(window_.modeButton(m.number));
     if (QWidget* save = named("saveNow")) save->setEnabled(true);
@@ -56,8 +58,42 @@ void AnimationSession::restoreControls() {
     disabled_.clear();
 }
 
+bool AnimationSession::fitsPictures() const { return input_.source && input_.source->lastPicture(); }
+
 void AnimationSession::showFrame() {
     window_.previewStrip()->drawFitted(toQImage(animFramePicture(window_.ws_.work)));
+}
+
+// Frame n of the file as the preview: a video's frame becomes the window's picture, fitted and
+// moved as one; a screen-sized frame is the work picture itself. A video read past frame n is
+// opened again, as it is read in order only.
+bool AnimationSession::previewFrame(int n) {
+    bool loaded = input_.source->load(n, window_.ws_.work);
+    if (!loaded && input_.video) {
+        AnimationInput again = openAnimation(QFile::encodeName(fileName_).toStdString(), {});
+        if (again.source) {
+            input_ = std::move(again);
+            loaded = input_.source->load(n, window_.ws_.work);
+        }
+    }
+    if (!loaded) return false;
+    if (const RgbImage* picture = input_.source->lastPicture()) {
+        window_.source_ = *picture;
+        window_.showFitted();
+        window_.buildWorkPicture();
+    } else {
+        showFrame();
+    }
+    return true;
+}
+
+void AnimationSession::chooseStartFrame(int n) {
+    if (saving_ || !input_.source) return;
+    if (!previewFrame(n)) {
+        services_.message(&window_, QStringLiteral("Error"), fromCore(input_.source->failure(n)));
+        return;
+    }
+    convertCurrentFrame();
 }
 
 void AnimationSession::convertCurrentFrame() {
@@ -142,7 +178,10 @@ void AnimationSession::saveAll() {
     setup.dir = window_.saveFolder();
     setup.skipDeclined = true;
     RunAnswers answers(services_, &window_);
-    AnimationRun run(*input_.source, window_.ws_, setup, runReporter(answers));
+    // Frames are fitted as the preview shows them, from the frame it shows on.
+    FramesFrom frames(*input_.source, panel->startFrame());
+    frames.setFit(window_.fit_);
+    AnimationRun run(frames, window_.ws_, setup, runReporter(answers));
     if (!run.start().saved) {
         if (answers.lastDeclined()) announceAborted();
         end(Outcome::ContainerFailed);
@@ -198,9 +237,10 @@ AnimationSession::Outcome AnimationSession::run(const QString& fileName, const Q
     panel->resetOnEnteringConverter();
     panel->setBaseName(baseName);
     window_.showFileInTitle(baseName);
-    disableControls();
+    fileName_ = fileName;
 
     input_ = openAnimation(QFile::encodeName(fileName).toStdString(), {});
+    disableControls();
     if (!input_.source) {
         services_.message(&window_, QStringLiteral("Error"), fromCore(input_.error));
         // A file that could not even be opened ends there; one that was read ends as usual.
@@ -209,13 +249,19 @@ AnimationSession::Outcome AnimationSession::run(const QString& fileName, const Q
         restoreControls();
         return Outcome::HeaderError;
     }
-    if (!input_.source->load(1, window_.ws_.work)) {
+    // The converter's picture and its place come back when the animation ends.
+    const RgbImage picture = window_.source_;
+    const Point offset = window_.fit_.offset;
+    window_.fit_.offset = {};
+    if (!previewFrame(1)) {
         services_.message(&window_, QStringLiteral("Error"), fromCore(input_.source->failure(1)));
         input_ = {};
         restoreControls();
+        window_.source_ = picture;
+        window_.fit_.offset = offset;
         return Outcome::HeaderError;
     }
-    showFrame();
+    panel->offerStartFrame(input_.source->frameCount());
     applyMode(0);
 
     loop_ = std::make_unique<QEventLoop>();
@@ -223,6 +269,9 @@ AnimationSession::Outcome AnimationSession::run(const QString& fileName, const Q
     loop_.reset();
     input_ = {};
     restoreControls();
+    panel->offerStartFrame(0);
+    window_.source_ = picture;
+    window_.fit_.offset = offset;
     return outcome_;
 }
 

@@ -39,11 +39,15 @@ public:
     void abort();                 // "Open": "Conversion aborted"; during the run it stops the run
     void windowClosed();          // ends the program
     bool saving() const { return saving_; }
+    // The frames are pictures of their own size (a video), fitted and moved as the converter's.
+    bool fitsPictures() const;
+    void chooseStartFrame(int n);  // "Animation start"
 
 private:
     void disableControls();
     void restoreControls();
     void showFrame();
+    bool previewFrame(int n);
     void showResultOfFrame(const Settings& settings);
     void saveAll();
     Reporter runReporter(RunAnswers& answers);
@@ -53,6 +57,7 @@ private:
     ConverterWindow& window_;
     Services& services_;
     AnimationInput input_;
+    QString fileName_;
     std::unique_ptr<QEventLoop> loop_;
     Outcome outcome_ = Outcome::Finished;
     bool saving_ = false;

@@ -300,6 +300,9 @@ void ConverterWindow::connectPanel() {
     connect(panel_, &SettingsPanel::compressedSaveRequested, this, &ConverterWindow::compressedSave);
     connect(panel_, &SettingsPanel::paletteEditorRequested, this, &ConverterWindow::openPaletteEditor);
     connect(panel_, &SettingsPanel::painterRequested, this, &ConverterWindow::openPainter);
+    connect(panel_, &SettingsPanel::startFrameChanged, this, [this](int frame) {
+        if (animation_) animation_->chooseStartFrame(frame);
+    });
 }
 
 // A control event may raise several signals (a box that rebuilds the work picture also
@@ -582,7 +585,7 @@ void ConverterWindow::applyMode() {
 }
 
 void ConverterWindow::showFitted() {
-    if (animation_) return;  // the strip shows the animation frame
+    if (animation_ && !animation_->fitsPictures()) return;  // the strip shows the animation frame
     fit_.fitting = panel_->fitting();
     fit_.snapX = panel_->snapX();
     fit_.snapY = panel_->snapY();
@@ -592,7 +595,7 @@ void ConverterWindow::showFitted() {
 }
 
 void ConverterWindow::buildWorkPicture() {
-    if (animation_) return;  // the work picture holds the animation frame
+    if (animation_ && !animation_->fitsPictures()) return;  // the work picture holds the animation frame
     const Settings settings = panel_->readSettings();
     vextor::buildWorkPicture(ws_.work, fitted_, fit_.offset, geometry_, settings.greyMask(),
                              settings.rgbWeighted);
@@ -734,7 +737,8 @@ void ConverterWindow::handleMouse(QWidget* widget, QMouseEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if ((buttons & Qt::RightButton) && p.y() >= (animation_ ? 232 : kTabTop + 1)) convert();
-        if (buttons == Qt::LeftButton && !animation_ && p.x() < kPreviewWidth && p.y() < kPreviewHeight) {
+        if (buttons == Qt::LeftButton && (!animation_ || animation_->fitsPictures()) && p.x() < kPreviewWidth &&
+            p.y() < kPreviewHeight) {
             dragging_ = true;
             dragPointer_ = p;
         }

@@ -42,6 +42,9 @@ public:
     int snapX() const;              // 0..4
     int snapY() const;
     int supersizeIndex() const;     // 0..3
+    // "Animation start": on with frames 1..frameCount for an animation, off for 0.
+    void offerStartFrame(int frameCount);
+    int startFrame() const;
 
     // What the "Options" tab says about saving; "Decompr. Adr:" already clamped.
     SaveOptions saveOptions() const;
@@ -63,8 +66,11 @@ signals:
     void compressedSaveRequested(int target);  // 0 raw CDE, 1 TAP, 2 TZX, 3 REM TAP, 4 REM TZX
     void paletteEditorRequested();  // "Palette"
     void painterRequested();        // "Painter"
+    void startFrameChanged(int frame);  // "Animation start", once the slider is let go
 
 private:
+    void showStartFrame(int frame);
+
     std::unique_ptr<PanelControls> c_;
     int colourMetric_ = 0;
 

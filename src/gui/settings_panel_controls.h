@@ -51,7 +51,7 @@ enum class Id : uint8_t {
     RainbowYTop, RainbowYBottom, JpegQuality, Area, AreaBox, Painter, Compression, Attributes,
     DecompressAddress, RemLine, CompressedSave,
     // "processing"
-    OriginalSize, AutoResize, ContainFit, CoverFit, Supersize, SnapX, SnapY, Optimised, Spectrum, Custom, PaletteButton,
+    OriginalSize, AutoResize, ContainFit, CoverFit, StartFrame, StartFrameText, Supersize, SnapX, SnapY, Optimised, Spectrum, Custom, PaletteButton,
     Emphasize, PaletteArea, PaletteResetX, PaletteResetY, PaletteBase, MaxColours,
     Count
 };

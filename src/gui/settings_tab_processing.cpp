@@ -1,6 +1,9 @@
 // "processing": fitting, the supersize view, the picture-move snap and the SAM palette.
 #include <algorithm>
 
+#include <QLabel>
+#include <QSignalBlocker>
+
 #include "settings_panel.h"
 #include "settings_panel_controls.h"
 
@@ -36,6 +39,11 @@ constexpr Control kSnapYFrame[] = {
     option(Id::SnapY, "snapY3", "Y: 8 pix", 8, 84, 104, "Jump each 8th pixel"),
     option(Id::SnapY, "snapY4", "Y: 16 pix", 8, 106, 104, "Jump each 16th pixel"),
 };
+// An animation's first frame to convert; the slider is off for a still picture.
+constexpr Control kStartFrameFrame[] = {
+    slider(Id::StartFrame, "startFrame", {1, 1}, 1, 8, 20, 232, "The frame the preview shows and the saving run starts at"),
+    label(Id::StartFrameText, "startFrameText", 8, 42, 232),
+};
 constexpr PaletteChoice kStartPalette = kStartSettings.palette;
 constexpr Control kQuantisationFrame[] = {
     option(Id::Optimised, "optimisedPalette", "Optimised Palette", 8, 18, 174,
@@ -59,6 +67,7 @@ constexpr Control kProcessingTab[] = {
     frame("Supersize resolution", 8, 120, 180, 112, kSupersizeFrame),
     frame("Pic mov snap X", 196, 8, 120, 130, kSnapXFrame),
     frame("Pic mov snap Y", 324, 8, 120, 130, kSnapYFrame),
+    frame("Animation start", 196, 142, 248, 66, kStartFrameFrame).disabled(),
     frame("SAM Palette quantization", 452, 8, 190, 90, kQuantisationFrame).enabledBy(OptionGroup::Q),
     button(Id::PaletteButton, "paletteButton", "Palette", 650, 14, 80, 24, "Edit palette"),
     check(Id::Emphasize, "emphasizePaletteArea", "Display emphasize palette area", 452, 104, 250,
@@ -132,6 +141,34 @@ void SettingsPanel::connectProcessingTab() {
             if (on) emit snapChanged();
         });
     connect(c.button(Id::PaletteButton), &QPushButton::clicked, this, &SettingsPanel::paletteEditorRequested);
+    // A video is read in order, so the frame is chosen once the slider is let go.
+    QSlider* start = c.slider(Id::StartFrame);
+    start->setTracking(false);
+    connect(start, &QSlider::valueChanged, this, [this](int frame) {
+        showStartFrame(frame);
+        emit startFrameChanged(frame);
+    });
+    connect(start, &QSlider::sliderMoved, this, &SettingsPanel::showStartFrame);
+}
+
+void SettingsPanel::offerStartFrame(int frameCount) {
+    QSlider* start = c_->slider(Id::StartFrame);
+    {
+        const QSignalBlocker quiet(start);
+        start->setRange(1, std::max(1, frameCount));
+        start->setValue(1);
+    }
+    start->parentWidget()->setEnabled(frameCount > 0);
+    showStartFrame(1);
+}
+
+int SettingsPanel::startFrame() const { return c_->slider(Id::StartFrame)->value(); }
+
+void SettingsPanel::showStartFrame(int frame) {
+    const QSlider* start = c_->slider(Id::StartFrame);
+    static_cast<QLabel*>(c_->at(Id::StartFrameText))
+        ->setText(start->parentWidget()->isEnabled() ? QStringLiteral("Frame %1 of %2").arg(frame).arg(start->maximum())
+                                                     : QString());
 }
 
 void readProcessingTab(const PanelControls& c, Settings& s) {

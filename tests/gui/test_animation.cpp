@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,8 +16,10 @@
 
 #include "../core/test_anim_fixture.h"
 #include "gui/converter_window.h"
+#include "gui/preview_strip.h"
 #include "gui/run_answers.h"
 #include "gui/services.h"
+#include "formats/raw_layouts.h"
 
 using namespace vextor;
 using namespace vextor::gui;
@@ -115,6 +118,58 @@ private slots:
         QCOMPARE(services.messages.last(), qMakePair(QStringLiteral("Done"), QStringLiteral("File conversion finished")));
         QVERIFY(w.statusField(3)->text().startsWith(QStringLiteral("4/4  ")));
         QDir::setCurrent(oldCwd);
+    }
+
+    // A video larger than the screen is fitted and moved like a picture, and the run starts at
+    // the frame chosen; every saved frame is fitted as the preview showed it.
+    void videoFittedDraggedAndStartedLater() {
+        QTemporaryDir dir;
+        const QString clip = dir.filePath("big.mp4");
+        const QString make = QStringLiteral("ffmpeg -v error -y -f lavfi -i testsrc2=size=640x480:rate=10 -frames:v 5 "
+                                            "-c:v libx264 -pix_fmt yuv420p '%1' >/dev/null 2>&1").arg(clip);
+        if (std::system(make.toLocal8Bit().constData()) != 0) QSKIP("ffmpeg with libx264 is not installed");
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        FakeServices services;
+        services.answers << clip;
+        ConverterWindow w(&services);
+        w.show();
+        std::vector<uint8_t> preview;
+        QTimer::singleShot(0, [&] {
+            QCOMPARE(w.sourcePicture().width, 640);  // the frame as the video holds it
+            auto* original = w.findChild<QRadioButton*>(QStringLiteral("originalSize"));
+            QVERIFY(original->isEnabled());
+            QTest::mousePress(w.previewStrip(), Qt::LeftButton, {}, QPoint(200, 150));
+            QTest::mouseMove(w.previewStrip(), QPoint(100, 100));
+            QTest::mouseRelease(w.previewStrip(), Qt::LeftButton, {}, QPoint(100, 100));
+            QCOMPARE(w.pictureOffset(), (Point{100, 50}));
+            const RgbImage moved = w.fittedPictures().fittedView;
+            w.findChild<QRadioButton*>(QStringLiteral("autoResize"))->click();
+            QVERIFY(!(w.fittedPictures().fittedView == moved));
+            auto* start = w.findChild<QSlider*>(QStringLiteral("startFrame"));
+            QVERIFY(start->isEnabled());
+            QCOMPARE(start->maximum(), 5);
+            start->setValue(4);
+            QCOMPARE(w.findChild<QLabel*>(QStringLiteral("startFrameText"))->text(), QStringLiteral("Frame 4 of 5"));
+            start->setValue(2);  // back: the video is read again from its start
+            QCOMPARE(w.findChild<QLabel*>(QStringLiteral("startFrameText"))->text(), QStringLiteral("Frame 2 of 5"));
+            Screen shown = w.workspace().screen;
+            preview = buildRawImage(shown, 0, RawOptions{});
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton);
+        });
+        w.start(QString());
+        QDir::setCurrent(oldCwd);
+        QVERIFY(!preview.empty());
+        QStringList saved = QDir(dir.path()).entryList({QStringLiteral("*.scr")});
+        QCOMPARE(saved, (QStringList{"000000001.scr", "000000002.scr", "000000003.scr", "000000004.scr"}));
+        QFile first(dir.filePath(QStringLiteral("000000001.scr")));
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray bytes = first.readAll();
+        QCOMPARE(bytes.left(6144), QByteArray(reinterpret_cast<const char*>(preview.data()), 6144));
+        QCOMPARE(services.messages.last(), qMakePair(QStringLiteral("Done"), QStringLiteral("File conversion finished")));
+        // The converter's own picture and the slider's off state come back.
+        QVERIFY(!w.findChild<QSlider*>(QStringLiteral("startFrame"))->isEnabled());
+        QVERIFY(w.sourcePicture().width != 640);
     }
 
     void openAbortsAndHeaderErrorsEnd() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "anim/avi_reader.h"
+#include "picture/fitting.h"
 #include "picture/work_picture.h"
 
 namespace vextor {
@@ -19,6 +20,26 @@ public:
     virtual bool load(int n, WorkPicture& work) = 0;
     // Why frame n could not be had.
     virtual std::string failure(int n) const { return animTruncatedText(n); }
+    // A source whose frames have a size of their own (a video) fits them by `fit` from the next
+    // load on, as a picture is fitted in geometry 0; screen-sized frames ignore it.
+    virtual void setFit(const FitState&) {}
+    // The frame last loaded as the source holds it, before fitting; null for screen-sized frames.
+    virtual const RgbImage* lastPicture() const { return nullptr; }
+};
+
+// A source's frames from frame `first` on, numbered from 1: a run that starts at a chosen frame.
+class FramesFrom final : public FrameSource {
+public:
+    FramesFrom(FrameSource& source, int first) : source_(source), skip_(first - 1) {}
+    int frameCount() const override { return source_.frameCount() - skip_; }
+    bool load(int n, WorkPicture& work) override { return source_.load(n + skip_, work); }
+    std::string failure(int n) const override { return source_.failure(n + skip_); }
+    void setFit(const FitState& fit) override { source_.setFit(fit); }
+    const RgbImage* lastPicture() const override { return source_.lastPicture(); }
+
+private:
+    FrameSource& source_;
+    int skip_;
 };
 
 // The fixed-layout animation file, read where it lies.

@@ -87,6 +87,9 @@ public:
         return reason.empty() ? animTruncatedText(n) : "Cannot decode frame " + std::to_string(n) + ": " + reason;
     }
 
+    void setFit(const FitState& fit) override { fit_ = fit; }
+    const RgbImage* lastPicture() const override { return decoded_ < 0 ? nullptr : &frame_; }
+
 private:
     std::unique_ptr<VideoDecoder> decoder_;
     std::vector<int> chosen_;
