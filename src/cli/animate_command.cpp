@@ -48,7 +48,6 @@ struct Job {
     bool replace = false;
     bool outputGiven = false;  // -o '' is a refused name, not a missing option
     VideoInput video;
-    bool quiet = false;
 };
 
 bool applyMode(Job& job, OptionValues& in) {
@@ -97,8 +96,6 @@ constexpr Option<Job> kOwnOptions[] = {
     {"--seed", "N", "seed of the random dither; frame n starts from N + n - 1",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
     {"--mode", "N", modeHelp, applyMode},
-    {"--quiet", "", "no progress bar on the terminal",
-     [](Job& job, OptionValues&) { return setFlag(job.quiet, true); }},
 };
 
 OptionSet optionsOf(Job& job) {
@@ -178,7 +175,7 @@ int runAnimate(int argc, char** argv) {
     // A frame folder may be "." or "..", a tape needs a name.
     if ((job.outputGiven && job.output.empty()) || (tape && (setup.save.fileName.empty() || setup.save.fileName == "." ||
                                                              setup.save.fileName == "..")))
-        return fail("'" + job.output + "': " + std::string(kNameNotValidText));
+        return usageError("'" + job.output + "': " + std::string(kNameNotValidText));
 
     AnimationInput input = openAnimation(job.input, job.video);
     if (!input.source) return fail(input.error);
@@ -193,11 +190,12 @@ int runAnimate(int argc, char** argv) {
     // The preview the window shows before the run: frame 1 converted once, which is also the
     // state every frame's conversion starts from.
     if (run.loadFrame(ws, 1)) convertFrame(ws, normaliseSettings(setup.settings), setup.mode);
-    if (!run.start().saved) return 1;
-    ProgressBar progress(run.frameCount(), progressWanted(job.quiet));
+    if (!run.start().saved) return kExitNoneDone;
+    ProgressBar progress(run.frameCount(), progressWanted());
 
     // A truncated file or a failed save ends the run; what was saved so far stays.
     bool stopped = false;
+    int saved = 0;
     if (job.threads <= 1) {
         while (!run.done()) {
             const FrameOutcome f = run.next();
@@ -205,8 +203,8 @@ int runAnimate(int argc, char** argv) {
                 stopped = true;
                 break;
             }
-            progress.print(animProgressTitle(f.frame, run.frameCount()));
-            progress.update(f.frame);
+            detail(animProgressTitle(f.frame, run.frameCount()));
+            progress.update(++saved);
         }
     } else {
         std::vector<Workspace> spaces(size_t(job.threads), ws);
@@ -223,17 +221,17 @@ int runAnimate(int argc, char** argv) {
                     stopped = true;
                 } else {
                     run.advanceTo(n, false);
-                    progress.print(animProgressTitle(n, run.frameCount()));
-                    progress.update(n);
+                    detail(animProgressTitle(n, run.frameCount()));
+                    progress.update(++saved);
                 }
             }
         }
     }
     progress.finish();
     const SaveResult closed = run.finish();
-    if (stopped || !closed.saved || run.failures() > 0) return 1;
-    std::printf("%s\n", std::string(kAnimFinishedText).c_str());
-    return 0;
+    if (stopped || !closed.saved || run.failures() > 0) return exitCodeFor(closed.saved ? saved : 0, 1);
+    message(std::string(kAnimFinishedText));
+    return kExitDone;
 }
 
 }  // namespace vextor::cli

@@ -1,7 +1,6 @@
 #include "cli/args.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace vextor::cli {
 
@@ -64,11 +63,6 @@ bool OptionValues::intList(std::span<const IntRange> ranges, std::vector<int>& o
     }
     out = *list;
     return true;
-}
-
-int fail(const std::string& message) {
-    std::fprintf(stderr, "vextor-cli: %s\n", message.c_str());
-    return 1;
 }
 
 std::optional<int> parseInt(const std::string& text) {

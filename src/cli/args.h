@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/console.h"
 #include "cli/names.h"
 
 namespace vextor::cli {
@@ -23,9 +24,6 @@ private:
     std::vector<std::string> items_;
     size_t pos_ = 0;
 };
-
-// "vextor-cli: <message>" on stderr; returns the failure exit code 1.
-int fail(const std::string& message);
 
 struct IntRange {
     int lo, hi;

@@ -1,18 +1,17 @@
 #include "cli/batch_convert.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <new>
 #include <thread>
 
 #include "base/atomic_file.h"
-#include "cli/output.h"
+#include "cli/console.h"
 #include "cli/progress.h"
-#include "viewer/screen_file.h"
 
 namespace vextor::cli {
 
@@ -20,153 +19,123 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What one conversion said: its first error and whether it was refused an overwrite.
-struct Collector {
-    std::mutex lock;
-    std::string error;
-    bool declined = false;
-};
-
-Reporter collectingReporter(Collector& c, bool replace) {
-    Reporter r;
-    r.error = [&c](const std::string& text) {
-        std::lock_guard hold(c.lock);
-        if (c.error.empty()) c.error = text;
-    };
-    r.confirm = [&c, replace](const std::string&) {
-        if (!replace) c.declined = true;
-        return replace;
-    };
-    return r;
-}
-
-BatchOutcome convertItem(const std::string& input, const std::string& base, const BatchRequest& request,
-                         const ConvertOne& convertOne) {
-    Collector said;
-    std::string written;
-    const int code = convertOne(input, base, collectingReporter(said, request.replace), written);
-    if (said.declined) return {BatchStatus::Skipped, {}};
-    if (code != 0) return {BatchStatus::Failed, said.error.empty() ? "not converted" : said.error};
-    return {BatchStatus::Converted, written};
-}
-
-// Prints the outcomes in input order as they become known.
-class OrderedLog {
+// Tells the results in input order as they become known, and counts them.
+class ResultLog {
 public:
-    OrderedLog(const std::vector<std::string>& inputs, ProgressBar& progress)
-        : inputs_(inputs), outcomes_(inputs.size()), ready_(inputs.size(), 0), progress_(progress) {}
+    ResultLog(const std::vector<BatchInput>& inputs, bool json, ProgressBar& progress)
+        : inputs_(inputs), results_(inputs.size()), ready_(inputs.size(), 0), json_(json), progress_(progress) {}
 
-    void add(size_t i, BatchOutcome outcome) {
+    void add(size_t i, ItemResult result) {
         std::lock_guard hold(lock_);
-        outcomes_[i] = std::move(outcome);
+        results_[i] = std::move(result);
         ready_[i] = 1;
         ++finished_;
-        for (; next_ < inputs_.size() && ready_[next_]; ++next_) print(next_);
+        for (; next_ < inputs_.size() && ready_[next_]; ++next_) tell(next_);
         progress_.update(int(finished_));
     }
 
-    int count(BatchStatus status) const {
-        return int(std::count_if(outcomes_.begin(), outcomes_.end(), [&](const auto& o) { return o.status == status; }));
+    int count(ItemStatus status) const {
+        return int(std::count_if(results_.begin(), results_.end(), [&](const auto& r) { return r.status == status; }));
     }
 
 private:
-    void print(size_t i) {
-        const BatchOutcome& o = outcomes_[i];
-        switch (o.status) {
-        case BatchStatus::Converted: progress_.print(inputs_[i] + " -> " + o.message); break;
-        case BatchStatus::Failed:
+    void tell(size_t i) {
+        const std::string& input = inputs_[i].path;
+        const ItemResult& r = results_[i];
+        if (json_) dataLine(jsonRecord(input, r));
+        switch (r.status) {
+        case ItemStatus::Converted: message(input + " -> " + r.output); break;
+        case ItemStatus::Failed:
             // Most reasons name the picture already.
-            if (o.message.rfind(inputs_[i], 0) == 0)
-                std::fprintf(stderr, "vextor-cli: %s\n", o.message.c_str());
-            else
-                std::fprintf(stderr, "vextor-cli: %s: %s\n", inputs_[i].c_str(), o.message.c_str());
+            errorLine(r.error.rfind(input, 0) == 0 ? r.error : input + ": " + r.error);
             break;
-        case BatchStatus::Skipped:
-            std::fprintf(stderr, "vextor-cli: %s: skipped, %s\n", inputs_[i].c_str(),
-                         o.message.empty() ? "its output exists (use --yes to replace it)" : o.message.c_str());
-            break;
+        case ItemStatus::Skipped: message(input + ": skipped, " + r.error); break;
         }
     }
 
-    const std::vector<std::string>& inputs_;
-    std::vector<BatchOutcome> outcomes_;
+    const std::vector<BatchInput>& inputs_;
+    std::vector<ItemResult> results_;
     std::vector<char> ready_;
+    bool json_;
     ProgressBar& progress_;
     std::mutex lock_;
     size_t next_ = 0, finished_ = 0;
 };
 
-}  // namespace
-
-bool isBatch(const std::vector<std::string>& inputs) {
+ItemResult convertItem(const BatchInput& input, const BatchRequest& request, const ConvertOne& convertOne) {
+    if (!input.refusal.empty()) return {ItemStatus::Failed, input.refusal, {}, {}};
+    ItemReporter said;
+    const std::string base = (fs::path(request.outputDir) / input.outputName).string();
     std::error_code ec;
-    if (inputs.size() > 1) return true;
-    return std::any_of(inputs.begin(), inputs.end(), [&](const std::string& in) { return fs::is_directory(in, ec); });
+    fs::create_directories(fs::path(base).parent_path(), ec);
+    ItemResult result = convertOne(input.path, base, said.reporter(request.replace));
+    if (said.declined) return {ItemStatus::Skipped, "its output exists (use --yes to replace it)", {}, {}};
+    if (result.status == ItemStatus::Failed && result.error.empty())
+        result.error = said.error.empty() ? "not converted" : said.error;
+    return result;
 }
 
-std::vector<std::string> expandInputs(const std::vector<std::string>& inputs) {
-    std::vector<std::string> out;
-    for (const std::string& in : inputs) {
-        std::error_code ec;
-        if (!fs::is_directory(in, ec)) {
-            out.push_back(in);
-            continue;
-        }
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(in, ec))
-            if (entry.is_regular_file(ec) && classifyFile(extensionOf(entry.path().string())) == FileClass::PcPicture)
-                found.push_back(entry.path().string());
-        std::sort(found.begin(), found.end());
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    return out;
+}  // namespace
+
+int availableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+Reporter ItemReporter::reporter(bool replace) {
+    Reporter r;
+    // One input's save runs on one thread: no lock needed.
+    r.error = [this](const std::string& text) {
+        if (error.empty()) error = text;
+    };
+    r.confirm = [this, replace](const std::string&) {
+        if (!replace) declined = true;
+        return replace;
+    };
+    return r;
 }
 
 int runBatch(const BatchRequest& request, const ConvertOne& convertOne) {
-    const std::vector<std::string> inputs = expandInputs(request.inputs);
+    const std::vector<BatchInput>& inputs = request.inputs;
+    if (inputs.empty()) return fail("nothing to convert: no picture among the inputs");
     std::error_code ec;
     fs::create_directories(request.outputDir, ec);
-    const int jobs = std::max(1, request.jobs > 0 ? request.jobs : int(std::thread::hardware_concurrency()));
+    const int jobs = request.jobs > 0 ? request.jobs : availableCpus();
 
-    ProgressBar progress(int(inputs.size()), progressWanted(request.quiet));
-    OrderedLog log(inputs, progress);
-    // Two inputs that would write the same name: the first one keeps it.
-    std::map<std::string, std::string> firstWithName;
-    std::vector<std::string> clash(inputs.size());
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        auto [at, fresh] = firstWithName.emplace(baseNameOf(inputs[i]), inputs[i]);
-        if (!fresh) clash[i] = "its output name is taken by " + at->second;
-    }
-
+    const int threads = std::min(jobs, int(inputs.size()));
+    detail(std::to_string(inputs.size()) + (inputs.size() == 1 ? " picture" : " pictures") + " on " +
+           std::to_string(threads) + (threads == 1 ? " thread" : " threads"));
     // One wait for the disk for the whole batch, before it counts as done.
     FlushGroup flushTogether;
+    ProgressBar progress(int(inputs.size()), progressWanted());
+    ResultLog log(inputs, request.json, progress);
     std::atomic<size_t> nextItem{0};
     auto worker = [&] {
         for (size_t i; (i = nextItem++) < inputs.size();) {
-            if (!clash[i].empty()) {
-                log.add(i, {BatchStatus::Failed, clash[i]});
-                continue;
-            }
-            const std::string base = (fs::path(request.outputDir) / baseNameOf(inputs[i])).string();
             try {
-                log.add(i, convertItem(inputs[i], base, request, convertOne));
+                log.add(i, convertItem(inputs[i], request, convertOne));
             } catch (const std::bad_alloc&) {
-                log.add(i, {BatchStatus::Failed, "not enough memory to convert it"});
+                log.add(i, {ItemStatus::Failed, "not enough memory to convert it", {}, {}});
             }
         }
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min(jobs, int(inputs.size())); ++t) helpers.emplace_back(worker);
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(worker);
     worker();
     for (std::thread& t : helpers) t.join();
     progress.finish();
     const int flushError = flushTogether.close();
-    if (flushError) std::fprintf(stderr, "vextor-cli: %s\n", fileErrorText(request.outputDir, flushError).c_str());
+    if (flushError) errorLine(fileErrorText(request.outputDir, flushError));
 
-    const int failed = log.count(BatchStatus::Failed);
-    std::printf("%d converted, %d failed, %d skipped\n", log.count(BatchStatus::Converted), failed,
-                log.count(BatchStatus::Skipped));
-    return failed > 0 || flushError ? 1 : 0;
+    const int converted = log.count(ItemStatus::Converted), failed = log.count(ItemStatus::Failed),
+              skipped = log.count(ItemStatus::Skipped);
+    message(std::to_string(converted) + " converted, " + std::to_string(failed) + " failed, " +
+            std::to_string(skipped) + " skipped");
+    // Outputs not known to be on the disk are not done.
+    if (flushError) return exitCodeFor(0, converted + failed);
+    return exitCodeFor(converted + skipped, failed);
 }
 
 }  // namespace vextor::cli

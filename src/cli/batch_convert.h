@@ -1,43 +1,47 @@
 #pragma once
 // Many pictures in one call: every input converted on its own workspace, as many at once as
-// --jobs says, each with the bytes one call per picture would write.
+// --jobs says, each with the bytes one call per picture would write. Results are told in input
+// order as they become known: a line each on stderr, or a JSON record each on stdout.
+//
+// The run is three steps, each its own function, so that a stage can be put between them:
+// gather the inputs (input_list.h), convert each (ConvertOne, on the workers), tell each
+// result in order (ResultLog).
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/reporter.h"
+#include "cli/input_list.h"
+#include "cli/item_result.h"
 
 namespace vextor::cli {
 
-// True when the inputs ask for a batch: more than one, or a folder among them. One picture
-// keeps the single-file rules, whatever -o names.
-bool isBatch(const std::vector<std::string>& inputs);
-
-// The pictures the inputs name: files as given, folders by their PC picture files in name order.
-std::vector<std::string> expandInputs(const std::vector<std::string>& inputs);
-
-enum class BatchStatus { Converted, Failed, Skipped };
-
-struct BatchOutcome {
-    BatchStatus status = BatchStatus::Converted;
-    std::string message;  // failed: the reason; converted: the file written
-};
+// How many CPUs this process may run on (its affinity mask), at least 1.
+int availableCpus();
 
 // One input converted to `outputBase` (a path without extension, which the save gives its
-// kind's). Called on several threads at once; `reporter` collects what it says.
-using ConvertOne = std::function<int(const std::string& input, const std::string& outputBase, const Reporter& reporter,
-                                     std::string& written)>;
+// kind's). Called on several threads at once; `reporter` collects what the save says.
+using ConvertOne =
+    std::function<ItemResult(const std::string& input, const std::string& outputBase, const Reporter& reporter)>;
 
 struct BatchRequest {
-    std::vector<std::string> inputs;  // as given on the command line
+    std::vector<BatchInput> inputs;
     std::string outputDir;
-    int jobs = 0;                     // 0: every core
-    bool replace = false;             // --yes
-    bool quiet = false;
+    int jobs = 0;          // 0: every CPU this process may use
+    bool replace = false;  // --yes
+    bool json = false;     // --report json: records on stdout instead of lines on stderr
 };
 
-// Converts every picture, prints a line per picture in input order ("IN -> OUT" on stdout, the
-// reason on stderr) and last "N converted, F failed, S skipped"; exit code 1 when any failed.
+// Converts every input and tells each result, then "N converted, F failed, S skipped".
+// The exit code: all done (converted or skipped), some failed, or none converted.
 int runBatch(const BatchRequest& request, const ConvertOne& convertOne);
+
+// A reporter for one input whose errors are kept (the first one) and whose overwrite question
+// is answered by --yes; `declined` is set when it said No.
+struct ItemReporter {
+    std::string error;
+    bool declined = false;
+    Reporter reporter(bool replace);
+};
 
 }  // namespace vextor::cli

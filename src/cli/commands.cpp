@@ -7,10 +7,10 @@ namespace vextor::cli {
 namespace {
 
 constexpr Command kCommands[] = {
-    {"modes", "", "list the conversion modes (number, group, label, screen kind)", runModes, nullptr},
+    {"modes", "", "list the conversion modes (number, group, label, screen kind)", runModes, messageOptions},
     {"convert", "INPUT [opts]", "convert a PC picture (BMP, PNG, JPEG, GIF, IFF) into a screen", runConvert,
      convertOptions},
-    {"info", "FILE", "recognise a screen file: its kind and description", runInfo, nullptr},
+    {"info", "FILE", "recognise a screen file: its kind and description", runInfo, messageOptions},
     {"view", "FILE -o OUT", "show a screen file as a picture, or save it again in another format", runView,
      viewOptions},
     {"animate", "INPUT",
@@ -25,6 +25,8 @@ constexpr Command kCommands[] = {
 };
 
 }  // namespace
+
+std::vector<ListedOption> messageOptions() { return OptionSet(24).listing(); }
 
 std::span<const Command> commands() { return kCommands; }
 

@@ -16,7 +16,7 @@ struct Command {
     std::string_view summary;
     int (*run)(int argc, char** argv);  // returns the process exit code
     // Every option the command accepts, from its option tables, with the values of those that
-    // take one from a list; nullptr when it has none.
+    // take one from a list.
     std::vector<ListedOption> (*options)();
 };
 
@@ -33,6 +33,8 @@ int runAnimate(int argc, char** argv);
 int runExport(int argc, char** argv);
 int runGallery(int argc, char** argv);
 
+// The options every command takes (--quiet, -v), all that modes and info take.
+std::vector<ListedOption> messageOptions();
 std::vector<ListedOption> convertOptions();
 std::vector<ListedOption> viewOptions();
 std::vector<ListedOption> animateOptions();

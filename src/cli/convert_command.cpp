@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/input_file.h"
 #include "cli/args.h"
 #include "cli/batch_convert.h"
 #include "cli/commands.h"
 #include "cli/fit_options.h"
+#include "cli/input_list.h"
+#include "cli/item_result.h"
 #include "cli/names.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -35,9 +38,15 @@ constexpr std::string_view kIntro =
     "Usage: vextor-cli convert INPUT [options]\n"
     "       vextor-cli convert INPUT... -o DIR [options]\n"
     "\n"
-    "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen. Given several\n"
-    "pictures or folders of them, converts each into DIR under its own name with the kind's\n"
-    "extension, several at once, the same bytes as one call each.\n";
+    "       vextor-cli convert [-r] DIR... | --files-from LIST -o DIR [--shard I/N] [options]\n"
+    "\n"
+    "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen; INPUT '-' reads\n"
+    "standard input and -o - writes the file to standard output (give --format). Given several\n"
+    "pictures, folders of them or a list, converts each into DIR under its own name with the\n"
+    "kind's extension, the folders it was found in kept below DIR, several at once, the same\n"
+    "bytes as one call each. An output that exists is skipped unless --yes is given, so a run\n"
+    "started again goes on where it stopped. Exit status: 0 all done, 1 some failed, 2 wrong\n"
+    "command line, 3 nothing converted.\n";
 
 struct Job {
     std::string input;
@@ -56,8 +65,8 @@ struct Job {
     bool bestOffset = false;
     std::optional<ReportStyle> report;
     int jobs = 0;
-    bool quiet = false;
-    bool batchItem = false;  // one picture of a batch: nothing on stdout
+    InputRequest inputs;
+    bool batchItem = false;  // one picture of a batch: its result is told by the batch
     std::string written;     // the file the save wrote
 };
 
@@ -126,9 +135,19 @@ constexpr Option<Job> kOutputOptions[] = {
     {"--yes", "", "replace existing files", [](Job& job, OptionValues&) { return setFlag(job.replace, true); }},
     {"--no-clobber", "", "never replace existing files (the default)",
      [](Job& job, OptionValues&) { return setFlag(job.replace, false); }},
-    {"--jobs", "N", "with many pictures: convert N at once (default: every core)",
+};
+
+constexpr Option<Job> kBatchOptions[] = {
+    {"-r, --recursive", "", "take the pictures of the folders' subfolders too",
+     [](Job& job, OptionValues&) { return setFlag(job.inputs.recursive, true); }},
+    {"--files-from", "FILE", "convert the pictures (or folders) FILE lists, one a line; FILE - reads the list from standard input",
+     [](Job& job, OptionValues& in) { return in.text(job.inputs.filesFrom.emplace()); }},
+    {"-0, --null", "", "the list's names end with a NUL byte instead of a new line (find -print0)",
+     [](Job& job, OptionValues&) { return setFlag(job.inputs.nulSeparated, true); }},
+    {"--shard", "I/N", "convert only inputs I, I+N, I+2N ... of all the inputs (I counts from 1), for a job array",
+     [](Job& job, OptionValues& in) { return readShard(in, job.inputs.shard); }},
+    {"--jobs", "N", "convert N at once (default: every CPU this process may run on)",
      [](Job& job, OptionValues& in) { return in.intValue(1, 256, job.jobs); }},
-    {"--quiet", "", "no progress bar on the terminal", [](Job& job, OptionValues&) { return setFlag(job.quiet, true); }},
 };
 
 constexpr Option<Job> kPictureOptions[] = {
@@ -162,21 +181,62 @@ constexpr Option<Job> kPictureOptions[] = {
 OptionSet optionsOf(Job& job) {
     OptionSet options(26);
     options.add("Output:", kOutputOptions, job);
+    options.add("Many pictures:", kBatchOptions, job);
     options.add("Mode and picture:", kPictureOptions, job);
     options.add("Settings (defaults as in the converter window):", kSettingsOptions, job.conversion);
     options.add("Screen files:", kRawOptions, job.save);
     return options;
 }
 
-// The converter's save request with the file named by -o: a name without extension gets the
-// format's (raw: the screen kind's), a name with one is written as given.
-bool saveOutput(Workspace& ws, Job& job, int kind, const Reporter& reporter) {
-    const std::filesystem::path out(job.output);
+// The save options with the format and tape name settled: the format from --format or OUT's
+// extension, the tape name from the input's base name.
+void settleSaveOptions(Job& job) {
     const std::string ext = extensionOf(job.output);
     SaveOptions& o = job.save;
     o.format = job.format ? *job.format : ext.empty() ? SaveFormat::Raw : saveFormatNamed(ext).value_or(SaveFormat::Raw);
-    if (o.tapeName.empty()) o.tapeName = baseNameOf(job.input).substr(0, 9);
+    if (o.tapeName.empty()) o.tapeName = job.input == kStandardInputName ? "screen" : baseNameOf(job.input).substr(0, 9);
     normaliseSaveOptions(o);
+}
+
+ScreenSave screenSaveOf(const Job& job, int kind) {
+    const SaveOptions& o = job.save;
+    ScreenSave save;
+    save.kind = kind;
+    save.format = o.format;
+    save.raw = rawOptionsFrom(o, job.conversion.settings);
+    save.tapeName = o.tapeName;
+    save.jpegQuality = o.jpegQuality;
+    save.showErrorBox = o.format != SaveFormat::Raw;  // as requestSave
+    return save;
+}
+
+// -o -: the bytes the save would write, on standard output.
+bool writeOutputToStdout(Workspace& ws, Job& job, int kind, const Reporter& reporter) {
+    settleSaveOptions(job);
+    const SaveOptions& o = job.save;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (job.compressed) {
+        const CompressedScreen c = compressScreen(ws.screen, std::clamp(o.compressionMethod, 0, 4),
+                                                  static_cast<AttributeStorage>(std::clamp(o.attributeStorage, 0, 2)),
+                                                  o.decompressAddress);
+        bytes = buildCompressedFile(c, *job.compressed, o.tapeName, o.remLine);
+    } else {
+        bytes = buildScreenFile(ws.screen, screenSaveOf(job, kind));
+    }
+    job.written = "-";
+    if (!bytes) return reporter.reportError(std::string(kCannotOpenText) + " (standard output)"), false;
+    if (!writeData(*bytes)) return reporter.reportError("cannot write to standard output"), false;
+    return true;
+}
+
+// The converter's save request with the file named by -o: a name without extension gets the
+// format's (raw: the screen kind's), a name with one is written as given.
+bool saveOutput(Workspace& ws, Job& job, int kind, const Reporter& reporter) {
+    if (job.output == "-") return writeOutputToStdout(ws, job, kind, reporter);
+    const std::filesystem::path out(job.output);
+    const std::string ext = extensionOf(job.output);
+    settleSaveOptions(job);
+    SaveOptions& o = job.save;
     const std::filesystem::path dir = std::filesystem::absolute(out).parent_path();
     SaveResult result;
     if (!job.compressed && !job.format && ext == "cde") job.compressed = CompressedTarget::Cde;
@@ -191,22 +251,15 @@ bool saveOutput(Workspace& ws, Job& job, int kind, const Reporter& reporter) {
         }
         job.written = result.path.string();
         if (job.batchItem) return result.saved;
-        if (!result.log.empty()) std::printf("%s\n", result.log.c_str());
-        if (result.saved) std::printf("%s\nWritten %s\n", result.message.c_str(), result.path.string().c_str());
+        if (!result.log.empty()) message(result.log);
+        if (result.saved) message(result.message + "\nWritten " + result.path.string());
         return result.saved;
     }
     if (ext.empty()) {
         o.fileName = out.filename().string();
         result = requestSave(ws.screen, dir, kind, o, job.conversion.settings, reporter);
     } else {
-        ScreenSave save;
-        save.kind = kind;
-        save.format = o.format;
-        save.raw = rawOptionsFrom(o, job.conversion.settings);
-        save.tapeName = o.tapeName;
-        save.jpegQuality = o.jpegQuality;
-        save.showErrorBox = o.format != SaveFormat::Raw;  // as requestSave
-        result = saveScreen(ws.screen, dir, out.filename().string(), save, reporter);
+        result = saveScreen(ws.screen, dir, out.filename().string(), screenSaveOf(job, kind), reporter);
     }
     // Raw saves report in the status line only; here the failure goes to stderr.
     if (!result.saved && o.format == SaveFormat::Raw) reporter.reportError(result.message);
@@ -223,19 +276,19 @@ std::vector<ListedOption> convertOptions() {
 
 namespace {
 
-int failed(const Reporter& reporter, const std::string& message) {
+ItemResult failed(const Reporter& reporter, const std::string& message) {
     reporter.reportError(message);
-    return 1;
+    return {ItemStatus::Failed, message, {}, {}};
 }
 
-// One picture from decoding to the saved file; the exit code.
-int convertPicture(Job& job, const Reporter& reporter) {
+// One picture from decoding to the saved file.
+ItemResult convertPicture(Job& job, const Reporter& reporter) {
     Settings& settings = job.conversion.settings;
 
     const std::string ext = extensionOf(job.input);
     PictureLoad load = loadPictureFile(job.input, ext, job.decode);
     if (!load.picture) return failed(reporter, job.input + ": Error occured at reading this file\n" + load.error);
-    if (!load.warning.empty()) std::fprintf(stderr, "vextor-cli: %s: %s\n", job.input.c_str(), load.warning.c_str());
+    if (!load.warning.empty()) message("vextor-cli: " + job.input + ": " + load.warning);
     const auto& picture = load.picture;
 
     const ModeEntry& mode = *findMode(job.mode);
@@ -257,7 +310,7 @@ int convertPicture(Job& job, const Reporter& reporter) {
         const std::optional<BestOffset> best = findBestOffset(setup, job.mode);
         if (!best) return failed(reporter, job.input + ": no offset could be tried");
         job.fit.offset = best->offset;
-        if (!job.batchItem) std::printf("%s\n", bestOffsetText(*best).c_str());
+        if (!job.batchItem) message(bestOffsetText(*best));
     }
     const FittedPictures pics = fitPicture(*picture, job.fit, mode.geometry);
     buildWorkPicture(ws.work, pics, job.fit.offset, mode.geometry, settings.greyMask(), settings.rgbWeighted);
@@ -267,18 +320,48 @@ int convertPicture(Job& job, const Reporter& reporter) {
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (!mode.chain) return failed(reporter, ws.report);
 
+    ItemResult result;
     if (job.report) {
         const QualityFigure figure =
             measureQuality(measuredPicture(pics.fittedView, settings, shownInGrey(mode, settings)), ws.resultView,
                            measuredRect(pics.covered, settings.area));
-        std::printf("%s\n", conversionReport(*job.report, job.mode, elapsed.count(), figure).c_str());
-    } else if (!job.batchItem) {
-        std::printf("%s\n%s\n", conversionTimeText(ms).c_str(), ws.report.c_str());
+        result.figures = ConversionFigures{job.mode, elapsed.count(), figure};
     }
-    if (!job.fittedPath.empty() && !writePng(job.fittedPath, pics.fittedView, job.replace)) return 1;
-    if (!job.previewPath.empty() && !writePng(job.previewPath, ws.resultView, job.replace)) return 1;
-    if (!job.output.empty() && !saveOutput(ws, job, mode.screenKind, reporter)) return 1;
-    return 0;
+    if (!job.batchItem) {
+        if (job.report == ReportStyle::Line) message(conversionReportLine(*result.figures));
+        if (!job.report) message(conversionTimeText(ms) + "\n" + ws.report);
+    }
+    if (!job.fittedPath.empty() && !writePng(job.fittedPath, pics.fittedView, job.replace))
+        return {ItemStatus::Failed, "--fitted " + job.fittedPath + " not written", {}, {}};
+    if (!job.previewPath.empty() && !writePng(job.previewPath, ws.resultView, job.replace))
+        return {ItemStatus::Failed, "--preview " + job.previewPath + " not written", {}, {}};
+    if (!job.output.empty() && !saveOutput(ws, job, mode.screenKind, reporter)) {
+        result.status = ItemStatus::Failed;
+        result.figures.reset();
+    }
+    result.output = job.written;
+    return result;
+}
+
+// The command line's checks of a single picture's output, before anything is read.
+std::optional<int> singleOutputProblem(const Job& job) {
+    if (job.output == "-") {
+        if (!job.format && !job.compressed) return usageError("-o - needs --format: standard output has no extension");
+        if (job.report == ReportStyle::Json)
+            return usageError("-o - and --report json both want standard output: give -o a file");
+    }
+    if (job.outputGiven && job.output != "-")
+        if (auto problem = outputNameProblem(job.output)) return usageError(*problem);
+    return std::nullopt;
+}
+
+// One picture named on the command line: its messages as they come, its record on stdout.
+int convertSingle(Job& job) {
+    if (auto problem = singleOutputProblem(job)) return *problem;
+    // An existing output refused is nothing done here; a batch counts it as done (skipped).
+    ItemResult result = convertPicture(job, consoleReporter(job.replace));
+    if (job.report == ReportStyle::Json) dataLine(jsonRecord(job.input, result));
+    return result.status == ItemStatus::Failed ? kExitNoneDone : kExitDone;
 }
 
 }  // namespace
@@ -286,26 +369,31 @@ int convertPicture(Job& job, const Reporter& reporter) {
 int runConvert(int argc, char** argv) {
     Args args(argc, argv, 2);
     Job job;
-    std::vector<std::string> inputs;
-    if (auto stop = readArguments(args, "convert", "INPUT picture", inputs, kIntro, optionsOf(job))) return *stop;
+    std::vector<std::string>& paths = job.inputs.paths;
+    if (auto stop = readArguments(args, "convert", "INPUT picture", paths, kIntro, optionsOf(job), false)) return *stop;
+    if (paths.empty() && !job.inputs.filesFrom) return usageError("no INPUT picture (see vextor-cli convert --help)");
     job.conversion.settings = settingsForMode(job.conversion, job.mode);
-    if (!isBatch(inputs)) {
-        job.input = inputs[0];
-        if (job.outputGiven)
-            if (auto problem = outputNameProblem(job.output)) return fail(*problem);
-        return convertPicture(job, consoleReporter(job.replace));
+    const bool readsStdin = std::count(paths.begin(), paths.end(), std::string(kStandardInputName)) > 0 ||
+                            job.paletteFile == kStandardInputName;
+    if (readsStdin && job.inputs.filesFrom == std::string(kStandardInputName))
+        return usageError("--files-from - and an input '-' both want standard input");
+    if (!isBatch(job.inputs)) {
+        job.input = paths[0];
+        return convertSingle(job);
     }
-    if (job.output.empty()) return fail("many pictures need -o DIR, the folder for their screens");
+    if (job.output.empty()) return usageError("many pictures need -o DIR, the folder for their screens");
+    if (job.output == "-") return usageError("many pictures cannot go to standard output: give -o DIR");
+    if (std::count(paths.begin(), paths.end(), std::string(kStandardInputName)) > 0)
+        return usageError("standard input holds one picture: '-' cannot be one of many inputs");
     if (!job.previewPath.empty() || !job.fittedPath.empty())
-        return fail("--preview and --fitted name one file: give them with one picture only");
-    BatchRequest request{inputs, job.output, job.jobs, job.replace, job.quiet};
-    return runBatch(request, [&job](const std::string& input, const std::string& outputBase, const Reporter& reporter,
-                                    std::string& written) {
+        return usageError("--preview and --fitted name one file: give them with one picture only");
+    InputList list = gatherInputs(job.inputs);
+    if (!list.error.empty()) return fail(list.error);
+    BatchRequest request{std::move(list.inputs), job.output, job.jobs, job.replace, job.report == ReportStyle::Json};
+    return runBatch(request, [&job](const std::string& input, const std::string& outputBase, const Reporter& reporter) {
         Job one = job;
         one.input = input, one.output = outputBase, one.batchItem = true;
-        const int code = convertPicture(one, reporter);
-        written = one.written;
-        return code;
+        return convertPicture(one, reporter);
     });
 }
 

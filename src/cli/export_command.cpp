@@ -153,10 +153,10 @@ int runExport(int argc, char** argv) {
     Args args(argc, argv, 2);
     ExportJob job;
     if (auto stop = readArguments(args, "export", "SCREENFILE", job.input, kIntro, optionsOf(job))) return *stop;
-    if (!job.window) return fail("no window: give --window X1,Y1,X2,Y2 (see vextor-cli export --help)");
-    if (job.output.empty()) return fail("no output: give -o OUT (see vextor-cli export --help)");
+    if (!job.window) return usageError("no window: give --window X1,Y1,X2,Y2 (see vextor-cli export --help)");
+    if (job.output.empty()) return usageError("no output: give -o OUT (see vextor-cli export --help)");
 
-    if (auto problem = outputNameProblem(job.output)) return fail(*problem);
+    if (auto problem = outputNameProblem(job.output)) return usageError(*problem);
 
     const ScreenFileRead read = readScreenFileWithReason(job.input);
     const auto& file = read.file;
@@ -184,8 +184,8 @@ int runExport(int argc, char** argv) {
     }
     const SaveResult r = exportBlock(s, kind, *job.window, settings, std::filesystem::absolute(out).parent_path(),
                                      name, consoleReporter(job.replace), localDateTime());
-    if (r.saved) std::printf("%s: %s\n", r.message.c_str(), r.path.string().c_str());
-    return r.saved ? 0 : 1;
+    if (r.saved) message(r.message + ": " + r.path.string());
+    return r.saved ? kExitDone : kExitNoneDone;
 }
 
 }  // namespace vextor::cli

@@ -25,7 +25,7 @@ constexpr std::string_view kIntro =
     "Converts a PC picture in many modes (default: every mode) and draws the\n"
     "results side by side, each with its mode number, label and quality figure\n"
     "(mean CIEDE2000 against the fitted picture over the conversion area, and its\n"
-    "95th percentile). The figures are also listed on stdout.\n";
+    "95th percentile). The figures are also listed on stderr.\n";
 
 // The mode table's groups, by their command-line words and titled as the windows title them.
 std::vector<Named<Group>> groupNames() {
@@ -109,7 +109,7 @@ int runGallery(int argc, char** argv) {
     Args args(argc, argv, 2);
     Job job;
     if (auto stop = readArguments(args, "gallery", "INPUT picture", job.input, kIntro, optionsOf(job))) return *stop;
-    if (job.output.empty()) return fail("gallery: -o SHEET.png is required");
+    if (job.output.empty()) return usageError("gallery: -o SHEET.png is required");
     PreparedPicture prepared;
     if (auto error = preparePicture(job.input, job.picture, job.conversion, prepared)) return fail(*error);
     // Each mode starts from the rows the converter shows on choosing it.
@@ -121,10 +121,12 @@ int runGallery(int argc, char** argv) {
 
     for (const GalleryEntry& e : entries) {
         const ModeEntry& m = *findMode(e.mode);
-        std::printf("%-4d %-31s blurred %6.2f  mean %6.2f  p95 %6.2f\n", e.mode, m.label, e.figure.blurred,
-                    e.figure.mean, e.figure.p95);
+        char line[112];
+        std::snprintf(line, sizeof line, "%-4d %-31s blurred %6.2f  mean %6.2f  p95 %6.2f", e.mode, m.label,
+                      e.figure.blurred, e.figure.mean, e.figure.p95);
+        message(line);
     }
-    return writePng(job.output, gallerySheet(entries, job.columns), job.replace) ? 0 : 1;
+    return writePng(job.output, gallerySheet(entries, job.columns), job.replace) ? kExitDone : kExitNoneDone;
 }
 
 }  // namespace vextor::cli

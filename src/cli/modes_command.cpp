@@ -1,5 +1,9 @@
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/options.h"
 
 #include "cli/commands.h"
 #include "modes/mode_table.h"
@@ -7,11 +11,13 @@
 namespace vextor::cli {
 
 int runModes(int argc, char** argv) {
-    if (argc > 2 && (!std::strcmp(argv[2], "--help") || !std::strcmp(argv[2], "-h"))) {
-        std::puts("Usage: vextor-cli modes\n\nLists every conversion mode: number, group, label, screen kind, "
-                  "and whether this build converts it.");
-        return 0;
-    }
+    constexpr std::string_view kIntro =
+        "Usage: vextor-cli modes\n\nLists every conversion mode: number, group, label, screen kind, and whether this "
+        "build converts it.\n";
+    Args args(argc, argv, 2);
+    std::vector<std::string> none;
+    if (auto stop = readArguments(args, "modes", "", none, kIntro, OptionSet(24), false)) return *stop;
+    if (!none.empty()) return usageError("modes takes no arguments, got '" + none[0] + "'");
     std::printf("%-5s %-22s %-31s %-5s %s\n", "mode", "group", "label", "kind", "available");
     for (const ModeEntry& m : modeTable())
         std::printf("%-5d %-22s %-31s %-5d %s\n", m.number, groupInfo(m.group).title, m.label, m.screenKind,

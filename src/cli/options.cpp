@@ -37,7 +37,16 @@ std::vector<std::string> wrapped(std::string_view text, size_t width) {
     return lines;
 }
 
+constexpr Option<Verbosity> kMessageOptions[] = {
+    {"-q, --quiet", "", "no messages and no progress bar, only errors",
+     [](Verbosity& v, OptionValues&) { return v = Verbosity::Quiet, true; }},
+    {"-v, --verbose", "", "more detail about what is done",
+     [](Verbosity& v, OptionValues&) { return v = Verbosity::Verbose, true; }},
+};
+
 }  // namespace
+
+OptionSet::OptionSet(int helpColumn) : column_(helpColumn) { add("Messages:", kMessageOptions, verbosity()); }
 
 std::string helpLine(std::string_view left, const std::string& help, int column) {
     std::string out = "  " + std::string(left);
@@ -152,30 +161,38 @@ std::optional<int> readArguments(Args& args, std::string_view command, const std
     std::vector<std::string> positionals;
     if (auto stop = readArguments(args, command, what, positionals, intro, options)) return stop;
     if (positionals.size() > 1)
-        return fail("only one " + what + ", got '" + positionals[0] + "' and '" + positionals[1] + "'");
+        return usageError("only one " + what + ", got '" + positionals[0] + "' and '" + positionals[1] + "'");
     positional = positionals[0];
     return std::nullopt;
 }
 
 std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
                                  std::vector<std::string>& positionals, std::string_view intro,
-                                 const OptionSet& options) {
+                                 const OptionSet& options, bool required) {
     std::string error;
+    bool optionsEnded = false;
     while (!args.done()) {
         const std::string opt = args.next();
-        if (opt == "--help" || opt == "-h") {
-            std::printf("%.*s%s", int(intro.size()), intro.data(), options.help().c_str());
-            return 0;
-        }
-        if (opt.size() < 2 || opt[0] != '-') {
+        if (optionsEnded || opt.size() < 2 || opt[0] != '-') {
             positionals.push_back(opt);
             continue;
         }
+        if (opt == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (opt == "--help" || opt == "-h") {
+            // Help asked for is the data of this call.
+            std::printf("%.*s%s", int(intro.size()), intro.data(), options.help().c_str());
+            return kExitDone;
+        }
         const auto applied = options.apply(opt, args, error);
-        if (!applied) return fail("unknown option '" + opt + "' (see vextor-cli " + std::string(command) + " --help)");
-        if (!*applied) return fail(error);
+        if (!applied)
+            return usageError("unknown option '" + opt + "' (see vextor-cli " + std::string(command) + " --help)");
+        if (!*applied) return usageError(error);
     }
-    if (positionals.empty()) return fail("no " + what + " (see vextor-cli " + std::string(command) + " --help)");
+    if (required && positionals.empty())
+        return usageError("no " + what + " (see vextor-cli " + std::string(command) + " --help)");
     return std::nullopt;
 }
 

@@ -52,7 +52,8 @@ struct ListedOption {
 // it fills.
 class OptionSet {
 public:
-    explicit OptionSet(int helpColumn) : column_(helpColumn) {}
+    // Every command takes the message options (--quiet, -v) as well.
+    explicit OptionSet(int helpColumn);
 
     template <class Target>
     void add(std::string_view heading, std::type_identity_t<std::span<const Option<Target>>> rows, Target& target) {
@@ -85,14 +86,15 @@ private:
 };
 
 // Reads a command's one positional argument (`what`, e.g. "INPUT picture") and its options in
-// order through `options`; --help prints `intro` and the options. Returns the exit code when the
-// command should stop here (0 after --help, 1 after an error, which is reported), nullopt when it
-// should go on.
+// order through `options`; --help prints `intro` and the options; "--" ends the options, and "-"
+// is a positional (standard input or output). Returns the exit code when the command should stop
+// here (0 after --help, kExitUsage after an error, which is reported), nullopt when it should go on.
 std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
                                  std::string& positional, std::string_view intro, const OptionSet& options);
-// The same for a command that takes one or more positional arguments.
+// The same for a command that takes one or more positional arguments; with `required` false,
+// none is fine as well.
 std::optional<int> readArguments(Args& args, std::string_view command, const std::string& what,
                                  std::vector<std::string>& positionals, std::string_view intro,
-                                 const OptionSet& options);
+                                 const OptionSet& options, bool required = true);
 
 }  // namespace vextor::cli

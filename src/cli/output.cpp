@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/console.h"
 #include "formats/picture_writers.h"
 #include "formats/save_flow.h"
 
@@ -33,12 +34,12 @@ std::optional<CompressedTarget> compressedTargetNamed(const std::string& name) {
 
 Reporter consoleReporter(bool replace) {
     Reporter r;
-    r.error = [](const std::string& text) { std::fprintf(stderr, "vextor-cli: %s\n", text.c_str()); };
+    r.error = errorLine;
     r.status = [](const std::string& text) {
-        if (text.find(" not saved: ") == std::string::npos) std::printf("%s\n", text.c_str());
+        if (text.find(" not saved: ") == std::string::npos) message(text);
     };
     r.confirm = [replace](const std::string& question) {
-        if (!replace) std::fprintf(stderr, "vextor-cli: %s No (use --yes to replace it)\n", question.c_str());
+        if (!replace) message(question + " No (use --yes to replace it)");
         return replace;
     };
     return r;
@@ -72,7 +73,7 @@ bool writePng(const std::string& path, const RgbImage& image, bool replace, PngU
         reporter.reportError(*error);
         return false;
     }
-    std::printf("Written %s\n", target.string().c_str());
+    message("Written " + target.string());
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "cli/progress.h"
 
-#include <cstdio>
-
 #include <unistd.h>
+
+#include "cli/console.h"
 
 namespace vextor::cli {
 
@@ -13,43 +13,33 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
-bool progressWanted(bool quiet) { return !quiet && ::isatty(STDERR_FILENO) == 1; }
+bool progressWanted() { return verbosity() != Verbosity::Quiet && ::isatty(STDERR_FILENO) == 1; }
 
 std::string progressBarText(const ProgressFigures& f, int width) {
     const int filled = f.total > 0 ? int(int64_t(width) * f.done / f.total) : 0;
     return "[" + std::string(size_t(filled), '#') + std::string(size_t(width - filled), '.') + "] " + progressText(f);
 }
 
+ProgressBar::ProgressBar(int total, bool shown) : meter_(total), shown_(shown) {
+    if (shown_) setStatusLine([this] { return text(); });
+}
+
+std::string ProgressBar::text() const { return progressBarText(meter_.at(done_.load()), kBarWidth); }
+
 void ProgressBar::update(int done) {
-    last_ = done;
+    done_.store(done);
     if (!shown_) return;
-    const auto now = ProgressMeter::Clock::now();
-    if (lastDraw_ != ProgressMeter::Clock::time_point{} && now - lastDraw_ < kRedrawGap) return;
-    lastDraw_ = now;
-    draw(done);
-}
-
-void ProgressBar::print(const std::string& line) {
-    if (shown_ && drawn_) {
-        std::fputs("\r\033[K", stderr);
-        std::fflush(stderr);
-    }
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);  // whoever reads a pipe sees the run as it goes
-}
-
-void ProgressBar::draw(int done) {
-    // \r and clearing to the end of the line redraw in place; the figures only ever lengthen
-    // by a character or two, which the clearing covers.
-    std::fprintf(stderr, "\r%s\033[K", progressBarText(meter_.at(done), kBarWidth).c_str());
-    std::fflush(stderr);
-    drawn_ = true;
+    const int64_t now = ProgressMeter::Clock::now().time_since_epoch().count();
+    const int64_t gap = std::chrono::duration_cast<ProgressMeter::Clock::duration>(kRedrawGap).count();
+    int64_t last = lastDraw_.load();
+    if (last != 0 && now - last < gap) return;
+    if (!lastDraw_.compare_exchange_strong(last, now)) return;  // another thread draws it
+    redrawStatusLine();
 }
 
 void ProgressBar::finish() {
-    if (!shown_ || !drawn_) return;
-    draw(last_);
-    std::fputc('\n', stderr);
+    if (!shown_) return;
+    clearStatusLine();
     shown_ = false;
 }
 

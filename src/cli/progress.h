@@ -1,8 +1,8 @@
 #pragma once
-// The progress bar of long commands: one line on stderr, redrawn in place at most ten times a
-// second, shown only when stderr is a terminal and --quiet was not given, so that logs and
-// pipes never see it.
-#include <chrono>
+// The progress bar of long commands: the last line of the terminal on stderr, redrawn in place
+// at most ten times a second while the messages of the run scroll above it (see console.h).
+// Shown only when stderr is a terminal and --quiet was not given, so logs and pipes never see it.
+#include <atomic>
 #include <string>
 
 #include "base/progress_meter.h"
@@ -10,29 +10,27 @@
 namespace vextor::cli {
 
 // True when a progress bar belongs on stderr: it is a terminal and the user did not ask for quiet.
-bool progressWanted(bool quiet);
+bool progressWanted();
 
 class ProgressBar {
 public:
-    ProgressBar(int total, bool shown) : meter_(total), shown_(shown) {}
+    ProgressBar(int total, bool shown);
     ~ProgressBar() { finish(); }
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
 
     // `done` of the total are finished; drawn unless the last drawing is too recent.
     void update(int done);
-    // Writes a line to stdout above the bar: the bar is wiped first and comes back at its next
-    // drawing, so a terminal showing both never mixes them.
-    void print(const std::string& line);
     // Draws the final figures and ends the line.
     void finish();
 
 private:
-    void draw(int done);
+    std::string text() const;
 
     ProgressMeter meter_;
     bool shown_;
-    bool drawn_ = false;
-    int last_ = 0;
-    ProgressMeter::Clock::time_point lastDraw_{};
+    std::atomic<int> done_{0};
+    std::atomic<int64_t> lastDraw_{0};  // steady-clock ticks of the last drawing
 };
 
 // "[#####.....] " followed by the figures, `width` marks wide.

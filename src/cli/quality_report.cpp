@@ -11,16 +11,11 @@ bool readReportStyle(OptionValues& in, std::optional<ReportStyle>& style) {
     return true;
 }
 
-std::string conversionReport(ReportStyle style, int mode, double ms, const QualityFigure& figure) {
-    char text[160];
-    if (style == ReportStyle::Json)
-        std::snprintf(text, sizeof text,
-                      "{\"mode\": %d, \"time_ms\": %.3f, \"blurred\": %.4f, \"mean\": %.4f, \"p95\": %.4f}", mode, ms,
-                      figure.blurred, figure.mean, figure.p95);
-    else
-        std::snprintf(text, sizeof text,
-                      "mode %d  time %.2f ms  blurred \xCE\x94" "E %.2f  mean \xCE\x94" "E %.2f  p95 \xCE\x94" "E %.2f", mode,
-                      ms, figure.blurred, figure.mean, figure.p95);
+std::string conversionReportLine(const ConversionFigures& f) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "mode %d  time %.2f ms  blurred \xCE\x94" "E %.2f  mean \xCE\x94" "E %.2f  p95 \xCE\x94" "E %.2f", f.mode,
+                  f.ms, f.figure.blurred, f.figure.mean, f.figure.p95);
     return text;
 }
 

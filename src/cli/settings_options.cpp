@@ -128,14 +128,11 @@ bool applyChannelLists(OptionValues& in, const Labels& labels, std::array<int, 3
 bool applyColourDraw(Conversion& t, OptionValues& in) {
     constexpr IntRange kRanges[] = {{0, 16}, {0, 191}, {0, 191}};
     std::vector<int> list;
-    if (!in.intList(kRanges, list, "X 0..16 and YTOP <= YBOTTOM in 0..191")) return false;
-    if (list[1] > list[2])
-        return in.error = in.opt + " expects YTOP <= YBOTTOM, got " + std::to_string(list[1]) + " and " +
-                          std::to_string(list[2]),
-               false;
+    if (!in.intList(kRanges, list, "X 0..16 and YTOP, YBOTTOM in 0..191")) return false;
     Settings& s = t.settings;
     s.rainbowOn = true;
-    s.rainbowX = list[0], s.rainbowYTop = list[1], s.rainbowYBottom = list[2];
+    // The window takes the lines from the smaller value to the larger, whichever is typed first.
+    s.rainbowX = list[0], s.rainbowYTop = std::min(list[1], list[2]), s.rainbowYBottom = std::max(list[1], list[2]);
     return true;
 }
 

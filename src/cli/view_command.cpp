@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/input_file.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/names.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/settings_options.h"
+#include "picture/decode.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "viewer/screen_file.h"
@@ -26,7 +28,8 @@ const char* const kInfoHelp =
     "Usage: vextor-cli info FILE\n"
     "\n"
     "Recognises a screen file by its extension and exact size and prints its screen kind and\n"
-    "description, or 'Not a known ZX image' (exit 1).\n";
+    "description, or 'Not a known ZX image' (exit 3). FILE '-' reads standard input, recognised\n"
+    "by its size alone.\n";
 
 constexpr std::string_view kViewIntro =
     "Usage: vextor-cli view FILE -o OUT [options]\n"
@@ -171,6 +174,14 @@ OptionSet optionsOf(ViewJob& job) {
 // Reads FILE; prints why not: it cannot be read (and the system's reason), or it is not a
 // screen file.
 std::optional<ScreenFile> readInput(const std::string& input) {
+    if (input == kStandardInputName) {
+        // No screen file is near this size.
+        constexpr int64_t kLargestScreenFile = int64_t(1) << 20;
+        const InputRead read = readInputFile(input, kLargestScreenFile);
+        auto file = read.bytes ? recogniseScreenBytesBySize(*read.bytes) : std::nullopt;
+        if (!file) fail("standard input: " + (read.bytes ? std::string(kNotKnownImageText) : read.error));
+        return file;
+    }
     ScreenFileRead read = readScreenFileWithReason(input);
     if (!read.file) fail(read.error);
     return std::move(read.file);
@@ -205,33 +216,33 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
     if (format.empty()) format = ext == "jpeg" ? "jpg" : ext;
     if (job.tapeName.empty()) job.tapeName = baseNameOf(job.input).substr(0, 9);
 
-    if (job.box && format != "png") return fail("--size N writes PNG pictures only");
+    if (job.box && format != "png") return usageError("--size N writes PNG pictures only");
     if (format == "png" && job.size) {
         // The doubled view, as the viewer draws it with "Size".
         const int width = findScreenKind(kind)->previewWidth();
         const RgbImage image = job.box ? fitIntoBox(s, width, job.box) : zoomPreview(s, width == kScreenWidth);
-        return writePng(job.output, image, job.replace, job.box ? PngUse::Thumbnail : PngUse::Kept) ? 0 : 1;
+        return writePng(job.output, image, job.replace, job.box ? PngUse::Thumbnail : PngUse::Kept) ? kExitDone : kExitNoneDone;
     }
     if (format == "png" || format == "bmp" || format == "jpg") {
         ScreenSave save;
         save.kind = kind;
         save.format = *saveFormatNamed(format);
         save.jpegQuality = job.jpegQuality;
-        return saveScreen(s, dir, name, save, reporter).saved ? 0 : 1;
+        return saveScreen(s, dir, name, save, reporter).saved ? kExitDone : kExitNoneDone;
     }
     if (format == kConvToScrName && kindExtension(kind, job.raw) != "scr") {
         if (!allows(kind, kConvToScr)) return fail("Conv. to SCR is not available for this screen kind");
         const SaveResult r = saveStandardScr(s, dir, name, reporter);
-        if (r.saved) std::printf("%s\n", r.message.c_str());
-        return r.saved ? 0 : 1;
+        if (r.saved) message(r.message);
+        return r.saved ? kExitDone : kExitNoneDone;
     }
     if (auto target = compressedTargetNamed(format)) {
         if (!allows(kind, kCompression)) return fail("only standard screens can be saved compressed");
         const SaveResult r = saveCompressedScreen(s, dir, name, job.tapeName, job.method, job.storage, job.address,
                                                   static_cast<int>(*target), job.remLine, reporter);
-        if (!r.log.empty()) std::printf("%s\n", r.log.c_str());
-        if (r.saved) std::printf("%s\n", r.message.c_str());
-        return r.saved ? 0 : 1;
+        if (!r.log.empty()) message(r.log);
+        if (r.saved) message(r.message);
+        return r.saved ? kExitDone : kExitNoneDone;
     }
     ScreenSave save;
     save.kind = kind;
@@ -241,7 +252,7 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
         // "Save as TAP / TZX": a B/W screen goes on tape as a full 6912-byte screen.
         save.format = *saveFormatNamed(format);
         save.raw.bwSize = BwSize::Full6912;
-        return saveScreen(s, dir, name, save, reporter).saved ? 0 : 1;
+        return saveScreen(s, dir, name, save, reporter).saved ? kExitDone : kExitNoneDone;
     }
     // "Save as RAW": a B/W screen stays 6144 bytes; no extension takes the kind's own. Raw saves
     // report in the status line only; here the failure goes to stderr.
@@ -251,7 +262,7 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
     const SaveResult r = ext.empty() ? saveRawWithExtension(s, dir, name + ".", kind, save.raw, reporter)
                                      : saveScreen(s, dir, name, save, reporter);
     if (!r.saved) reporter.reportError(r.message);
-    return r.saved ? 0 : 1;
+    return r.saved ? kExitDone : kExitNoneDone;
 }
 
 }  // namespace
@@ -264,37 +275,28 @@ std::vector<ListedOption> viewOptions() {
 int runInfo(int argc, char** argv) {
     Args args(argc, argv, 2);
     std::string input;
-    while (!args.done()) {
-        const std::string opt = args.next();
-        if (opt == "--help" || opt == "-h") {
-            std::fputs(kInfoHelp, stdout);
-            return 0;
-        }
-        if (!input.empty() || (opt.size() > 1 && opt[0] == '-')) return fail("info takes one FILE (see --help)");
-        input = opt;
-    }
-    if (input.empty()) return fail("no FILE (see vextor-cli info --help)");
+    if (auto stop = readArguments(args, "info", "FILE", input, kInfoHelp, OptionSet(24))) return *stop;
     const auto file = readInput(input);
-    if (!file) return 1;
-    std::printf("kind %d: %s\n", file->kind(), file->description());
-    return 0;
+    if (!file) return kExitNoneDone;
+    dataLine("kind " + std::to_string(file->kind()) + ": " + file->description());
+    return kExitDone;
 }
 
 int runView(int argc, char** argv) {
     Args args(argc, argv, 2);
     ViewJob job;
     if (auto stop = readArguments(args, "view", "FILE", job.input, kViewIntro, optionsOf(job))) return *stop;
-    if (job.output.empty() && !job.outputGiven) return fail("no output: give -o OUT (see vextor-cli view --help)");
-    if (auto problem = outputNameProblem(job.output)) return fail(*problem);
+    if (job.output.empty() && !job.outputGiven) return usageError("no output: give -o OUT (see vextor-cli view --help)");
+    if (auto problem = outputNameProblem(job.output)) return usageError(*problem);
     const auto file = readInput(job.input);
-    if (!file) return 1;
+    if (!file) return kExitNoneDone;
     DecodeOptions options = optionsOnLoading(*file, job.decode);
     if (job.order) options.attributeOrder = *job.order;
     Screen s;
     decodeScreenFile(*file, options, s);
     RgbImage image;
     renderViewedScreen(s, file->kind(), image, job.grey);
-    std::printf("%s\n", file->description());
+    message(file->description());
     return save(s, *file, job);
 }
 

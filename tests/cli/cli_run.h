@@ -20,9 +20,8 @@ struct CliRun {
     std::string out;  // stdout and stderr together
 };
 
-// Any shell command, stdout and stderr together.
-inline CliRun runCliCommand(const std::string& shellCommand) {
-    const std::string command = shellCommand + " 2>&1";
+// What a shell command writes to its stdout, and its exit code.
+inline CliRun runPiped(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     CliRun run{-1, {}};
     if (!pipe) return run;
@@ -34,7 +33,13 @@ inline CliRun runCliCommand(const std::string& shellCommand) {
     return run;
 }
 
+// Any shell command, stdout and stderr together.
+inline CliRun runCliCommand(const std::string& shellCommand) { return runPiped(shellCommand + " 2>&1"); }
+
 inline CliRun runCli(const std::string& args) { return runCliCommand(std::string(VEXTOR_CLI) + " " + args); }
+
+// A shell command's stdout alone (stderr thrown away), as a pipe's reader gets it.
+inline CliRun runStdout(const std::string& shellCommand) { return runPiped("(" + shellCommand + ") 2>/dev/null"); }
 
 // A scratch folder for each test, named after it and removed afterwards.
 class CliFolderTest : public ::testing::Test {

@@ -97,6 +97,23 @@ TEST_F(CliTest, ModesStartFromTheRowsTheWindowShows) {
     EXPECT_NE(vextor::readWholeFile(path("a.png")), vextor::readWholeFile(path("c.png")));
 }
 
+// As in the window, the ColourDraw lines run from the smaller value to the larger.
+TEST_F(CliTest, ColourDrawLinesInEitherOrder) {
+    const std::string args = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 50 --format raw --yes";
+    for (const char* name : {"a", "b", "c"}) {
+        const std::string lines = name == std::string("a") ? "3,40,120" : name == std::string("b") ? "3,120,40" : "3,40,121";
+        const CliRun run = runCli(args + " --colourdraw " + lines + " -o " + path(std::string(name) + ".out") +
+                                  " --preview " + path(std::string(name) + ".png"));
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+    }
+    for (const char* ext : {".out", ".png"}) {
+        const auto a = vextor::readWholeFile(path(std::string("a") + ext));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a, vextor::readWholeFile(path(std::string("b") + ext))) << ext;
+        EXPECT_NE(a, vextor::readWholeFile(path(std::string("c") + ext))) << ext;
+    }
+}
+
 TEST_F(CliTest, SeedMakesTheRandomDitherRepeatable) {
     const std::string args = std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 1 --seed 42 --preview ";
     ASSERT_EQ(runCli(args + path("a.png")).exitCode, 0);
@@ -196,7 +213,8 @@ TEST_F(CliTest, RefusesBadSaveNamesAndKeepsExistingScreens) {
     const std::string base = std::string("convert ") + VEXTOR_SAMPLES "/sample.png -o ";
     std::ofstream(path("old.scr")) << "old";
     const CliRun kept = runCli(base + path("old.scr"));
-    EXPECT_NE(kept.exitCode, 0);
+    EXPECT_EQ(kept.exitCode, 3) << kept.out;
+    EXPECT_NE(kept.out.find("use --yes"), std::string::npos) << kept.out;
     EXPECT_EQ(fs::file_size(path("old.scr")), 3u);
     EXPECT_EQ(runCli(base + path("old.scr") + " --yes").exitCode, 0);
     EXPECT_EQ(fs::file_size(path("old.scr")), 6912u);

@@ -27,7 +27,7 @@ TEST(CliAnimate, TenFramesIntoNumberedFiles) {
     const auto avi = ffmpegAvi(tmp.path, 10);
     if (!avi) GTEST_SKIP() << "ffmpeg is not installed";
     const fs::path out = tmp.path / "frames";
-    const CliRun run = animate(quoted(*avi) + " --mode 0 -o " + quoted(out));
+    const CliRun run = animate(quoted(*avi) + " --mode 0 -v -o " + quoted(out));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("100% done, frame 10 of 10\nFile conversion finished"), std::string::npos) << run.out;
     EXPECT_EQ(filesIn(out), 10u);
@@ -80,19 +80,20 @@ TEST(CliAnimate, RefusalsAndErrors) {
     struct Case {
         std::string args;
         const char* message;
+        int exitCode;  // 2: the command line is wrong; 3: nothing saved; 1: the run stopped part way
     };
     const Case cases[] = {
         {quoted(fs::path(VEXTOR_FIXTURES) / "anim/size_320x240.avi"),
-         "Anim must be 256x192 pixels or smaller, current: 320x240"},
-        {quoted(fs::path(VEXTOR_FIXTURES) / "anim/depth16_no_movi.avi"), "Anim must be 24 bit depth: 16"},
-        {quoted(tmp.path / "missing.avi"), "Cannot open anim file: "},
-        {quoted(good) + " --mode 250", "mode 250 is not offered for animations"},
-        {quoted(good) + " --format tap -o " + quoted(tmp.path / "no/such/dir/x.tap"), "Cannot open file for saving."},
-        {quoted(shortFile) + " -o " + quoted(tmp.path / "cut"), "Anim file is truncated at frame 3"},
+         "Anim must be 256x192 pixels or smaller, current: 320x240", 3},
+        {quoted(fs::path(VEXTOR_FIXTURES) / "anim/depth16_no_movi.avi"), "Anim must be 24 bit depth: 16", 3},
+        {quoted(tmp.path / "missing.avi"), "Cannot open anim file: ", 3},
+        {quoted(good) + " --mode 250", "mode 250 is not offered for animations", 2},
+        {quoted(good) + " --format tap -o " + quoted(tmp.path / "no/such/dir/x.tap"), "Cannot open file for saving.", 3},
+        {quoted(shortFile) + " -o " + quoted(tmp.path / "cut"), "Anim file is truncated at frame 3", 1},
     };
     for (const Case& c : cases) {
         const CliRun run = animate(c.args);
-        EXPECT_EQ(run.exitCode, 1) << c.args;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
     }
     EXPECT_EQ(filesIn(tmp.path / "cut"), 2u) << "the frames before the cut stay";

@@ -85,10 +85,10 @@ TEST_F(CliBatch, OneJobOrTwoWriteTheSameFiles) {
 
 TEST_F(CliBatch, RefusesWhatNamesOneFile) {
     const CliRun noDir = runCli("convert " + quoted(pics / "a.png") + " " + quoted(pics / "b.jpg"));
-    EXPECT_EQ(noDir.exitCode, 1);
+    EXPECT_EQ(noDir.exitCode, 2);
     EXPECT_NE(noDir.out.find("-o DIR"), std::string::npos) << noDir.out;
     const CliRun preview = runCli("convert " + quoted(pics) + " -o " + quoted(dir / "o") + " --preview p.png");
-    EXPECT_EQ(preview.exitCode, 1);
+    EXPECT_EQ(preview.exitCode, 2);
     EXPECT_NE(preview.out.find("--preview"), std::string::npos) << preview.out;
 }
 
@@ -110,8 +110,8 @@ TEST_F(CliBatch, ProgressBarOnlyOnATerminal) {
     EXPECT_NE(shown.out.find("\r["), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("2/2  "), std::string::npos) << shown.out;
     const CliRun quiet = onTerminal(" --quiet");
-    EXPECT_NE(quiet.out.find("2 converted"), std::string::npos) << quiet.out;
-    EXPECT_EQ(quiet.out.find("\r["), std::string::npos) << quiet.out;
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.out;
+    EXPECT_EQ(quiet.out, "") << quiet.out;
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST_F(CliExport, RefusesBadWindowsAndChoices) {
     };
     for (const Case& c : cases) {
         const CliRun run = exportOf(c.input, c.args);
-        EXPECT_EQ(run.exitCode, 1) << c.args << ": " << run.out;
+        EXPECT_EQ(run.exitCode, c.input == std::string("missing.scr") || c.message == std::string("SAM screens only") ? 3 : 2)
+            << c.args << ": " << run.out;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << ": " << run.out;
         EXPECT_FALSE(fs::exists(dir / "a.cde")) << c.args;
     }
@@ -134,7 +135,7 @@ TEST_F(CliExport, ReplacesAnExistingFileOnlyWithYes) {
     write("old.cde", {1, 2, 3});
     const std::string args = "--window 0,0,7,7 --size-header none -o " + path("old.cde");
     CliRun run = exportOf("pic.scr", args);
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.out.find("Aborted, File not saved."), std::string::npos) << run.out;
     EXPECT_EQ(read("old.cde"), (std::vector<uint8_t>{1, 2, 3}));
     run = exportOf("pic.scr", args + " --yes");

@@ -92,7 +92,7 @@ TEST_F(CliGalleryTest, ConvertReportsTimeAndFigure) {
 
     const CliRun json = runCli("convert " + kSample + " --mode 7 --report json");
     ASSERT_EQ(json.exitCode, 0) << json.out;
-    EXPECT_EQ(json.out.rfind("{\"mode\": 7, \"time_ms\": ", 0), 0u) << json.out;
+    EXPECT_EQ(json.out.rfind("{\"input\": \"" + kSample + "\", \"output\": null, \"status\": \"ok\", \"error\": null, \"mode\": 7, ", 0), 0u) << json.out;
     EXPECT_NE(json.out.find("\"blurred\": "), std::string::npos);
     EXPECT_NE(json.out.find("\"mean\": "), std::string::npos);
     EXPECT_NE(json.out.find("\"p95\": "), std::string::npos);

@@ -90,7 +90,7 @@ TEST_F(CliDiffusion, NameAndNumberGiveTheSameScreen) {
 TEST_F(CliDiffusion, BadValueListsEveryKernel) {
     for (const char* value : {"Jarvis", "10", "''"}) {
         const CliRun run = runCli(std::string("convert ") + VEXTOR_SAMPLES "/sample.png --mode 3 --diffusion " + value);
-        EXPECT_EQ(run.exitCode, 1) << value;
+        EXPECT_EQ(run.exitCode, 2) << value;
         EXPECT_NE(run.out.find("--diffusion expects a number 0..9 or one of"), std::string::npos) << run.out;
         for (const vextor::DiffusionKernel& k : vextor::diffusionKernels)
             EXPECT_NE(run.out.find(std::string("'") + k.name + "'"), std::string::npos) << k.name << "\n" << run.out;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -97,9 +98,9 @@ TEST_F(CliSaving, InterruptedTapeRunLeavesNothingBehind) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);  // the frame lines are messages
             ::close(out[0]);
-            ::execl(VEXTOR_CLI, VEXTOR_CLI, "animate", avi.c_str(), "--mode", "1", "--yes", "-o",
+            ::execl(VEXTOR_CLI, VEXTOR_CLI, "animate", avi.c_str(), "-v", "--mode", "1", "--yes", "-o",
                     (dir / "film.tap").c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -136,18 +137,20 @@ TEST_F(CliSaving, AnimationStopsAtTheFirstFailedWrite) {
     vextor::testanim::writeBytes(avi, vextor::testanim::handMadeAvi({.frames = 12}));
     std::ofstream(dir / "file") << "x";
     const CliRun blocked = runCli("animate " + shellQuoted(avi) + " -o " + shellQuoted(dir / "file" / "frames"));
-    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_EQ(blocked.exitCode, 3);
     EXPECT_EQ(count(blocked.out, "vextor-cli: "), 1u) << blocked.out;
     EXPECT_NE(blocked.out.find((dir / "file" / "frames").string() + ": Not a directory"), std::string::npos)
         << blocked.out;
 
     const fs::path disk = dir / "disk";
-    const std::pair<std::string, std::string> targets[] = {{"frames --format bmp", "400k"}, {"film.tap", "20k"}};
-    for (const auto& [target, size] : targets) {
+    // Frame files written before the disk filled stay (some done); a tape is one file (none done).
+    const std::tuple<std::string, std::string, int> targets[] = {{"frames --format bmp", "400k", 1},
+                                                                 {"film.tap", "20k", 3}};
+    for (const auto& [target, size, exitCode] : targets) {
         SCOPED_TRACE(target);
         const auto full = runOnSmallDisk(disk, size, "animate " + shellQuoted(avi) + " -o " + shellQuoted(disk) + "/" + target);
         if (!full) GTEST_SKIP() << "no user namespaces for a small file system";
-        EXPECT_EQ(full->exitCode, 1) << full->out;
+        EXPECT_EQ(full->exitCode, exitCode) << full->out;
         EXPECT_EQ(count(full->out, "vextor-cli: "), 1u) << full->out;
         EXPECT_EQ(count(full->out, "No space left on device"), 1u) << full->out;
         EXPECT_EQ(count(full->out, "frame 12 of 12"), 0u) << full->out;
@@ -199,7 +202,7 @@ TEST_F(CliSaving, InfoTellsUnreadableFilesFromUnknownOnes) {
     for (const auto& c : cases)
         for (const std::string command : {"info ", "view "}) {
             const CliRun run = runCli(command + shellQuoted(c.file) + (command == "view " ? " -o x.png" : ""));
-            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.exitCode, 3);
             EXPECT_EQ(run.out, "vextor-cli: " + c.said + "\n");
         }
 }
@@ -240,12 +243,11 @@ TEST_F(CliSaving, OutOfRangeValuesAreRefusedWithTheirRange) {
         {"--level-table 0,0,99", "each 0..4"},
         {"--range 0,-1,0", "each 0.."},
         {"--colourdraw 17,0,191", "X 0..16"},
-        {"--colourdraw 0,100,50", "YTOP <= YBOTTOM"},
         {"--palette-area 0,300,0,191", "0..255"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(convert + c.args);
-        EXPECT_EQ(run.exitCode, 1) << c.args;
+        EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.out.find(c.range), std::string::npos) << c.args << "\n" << run.out;
     }
     EXPECT_FALSE(fs::exists(dir / "x.scr"));

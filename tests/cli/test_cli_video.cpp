@@ -81,13 +81,13 @@ TEST_F(CliVideo, BrokenVideosRefusedByName) {
     for (const char* name : {"cut.mp4", "text.webm"}) {
         const fs::path tape = dir / (std::string(name) + ".tap");
         const CliRun run = runCli("animate " + quoted(dir / name) + " -o " + quoted(tape));
-        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_EQ(run.exitCode, 3) << run.out;
         EXPECT_NE(run.out.find(std::string("Cannot read video ") + (dir / name).string() + ": "), std::string::npos)
             << run.out;
         EXPECT_FALSE(fs::exists(tape)) << name;
     }
     const CliRun badTime = runCli("animate " + quoted(clip) + " --start 1:2:3:4 -o " + quoted(dir / "x"));
-    EXPECT_EQ(badTime.exitCode, 1);
+    EXPECT_EQ(badTime.exitCode, 2);
     EXPECT_NE(badTime.out.find("--start expects seconds"), std::string::npos) << badTime.out;
 }
 

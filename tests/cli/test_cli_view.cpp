@@ -49,11 +49,11 @@ TEST_F(CliView, InfoNamesKindAndDescription) {
     };
     const Case cases[] = {
         {"a.scr", 0, "kind 1: SCR, 32x24 attribute"},
-        {"b.scr", 1, "Not a known ZX image"},
-        {"c.ss2", 1, "Not a known ZX image"},
+        {"b.scr", 3, "Not a known ZX image"},
+        {"c.ss2", 3, "Not a known ZX image"},
         {"d.sl4", 0, "kind 22: Sam mode 4 Laced"},
-        {"missing.scr", 1, "missing.scr: No such file or directory"},
-        {"", 1, ": is a folder, not a regular file"},  // the folder itself
+        {"missing.scr", 3, "missing.scr: No such file or directory"},
+        {"", 3, ": is a folder, not a regular file"},  // the folder itself
     };
     for (const Case& c : cases) {
         const CliRun run = runCli("info " + path(c.file));

@@ -1,6 +1,8 @@
 // Choosing a decoder for a picture file, the memory budget, and reading the file.
 #include "picture/decode.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <cstring>
 
 #include "base/input_file.h"
@@ -59,10 +61,21 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
     return readInputFile(path, kDefaultMemoryBudget).bytes;
 }
 
+std::string_view pictureExtensionOf(std::span<const uint8_t> bytes) {
+    auto startsWith = [&](std::initializer_list<uint8_t> sig) {
+        return bytes.size() >= sig.size() && std::equal(sig.begin(), sig.end(), bytes.begin());
+    };
+    if (startsWith({'G', 'I', 'F', '8'})) return "gif";
+    if (startsWith({0xFF, 0xD8, 0xFF})) return "jpg";
+    return "";
+}
+
 PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options) {
     InputRead read = readInputFile(path, options.memoryBudget);
     if (!read.bytes) return refused(read.error);
-    if (read.bytes->empty()) return refused("the file is empty");
+    if (read.bytes->empty()) return refused(path == kStandardInputName ? "standard input is empty" : "the file is empty");
+    // Standard input has no extension: its bytes say what it is.
+    if (path == kStandardInputName) extension = pictureExtensionOf(*read.bytes);
     return decodePicture(*read.bytes, extension, options);
 }
 

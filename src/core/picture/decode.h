@@ -61,9 +61,14 @@ std::string pictureSizeRefusal(int64_t width, int64_t height, const PictureDecod
 // when it cannot be opened or read, or is not a regular file, or is larger.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
 
+// The extension decodePicture takes for bytes of no known name: "gif" or "jpg" by their
+// signature, "" for the others (bitmap, PNG and ILBM tell themselves apart).
+std::string_view pictureExtensionOf(std::span<const uint8_t> bytes);
+
 // Reads `path` and decodes it by `extension` (as decodePicture), naming the reason of a
 // failure: the operating system's for a file that cannot be read, readInputFile's for one that
 // is not a regular file or larger than the budget, the decoder's otherwise.
+// "-" (standard input) is decoded by its content.
 PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options = {});
 
 }  // namespace vextor

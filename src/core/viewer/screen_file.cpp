@@ -110,6 +110,13 @@ std::optional<ScreenFile> recogniseScreenBytes(std::span<const uint8_t> bytes, s
     return f;
 }
 
+std::optional<ScreenFile> recogniseScreenBytesBySize(std::span<const uint8_t> bytes) {
+    for (const ScreenKind& k : screenKinds())
+        for (const Recognition& r : k.recognition)
+            if (bytes.size() >= r.minSize && bytes.size() <= r.maxSize) return recogniseScreenBytes(bytes, r.extension);
+    return std::nullopt;
+}
+
 ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path) {
     ScreenFileRead result;
     auto cannotRead = [&](int error) {

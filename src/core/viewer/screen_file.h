@@ -82,6 +82,9 @@ RecognitionMatch findRecognition(std::string_view extension, size_t size);
 
 // Recognises a file from its bytes; nullopt when the extension and size match no row.
 std::optional<ScreenFile> recogniseScreenBytes(std::span<const uint8_t> bytes, std::string_view extension);
+// The same for bytes of no known name (standard input): the first row whose size matches, in
+// table order, so 6912 bytes are a standard screen.
+std::optional<ScreenFile> recogniseScreenBytesBySize(std::span<const uint8_t> bytes);
 // Reads the file only when its size matches a row. A file that cannot be opened or read,
 // or a folder, gives nullopt like an unknown one.
 std::optional<ScreenFile> readScreenFile(const std::filesystem::path& path);
