@@ -46,6 +46,7 @@
 #include "modes/chains_best_search.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
+#include "picture/decode.h"
 #include "picture_load.h"
 #include "preview_strip.h"
 #include "qt_image.h"
@@ -363,6 +364,11 @@ void ConverterWindow::chooseFile(const QString& pendingFile) {
 
         switch (classifyExtension(file.extension)) {
         case FileClass::PcPicture:
+            if (asksForAnimation(file)) {
+                rememberFile(file.fileName);
+                runAnimationConversion(file);
+                break;
+            }
             if (loadPicture(file)) {
                 rememberFile(file.fileName);
                 enterConverter();
@@ -385,6 +391,19 @@ void ConverterWindow::chooseFile(const QString& pendingFile) {
             return;
         }
     }
+}
+
+// A picture file holding several frames (an animated GIF) may be converted frame by frame;
+// the user says which. Escape keeps it a picture.
+bool ConverterWindow::asksForAnimation(const ChosenFile& file) {
+    if (file.extension != QLatin1String("gif")) return false;
+    const std::optional<std::vector<uint8_t>> bytes = readWholeFile(QFile::encodeName(file.fileName).toStdString());
+    if (!bytes || gifImageCount(*bytes, 2) < 2) return false;
+    const QString text = QFileInfo(file.fileName).fileName() +
+                         QStringLiteral(" holds several frames. Convert it frame by frame as an animation, or its "
+                                        "first frame as a picture?");
+    return services_->choose(this, QStringLiteral("Animated picture"), text,
+                             {QStringLiteral("As an animation"), QStringLiteral("As a picture")}) == 0;
 }
 
 // Nothing of the converter changes unless the picture could be read: a failed file must

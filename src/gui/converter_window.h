@@ -125,6 +125,7 @@ private:
 
     // Reads the file into the source picture; says why in a box when it cannot.
     bool loadPicture(const ChosenFile& file);
+    bool asksForAnimation(const ChosenFile& file);
     // False, after a box naming the rule, when a save may not use `baseName`.
     bool nameAccepted(const QString& baseName);
     void rememberFile(const QString& fileName);

@@ -758,6 +758,38 @@ TEST(GifDecode, BrokenFilesAreRefused) {
     EXPECT_FALSE(decodeGif(noFrame).has_value()) << "no frame";
 }
 
+// Frames are counted without decoding, through extensions, up to the limit asked for.
+TEST(GifDecode, ImagesAreCounted) {
+    const Bytes screen{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    const Bytes image{0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0};
+    const Bytes delay{0x21, 0xF9, 4, 0, 10, 0, 0, 0};  // a graphic control block between frames
+    auto gif = [&](int frames, bool withDelays, bool trailer = true) {
+        Bytes out = screen;
+        for (int i = 0; i < frames; ++i) {
+            if (withDelays) out.insert(out.end(), delay.begin(), delay.end());
+            out.insert(out.end(), image.begin(), image.end());
+        }
+        if (trailer) out.push_back(';');
+        return out;
+    };
+    Bytes cut = gif(2, false, false);
+    cut.resize(cut.size() - 3);  // the second frame's data ends early
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int limit, count;
+    };
+    const Case cases[] = {
+        {"one frame", gif(1, false), 5, 1},
+        {"three frames", gif(3, true), 5, 3},
+        {"counted up to the limit", gif(3, false), 2, 2},
+        {"a cut file: the frames before the cut", cut, 5, 1},
+        {"no frame", gif(0, false), 5, 0},
+        {"no GIF", Bytes{'B', 'M', 0, 0}, 5, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gifImageCount(c.bytes, c.limit), c.count) << c.what;
+}
+
 // ---------------------------------------------------------------------------------------------
 // IFF ILBM variants no tool here writes, built by a small writer.
 
@@ -969,3 +1001,4 @@ TEST(DecodeGarbage, FlippedBytesInEveryFixtureNeverCrash) {
 
 }  // namespace
 }  // namespace vextor
+

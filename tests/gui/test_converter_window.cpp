@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "gui/about_dialog.h"
@@ -76,6 +77,12 @@ public:
         return modalResult;
     }
     void openAddress(const QUrl& address) override { addresses << address; }
+    QList<int> choices;  // one per choice box; an exhausted queue presses the last button
+    QStringList choiceTexts;
+    int choose(QWidget*, const QString&, const QString& text, const QStringList& buttons) override {
+        choiceTexts << text;
+        return choices.isEmpty() ? int(buttons.size()) - 1 : choices.takeFirst();
+    }
     QList<bool> questionAnswers;  // an exhausted queue answers No
     QList<QPair<QString, QString>> questions;
     bool question(QWidget*, const QString& title, const QString& text) override {
@@ -225,6 +232,38 @@ private slots:
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("fileName"))->text(), QStringLiteral("blocked"));
         QCOMPARE(w.saveFolder(), std::filesystem::path(out.toStdString()));
         QVERIFY(QDir::setCurrent(previous));
+    }
+
+    // A GIF of several frames asks whether it is an animation; one of a single frame does not.
+    void animatedGifAsks() {
+        const QByteArray screen("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+        const QByteArray image("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+        const QString still = writeBytes(QStringLiteral("still.gif"), screen + image + ";");
+        const QString moving = writeBytes(QStringLiteral("moving.gif"), screen + image + image + image + ";");
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.start(still);
+        QVERIFY(services.choiceTexts.isEmpty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("still: Vextor"));
+
+        services.answers = {moving};
+        services.choices = {1};  // "As a picture"
+        w.openAction()->trigger();
+        QCOMPARE(services.choiceTexts.size(), 1);
+        QVERIFY(services.choiceTexts[0].startsWith(QLatin1String("moving.gif holds several frames")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("moving: Vextor"));
+        QVERIFY(services.messages.isEmpty());
+
+        services.answers = {moving};
+        services.choices = {0};  // "As an animation": its preview, left again by "Open"
+        int frames = 0;
+        QTimer::singleShot(0, &w, [&] {
+            frames = w.findChild<QSlider*>(QStringLiteral("startFrame"))->maximum();
+            w.openAction()->trigger();
+        });
+        w.openAction()->trigger();
+        QCOMPARE(frames, 3);
+        QCOMPARE(services.messages, (QList<QPair<QString, QString>>{{"Error", "Conversion aborted"}}));
     }
 
     // A save with no name (nothing loaded) or a refused one says why in a box and writes nothing.

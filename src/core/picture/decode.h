@@ -39,6 +39,8 @@ PictureLoad decodePng(std::span<const uint8_t> bytes, const PictureDecodeOptions
 PictureLoad decodeJpeg(std::span<const uint8_t> bytes, const PictureDecodeOptions& options);
 PictureLoad decodeGif(std::span<const uint8_t> bytes, const PictureDecodeOptions& options);  // first frame
 PictureLoad decodeIlbm(std::span<const uint8_t> bytes, const PictureDecodeOptions& options);
+// How many images a GIF holds, counted up to `limit` without decoding them (0 when it is no GIF).
+int gifImageCount(std::span<const uint8_t> bytes, int limit);
 
 // By extension (lower case, no dot): gif, jpg and jpeg go to their decoders; for the others a
 // file starting with "BM" is a bitmap, otherwise PNG and then IFF ILBM are tried.

@@ -161,4 +161,30 @@ PictureLoad decodeGif(std::span<const uint8_t> bytes, const PictureDecodeOptions
     }
 }
 
+int gifImageCount(std::span<const uint8_t> bytes, int limit) {
+    GifSource source{bytes};
+    int error = 0;
+    GifHandle gif(DGifOpen(&source, onRead, &error));
+    if (!gif) return 0;
+    // Walks the records without decoding: image data and extensions are skipped block by block.
+    int count = 0;
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    while (count < limit && DGifGetRecordType(gif.get(), &type) != GIF_ERROR && type != TERMINATE_RECORD_TYPE) {
+        GifByteType* block = nullptr;
+        if (type == IMAGE_DESC_RECORD_TYPE) {
+            int codeSize = 0;
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR || DGifGetCode(gif.get(), &codeSize, &block) == GIF_ERROR) break;
+            ++count;
+            while (block && DGifGetCodeNext(gif.get(), &block) != GIF_ERROR) {}
+            if (block) break;  // the image data ended in an error
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) break;
+            while (block && DGifGetExtensionNext(gif.get(), &block) != GIF_ERROR) {}
+            if (block) break;
+        }
+    }
+    return count;
+}
+
 }  // namespace vextor
