@@ -9,6 +9,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -63,6 +64,28 @@ OpenedFormat openFormat(const char* path) {
     return out;
 }
 
+// How a decoded frame is turned to stand upright: output (x, y) reads the source at (y, x) when
+// transposed (width and height swap), then from the right and from the bottom as flipped.
+struct Orientation {
+    bool transpose = false, flipX = false, flipY = false;
+};
+
+// The stream's display matrix read as the ffmpeg program reads it when it rotates frames
+// upright: quarter turns and mirrorings; other angles are left as they are.
+Orientation orientationOf(const AVStream* stream) {
+    const auto* matrix =
+        reinterpret_cast<const int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    if (!matrix) return {};
+    double theta = -std::round(av_display_rotation_get(matrix));
+    theta -= 360 * std::floor(theta / 360 + 0.9 / 360);
+    auto near = [&](double angle) { return std::fabs(theta - angle) < 1.0; };
+    if (near(90)) return matrix[3] > 0 ? Orientation{true, false, false} : Orientation{true, false, true};
+    if (near(180)) return {false, matrix[0] < 0, matrix[4] < 0};
+    if (near(270)) return matrix[3] < 0 ? Orientation{true, true, true} : Orientation{true, true, false};
+    if (std::fabs(theta) < 1.0) return {false, false, matrix[4] < 0};
+    return {};
+}
+
 // Every frame's presentation time from one pass over the packets; no frame is decoded.
 std::vector<double> readFrameTimes(AVFormatContext* format, int stream) {
     const AVStream* s = format->streams[stream];
@@ -97,6 +120,7 @@ public:
         if (!opened.format || opened.stream < 0) return error = opened.error, false;
         format_ = std::move(opened.format);
         stream_ = opened.stream;
+        orientation_ = orientationOf(format_->streams[stream_]);
         const AVCodecParameters* par = format_->streams[stream_]->codecpar;
         const AVCodec* codec = avcodec_find_decoder(par->codec_id);
         if (!codec) return error = std::string("no decoder for ") + avcodec_get_name(par->codec_id), false;
@@ -184,6 +208,8 @@ private:
         uint8_t* planes[4] = {rgb_.data(), nullptr, nullptr, nullptr};
         int strides[4] = {stride, 0, 0, 0};
         sws_scale(scaler_, f->data, f->linesize, 0, f->height, planes, strides);
+        const Orientation& o = orientation_;
+        if (o.transpose || o.flipX || o.flipY) return placeUpright(f->width, f->height, stride, out);
         if (out.width != f->width || out.height != f->height) out = RgbImage(f->width, f->height);
         for (int y = 0; y < f->height; ++y) {
             const uint8_t* p = rgb_.data() + size_t(y) * size_t(stride);
@@ -193,7 +219,24 @@ private:
         return true;
     }
 
+    // The converted frame (w x h at `stride`) turned upright into `out`.
+    bool placeUpright(int w, int h, int stride, RgbImage& out) const {
+        const Orientation& o = orientation_;
+        const int outW = o.transpose ? h : w, outH = o.transpose ? w : h;
+        if (out.width != outW || out.height != outH) out = RgbImage(outW, outH);
+        for (int y = 0; y < outH; ++y)
+            for (int x = 0; x < outW; ++x) {
+                int u = o.transpose ? y : x, v = o.transpose ? x : y;
+                if (o.flipX) u = w - 1 - u;
+                if (o.flipY) v = h - 1 - v;
+                const uint8_t* p = rgb_.data() + size_t(v) * size_t(stride) + size_t(u) * 3;
+                out.pixels[size_t(y) * size_t(outW) + size_t(x)] = packRgb(p[0], p[1], p[2]);
+            }
+        return true;
+    }
+
     std::vector<double> times_;
+    Orientation orientation_;
     FormatPtr format_;
     int stream_ = -1;
     std::unique_ptr<AVCodecContext, CodecFreer> codec_;

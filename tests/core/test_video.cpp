@@ -137,6 +137,37 @@ TEST(VideoInput, FramesMatchTheOnesFfmpegExtracts) {
     }
 }
 
+// A phone clip stands on its side in the file and says so in its display matrix: its frames
+// come upright, as the ffmpeg program shows them, whichever quarter turn it records.
+TEST(VideoInput, RotatedClipsComeUpright) {
+    if (!ffmpegHas("libx264")) GTEST_SKIP() << "ffmpeg with libx264 is not installed";
+    TempDir tmp;
+    const fs::path plain = makeClip(tmp.path, "plain.mp4", "-c:v libx264 -pix_fmt yuv420p", 3);
+    ASSERT_FALSE(plain.empty());
+    for (int rotation : {90, 180, 270}) {
+        const fs::path clip = tmp.path / ("rotated" + std::to_string(rotation) + ".mp4");
+        ASSERT_TRUE(run("ffmpeg -v error -y -i '" + plain.string() + "' -c copy -metadata:s:v:0 rotate=" +
+                        std::to_string(rotation) + " '" + clip.string() + "'"));
+        const fs::path frames = tmp.path / std::to_string(rotation);
+        fs::create_directories(frames);
+        const std::vector<RgbImage> expected = ffmpegFrames(clip, frames);
+        ASSERT_EQ(expected.size(), 3u) << rotation;
+        EXPECT_EQ(expected[0].width, rotation == 180 ? 320 : 240) << rotation;
+        // Cover fills the screen from an upright 240x320 frame as phone clips want.
+        const FitState fit{Fitting::Cover, {0, 10}, 0, 0};
+        VideoOpen video = openVideo(clip.string(), VideoInput{FrameSelection{}, fit});
+        ASSERT_TRUE(video.source) << video.error;
+        Workspace fromVideo, fromPng;
+        for (int n = 1; n <= 3; ++n) {
+            ASSERT_TRUE(video.source->load(n, fromVideo.work)) << rotation << " frame " << n;
+            loadFittedFrame(expected[size_t(n - 1)], fit, fromPng.work);
+            for (Workspace* ws : {&fromVideo, &fromPng}) ASSERT_TRUE(convertFrame(*ws, normaliseSettings({}), 7));
+            EXPECT_EQ(animFramePicture(fromVideo.work), animFramePicture(fromPng.work)) << rotation << " frame " << n;
+            EXPECT_EQ(fromVideo.resultView, fromPng.resultView) << rotation << " frame " << n;
+        }
+    }
+}
+
 TEST(VideoInput, ChosenFramesAreTheFramesAtThoseTimes) {
     if (!ffmpegHas("libx264")) GTEST_SKIP() << "ffmpeg with libx264 is not installed";
     TempDir tmp;
