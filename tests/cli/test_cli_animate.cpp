@@ -1,11 +1,14 @@
 // vextor-cli animate: the real binary on ffmpeg-made and hand-made animation files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../core/test_anim_fixture.h"
 #include "cli_run.h"
+#include "picture/decode.h"
 
 namespace {
 
@@ -37,6 +40,44 @@ TEST(CliAnimate, TenFramesIntoNumberedFiles) {
     const CliRun again = animate(quoted(*avi) + " --mode 0 -o " + quoted(out));
     EXPECT_NE(again.exitCode, 0);
     EXPECT_NE(again.out.find("Overwrite existing file: "), std::string::npos) << again.out;
+}
+
+// The uncompressed AVI takes its frames by time as a video does: its header's 10 frames a
+// second, --start 0.3 from frame 4, --duration, --fps and --every on top.
+TEST(CliAnimate, UncompressedAviFramesChosenByTime) {
+    TempDir tmp;
+    const auto avi = ffmpegAvi(tmp.path, 10);
+    if (!avi) GTEST_SKIP() << "ffmpeg is not installed";
+    const fs::path all = tmp.path / "all";
+    ASSERT_EQ(animate(quoted(*avi) + " --mode 7 -o " + quoted(all)).exitCode, 0);
+    auto frame = [](const fs::path& dir, int n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%09d.scr", n);
+        return vextor::readWholeFile((dir / name).string());
+    };
+    struct Case {
+        const char* options;
+        std::vector<int> frames;  // of the whole run, in order
+    };
+    const Case cases[] = {
+        {"--start 0.3", {4, 5, 6, 7, 8, 9, 10}},
+        {"--start 0.3 --duration 0.3", {4, 5, 6}},
+        {"--every 4", {1, 5, 9}},
+        {"--fps 5 --every 2", {1, 5, 9}},
+        {"--fps 20 --duration 0.2", {1, 1, 2, 2}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const fs::path out = tmp.path / ("chosen" + std::to_string(i++));
+        const CliRun run = animate(quoted(*avi) + " --mode 7 " + c.options + " -o " + quoted(out));
+        ASSERT_EQ(run.exitCode, 0) << c.options << ": " << run.out;
+        EXPECT_EQ(filesIn(out), c.frames.size()) << c.options;
+        for (size_t k = 0; k < c.frames.size(); ++k)
+            EXPECT_EQ(frame(out, int(k) + 1), frame(all, c.frames[k])) << c.options << " file " << k + 1;
+    }
+    const CliRun none = animate(quoted(*avi) + " --start 5 -o " + quoted(tmp.path / "none"));
+    EXPECT_EQ(none.exitCode, 3) << none.out;
+    EXPECT_NE(none.out.find("no frames in the chosen time"), std::string::npos) << none.out;
 }
 
 // Threads change the speed, not the files: every format, a seeded random mode, a two-screen

@@ -2,6 +2,7 @@
 
 #include "base/input_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -32,6 +33,20 @@ bool compressed(const std::vector<uint8_t>& head) {
     return (c[0] | c[1] | c[2] | c[3]) != 0;
 }
 
+// True when the selection leaves out or repeats frames of some video.
+bool chooses(const FrameSelection& s) {
+    const FrameSelection every;
+    return s.start != every.start || s.duration != every.duration || s.fps != every.fps || s.every != every.every;
+}
+
+// Frame k shows from k times the header's frame time (25 a second when it gives none).
+std::vector<double> aviFrameTimes(const AnimHeader& header) {
+    const double step = header.microsecondsPerFrame > 0 ? header.microsecondsPerFrame / 1e6 : 1 / 25.0;
+    std::vector<double> times(size_t(std::max(header.frameCount, 0)));
+    for (size_t k = 0; k < times.size(); ++k) times[k] = double(k) * step;
+    return times;
+}
+
 }  // namespace
 
 AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
@@ -55,6 +70,15 @@ AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
     in.opened = true;
     if (fixedLayout) {
         in.source = std::make_unique<AviFrameSource>(in.file.bytes(), in.header);
+        if (chooses(video.selection)) {
+            std::vector<int> chosen = selectFrames(aviFrameTimes(in.header), video.selection);
+            if (chosen.empty()) {
+                in.error = "Cannot read video " + path + ": no frames in the chosen time";
+                in.source.reset();
+                return in;
+            }
+            in.source = std::make_unique<ChosenFrames>(std::move(in.source), std::move(chosen));
+        }
         return in;
     }
     in.file.close();

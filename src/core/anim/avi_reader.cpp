@@ -14,7 +14,7 @@ namespace vextor {
 
 namespace {
 
-constexpr size_t kFrameCountAt = 48, kWidthAt = 64, kHeightAt = 68, kBitmapHeightAt = 180, kDepthAt = 186;
+constexpr size_t kFrameTimeAt = 32, kFrameCountAt = 48, kWidthAt = 64, kHeightAt = 68, kBitmapHeightAt = 180, kDepthAt = 186;
 constexpr size_t kHeaderEnd = kDepthAt + 2;
 constexpr size_t kMoviFirst = 1, kMoviLast = 9990;
 constexpr size_t kMoviToPixels = 12;  // "movi", then the first chunk's id and size
@@ -37,6 +37,7 @@ AnimHeader readAnimHeader(std::span<const uint8_t> file) {
             h.firstFrame = p + kMoviToPixels;
             found = true;
         }
+    h.microsecondsPerFrame = le32(file, kFrameTimeAt);
     h.frameCount = int(le32(file, kFrameCountAt) & 0xFFFFFF);
     h.width = int(le16(file, kWidthAt));
     h.height = int(le16(file, kHeightAt));

@@ -36,6 +36,7 @@ struct AnimHeader {
     int bitsPerPixel = 0;
     bool topDown = false;     // frames stored top line first: shown as they are, not flipped
     size_t firstFrame = 0;    // position of frame 1's first pixel byte
+    uint32_t microsecondsPerFrame = 0;  // the main header's frame time; 0 when it gives none
     AnimError error = AnimError::None;
 };
 

@@ -3,8 +3,10 @@
 // be asked again); the source puts each, 256 x 192, into the work picture's red, green and blue
 // channels, as the uncompressed animation file holds them.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "anim/avi_reader.h"
 #include "picture/fitting.h"
@@ -40,6 +42,25 @@ public:
 private:
     FrameSource& source_;
     int skip_;
+};
+
+// Some of a source's frames, in the order `chosen` lists them (0-based, ascending, repeats
+// allowed): the frames --start, --duration, --fps and --every choose.
+class ChosenFrames final : public FrameSource {
+public:
+    ChosenFrames(std::unique_ptr<FrameSource> source, std::vector<int> chosen)
+        : source_(std::move(source)), chosen_(std::move(chosen)) {}
+    int frameCount() const override { return int(chosen_.size()); }
+    bool load(int n, WorkPicture& work) override {
+        return n >= 1 && n <= frameCount() && source_->load(chosen_[size_t(n - 1)] + 1, work);
+    }
+    std::string failure(int n) const override {
+        return n >= 1 && n <= frameCount() ? source_->failure(chosen_[size_t(n - 1)] + 1) : animTruncatedText(n);
+    }
+
+private:
+    std::unique_ptr<FrameSource> source_;
+    std::vector<int> chosen_;
 };
 
 // The fixed-layout animation file, read where it lies.
