@@ -40,6 +40,7 @@
 #include "save_names.h"
 #include "app_info.h"
 #include "anim/anim_run.h"
+#include "base/input_file.h"
 #include "base/progress_meter.h"
 #include "formats/compression.h"
 #include "formats/save_flow.h"
@@ -406,6 +407,18 @@ bool ConverterWindow::asksForAnimation(const ChosenFile& file) {
                              {QStringLiteral("As an animation"), QStringLiteral("As a picture")}) == 0;
 }
 
+// A picture larger than the decoding budget is opened only when the user raises the budget for
+// it, knowing how much memory it takes.
+bool ConverterWindow::openAnyway(const ChosenFile& file, int64_t neededMemory, int64_t budget) {
+    const QString needed = fromCore(memorySizeText(neededMemory));
+    const QString text = QFileInfo(file.fileName).fileName() + QStringLiteral(" needs ") + needed +
+                         QStringLiteral(" to open, more than the limit of ") +
+                         fromCore(memorySizeText(budget)) + QStringLiteral(".\n\nOpen anyway, using ") +
+                         needed + QStringLiteral("?");
+    return services_->choose(this, QStringLiteral("Large picture"), text,
+                             {QStringLiteral("Open anyway"), QStringLiteral("Cancel")}) == 0;
+}
+
 // Nothing of the converter changes unless the picture could be read: a failed file must
 // not leave its name in the title or in the save name with the old picture behind it.
 bool ConverterWindow::loadPicture(const ChosenFile& file) {
@@ -415,7 +428,15 @@ bool ConverterWindow::loadPicture(const ChosenFile& file) {
         // picture (up to tens of levels on detailed photographs), even where "Automatic
         // resize x/y" shrinks it afterwards.
         const BusyCursor busy;
-        loaded = gui::loadPicture(file.fileName, file.extension);
+        loaded = gui::loadPicture(file.fileName, file.extension, memoryBudget_);
+    }
+    // Each try that the budget refuses names a larger one (the file's size first, when the
+    // file alone is past it), until the picture opens or the user says no.
+    int64_t budget = memoryBudget_;
+    while (!loaded.picture && loaded.neededMemory > budget && openAnyway(file, loaded.neededMemory, budget)) {
+        budget = loaded.neededMemory;
+        const BusyCursor busy;
+        loaded = gui::loadPicture(file.fileName, file.extension, budget);
     }
     if (!loaded.picture) {
         services_->message(this, QStringLiteral("Error"), loaded.error);

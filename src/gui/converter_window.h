@@ -13,6 +13,7 @@
 #include "file_choice.h"
 #include "recent_files.h"
 #include "save_messages.h"
+#include "picture/decode.h"
 #include "picture/fitting.h"
 #include "base/reporter.h"
 #include "quality/quality_meter.h"
@@ -69,6 +70,8 @@ public:
     const FittedPictures& fittedPictures() const { return fitted_; }
     const Workspace& workspace() const { return ws_; }
     const ChosenFile& currentFile() const { return currentFile_; }
+    // The memory a picture may take to open without a question.
+    void setMemoryBudget(int64_t bytes) { memoryBudget_ = bytes; }
     // Where saves go: the folder "Save as…" chose, else the working directory.
     std::filesystem::path saveFolder() const;
 
@@ -126,6 +129,7 @@ private:
     // Reads the file into the source picture; says why in a box when it cannot.
     bool loadPicture(const ChosenFile& file);
     bool asksForAnimation(const ChosenFile& file);
+    bool openAnyway(const ChosenFile& file, int64_t neededMemory, int64_t budget);
     // False, after a box naming the rule, when a save may not use `baseName`.
     bool nameAccepted(const QString& baseName);
     void rememberFile(const QString& fileName);
@@ -166,6 +170,7 @@ private:
     QString lastFolder_;
     RecentFiles recent_;
     std::optional<std::filesystem::path> saveFolder_;
+    int64_t memoryBudget_ = kDefaultMemoryBudget;
     SaveMessages saveMessages_;
 
     // The left button went down on the fitted picture and has not come up yet.

@@ -3,16 +3,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "picture/decode.h"
 
 namespace vextor::gui {
 
-LoadedPicture loadPicture(const QString& fileName, const QString& extension) {
-    PictureLoad load = loadPictureFile(QFile::encodeName(fileName).toStdString(), extension.toStdString());
+LoadedPicture loadPicture(const QString& fileName, const QString& extension, int64_t memoryBudget) {
     LoadedPicture result;
+    PictureDecodeOptions options;
+    options.memoryBudget = memoryBudget;
+    options.neededMemory = &result.neededMemory;
+    PictureLoad load = loadPictureFile(QFile::encodeName(fileName).toStdString(), extension.toStdString(), options);
     result.warning = QString::fromStdString(load.warning);
     if (load.picture && !load.picture->empty()) {
         result.picture = std::move(load.picture);
+        result.neededMemory = 0;
         return result;
     }
     result.error = pictureLoadErrorText(fileName, QString::fromStdString(load.error));

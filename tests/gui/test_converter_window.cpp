@@ -266,6 +266,45 @@ private slots:
         QCOMPARE(services.messages, (QList<QPair<QString, QString>>{{"Error", "Conversion aborted"}}));
     }
 
+    // A picture past the decoding budget opens only when the user raises the budget for it.
+    void largePictureOpensWhenAsked_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("sizes");  // what each question names
+        QTest::newRow("png") << "large.png" << "PNG" << QStringList{"3 MB"};
+        // libjpeg's own memory is bounded by the same budget.
+        QTest::newRow("jpeg") << "large.jpg" << "JPG" << QStringList{"3 MB"};
+        // The file alone is past the budget; then its picture needs more.
+        QTest::newRow("bmp") << "large.bmp" << "BMP" << QStringList{"2 MB", "3 MB"};
+    }
+    void largePictureOpensWhenAsked() {
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QFETCH(QStringList, sizes);
+        const QString path = writePicture(name, twoToned(1000, 600, 500), format.toLatin1().constData());
+        FakeServices services;
+        ConverterWindow w(&services);
+        w.setMemoryBudget(1024 * 1024);
+        services.choices = {1};  // "Cancel"
+        w.start(path);
+        QCOMPARE(services.choiceTexts,
+                 QStringList{name + " needs " + sizes[0] + " to open, more than the limit of 1 MB.\n\nOpen anyway, using " +
+                             sizes[0] + "?"});
+        QCOMPARE(services.messages.size(), 1);
+        QVERIFY2(services.messages[0].second.contains(QLatin1String("the limit is 1 MB")),
+                 qPrintable(services.messages[0].second));
+        QVERIFY(w.sourcePicture().width != 1000);
+
+        services.answers = {path};
+        services.choiceTexts.clear();
+        services.choices = {0, 0};  // "Open anyway"
+        w.openAction()->trigger();
+        QCOMPARE(services.choiceTexts.size(), sizes.size());
+        QVERIFY2(services.choiceTexts.last().endsWith("using " + sizes.last() + "?"), qPrintable(services.choiceTexts.last()));
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(w.sourcePicture().width, 1000);
+    }
+
     // A save with no name (nothing loaded) or a refused one says why in a box and writes nothing.
     void refusedSaveNamesWriteNothing() {
         QTemporaryDir cwd;

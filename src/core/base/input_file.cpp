@@ -111,6 +111,7 @@ InputRead readInputFile(const std::filesystem::path& path, int64_t limit) {
     }
     if (st.st_size > limit) {
         r.error = tooLargeText(st.st_size, limit);
+        r.refusedSize = st.st_size;
         return r;
     }
     return readAll(file.fd, st.st_size, limit);

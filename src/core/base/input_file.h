@@ -33,6 +33,7 @@ std::optional<std::string> inputFileProblem(const std::filesystem::path& path);
 struct InputRead {
     std::optional<std::vector<uint8_t>> bytes;
     std::string error;  // without bytes: the reason, as inputFileProblem or "the file is 300 MB, ..."
+    int64_t refusedSize = 0;  // the size of a file refused for being larger than the limit
 };
 
 // The whole of `path` ("-" for standard input), refused when it is more than `limit` bytes.

@@ -33,6 +33,7 @@ std::string pictureSizeRefusal(int64_t width, int64_t height, const PictureDecod
     }
     const int64_t needed = width * height * 4 + extraBytes;
     if (needed > options.memoryBudget) {
+        if (options.neededMemory) *options.neededMemory = needed;
         return "picture needs " + memorySizeText(needed) + ", the limit is " + memorySizeText(options.memoryBudget);
     }
     return {};
@@ -72,7 +73,10 @@ std::string_view pictureExtensionOf(std::span<const uint8_t> bytes) {
 
 PictureLoad loadPictureFile(const std::string& path, std::string_view extension, const PictureDecodeOptions& options) {
     InputRead read = readInputFile(path, options.memoryBudget);
-    if (!read.bytes) return refused(read.error);
+    if (!read.bytes) {
+        if (options.neededMemory && read.refusedSize > 0) *options.neededMemory = read.refusedSize;
+        return refused(read.error);
+    }
     if (read.bytes->empty()) return refused(path == kStandardInputName ? "standard input is empty" : "the file is empty");
     // Standard input has no extension: its bytes say what it is.
     if (path == kStandardInputName) extension = pictureExtensionOf(*read.bytes);

@@ -25,6 +25,9 @@ struct PictureDecodeOptions {
     // When both are set, a decoder may deliver a picture scaled down (JPEG's DCT scaling) as
     // long as it stays at least this large: for "Automatic resize", which shrinks it anyway.
     int minWidth = 0, minHeight = 0;
+    // When set, a refusal for the budget stores here the bytes the picture needs (or the file's
+    // size, when the file alone is past it), so that the caller can offer to try with that budget.
+    int64_t* neededMemory = nullptr;
 };
 
 // A picture file read and decoded, or why not.
