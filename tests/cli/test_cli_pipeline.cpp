@@ -223,6 +223,53 @@ TEST_F(CliPipeline, ShardsCoverEveryInputOnce) {
         EXPECT_EQ(runCli("convert " + quoted(dir / "in") + " --shard " + bad + " -o " + path("o")).exitCode, 2) << bad;
 }
 
+// The README's runners: GNU parallel over shards or over chunks of the list, and the Slurm
+// array script run as each task of the array; every input converted once, and a run again
+// converts nothing.
+TEST_F(CliPipeline, RunnersShareTheListOut) {
+    for (const char* name : {"a/p.png", "a/q.png", "b/p.png", "b/r.png", "c/s.png", "t.png", "u.png"})
+        copySample(dir / "photos" / name);
+    const std::string cd = "cd " + quoted(dir) + " && PATH=" + quoted(fs::path(kCli).parent_path()) + ":$PATH && ";
+    ASSERT_EQ(runCliCommand(cd + "find photos -name '*.png' | sort > list.txt").exitCode, 0);
+    std::set<std::string> expected;
+    for (const char* name : {"a/p", "a/q", "b/p", "b/r", "c/s", "t", "u"})
+        expected.insert(std::string("photos/") + name + ".scr");
+    // One line a result on stdout, with its status: what each runner converted.
+    auto statuses = [](const std::string& out) {
+        std::multiset<std::string> seen;
+        for (const std::string& line : linesOf(out)) seen.insert(line);
+        return seen;
+    };
+    std::multiset<std::string> allOk;
+    for (const std::string& f : expected) allOk.insert("ok " + f.substr(0, f.size() - 4) + ".png");
+    const std::string script = (fs::path(VEXTOR_SAMPLES) / ".." / "scripts" / "slurm-array-convert.sh").string();
+
+    if (std::system("parallel --version >/dev/null 2>&1") == 0) {
+        const CliRun shards = runCliCommand(cd + "parallel -j 4 vextor-cli convert --files-from list.txt --shard {}/4 "
+                                                 "--mode 7 -o screens1/ --report json ::: 1 2 3 4 2>/dev/null | jq -r '.status + \" \" + .input'");
+        EXPECT_EQ(statuses(shards.out), allOk) << shards.out;
+        EXPECT_EQ(filesBelow(dir / "screens1"), expected);
+        const CliRun chunks = runCliCommand(cd + "parallel --pipe -N 2 vextor-cli convert --files-from - --mode 7 "
+                                                 "-o screens2/ --report json < list.txt 2>/dev/null | jq -r '.status + \" \" + .input'");
+        EXPECT_EQ(statuses(chunks.out), allOk) << chunks.out;
+        EXPECT_EQ(filesBelow(dir / "screens2"), expected);
+    }
+    for (const char* round : {"ok", "skipped"}) {
+        std::string out;
+        for (int task = 1; task <= 3; ++task) {
+            const CliRun run = runCliCommand(cd + "SLURM_ARRAY_TASK_ID=" + std::to_string(task) +
+                                             " SLURM_ARRAY_TASK_COUNT=3 bash " + quoted(fs::path(script)) +
+                                             " list.txt screens3 --mode 7 --report json 2>/dev/null | jq -r '.status + \" \" + .input'");
+            EXPECT_EQ(run.exitCode, 0) << run.out;
+            out += run.out;
+        }
+        std::multiset<std::string> wanted;
+        for (const std::string& line : allOk) wanted.insert(round + line.substr(2));
+        EXPECT_EQ(statuses(out), wanted) << round << "\n" << out;
+        EXPECT_EQ(filesBelow(dir / "screens3"), expected);
+    }
+}
+
 // One meaning of each exit code for every command.
 TEST_F(CliPipeline, ExitCodes) {
     std::ofstream(path("screen.scr"), std::ios::binary) << std::string(6912, '\0');
