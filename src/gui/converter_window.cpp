@@ -678,10 +678,11 @@ void ConverterWindow::showQuality(const RgbImage& picture, PixelRect covered, co
     statusField(5)->setToolTip(QString::fromUtf8(kQualityExplanation));
 }
 
-// A new file starts with its name in the title and none of the last file's messages.
+// A new file starts with its name in the title and none of the last file's messages or run figures.
 void ConverterWindow::showFileInTitle(const QString& baseName) {
     setWindowTitle(baseName + QStringLiteral(": ") + kProgramName);
     setStatusText(kMessageField, {});
+    setStatusText(kSpareField, {});
 }
 
 void ConverterWindow::openGallery() {

@@ -50,6 +50,16 @@ public:
     void openAddress(const QUrl&) override {}
 };
 
+// An H.264 clip of ffmpeg's test pattern; false when ffmpeg or its encoder is missing.
+bool makeClip(const QString& path, const QString& size, int frames) {
+    const QString make = QStringLiteral("ffmpeg -v error -y -f lavfi -i testsrc2=size=%1:rate=10 -frames:v %2 "
+                                        "-c:v libx264 -pix_fmt yuv420p '%3' >/dev/null 2>&1")
+                             .arg(size)
+                             .arg(frames)
+                             .arg(path);
+    return std::system(make.toLocal8Bit().constData()) == 0;
+}
+
 QWidget* named(ConverterWindow& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); }
 
 }  // namespace
@@ -67,8 +77,15 @@ private slots:
         services.answers << avi;
         ConverterWindow w(&services);
         w.show();
+        w.setStatusText(2, QStringLiteral("old.scr saved"));
+        w.setStatusText(3, QStringLiteral("9/9  1.0/s  0:00 left"));
         bool checked = false;
         QTimer::singleShot(0, [&] {
+            // The title, the time and the quality figure are the animation's; nothing of before stays.
+            QCOMPARE(w.windowTitle(), QStringLiteral("clip: Vextor"));
+            QVERIFY(w.statusField(1)->text().startsWith(QStringLiteral("Conversion Time:")));
+            QVERIFY(w.statusField(2)->text().isEmpty() && w.statusField(3)->text().isEmpty());
+            QVERIFY(w.statusField(5)->text().startsWith(QStringLiteral("\u0394E ")));
             // In the preview loop: mode 0, the excluded groups and the editors off.
             QCOMPARE(w.mode(), 0);
             QVERIFY(w.modeButton(0)->isChecked());
@@ -102,9 +119,7 @@ private slots:
     void videoSavedFrameByFrame() {
         QTemporaryDir dir;
         const QString clip = dir.filePath("clip.mp4");
-        const QString make = QStringLiteral("ffmpeg -v error -y -f lavfi -i testsrc2=size=320x240:rate=10 -frames:v 4 "
-                                            "-c:v libx264 -pix_fmt yuv420p '%1' >/dev/null 2>&1").arg(clip);
-        if (std::system(make.toLocal8Bit().constData()) != 0) QSKIP("ffmpeg with libx264 is not installed");
+        if (!makeClip(clip, QStringLiteral("320x240"), 4)) QSKIP("ffmpeg with libx264 is not installed");
         const QString oldCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         FakeServices services;
@@ -125,9 +140,7 @@ private slots:
     void videoFittedDraggedAndStartedLater() {
         QTemporaryDir dir;
         const QString clip = dir.filePath("big.mp4");
-        const QString make = QStringLiteral("ffmpeg -v error -y -f lavfi -i testsrc2=size=640x480:rate=10 -frames:v 5 "
-                                            "-c:v libx264 -pix_fmt yuv420p '%1' >/dev/null 2>&1").arg(clip);
-        if (std::system(make.toLocal8Bit().constData()) != 0) QSKIP("ffmpeg with libx264 is not installed");
+        if (!makeClip(clip, QStringLiteral("640x480"), 5)) QSKIP("ffmpeg with libx264 is not installed");
         const QString oldCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         FakeServices services;
