@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vextor::Screen s;
     vextor::decodeScreenFile(*file, o, s);
     vextor::RgbImage image;
-    vextor::renderViewedScreen(s, file->kind(), image, bits & 1);
+    vextor::renderViewedScreen(s, *file, image, bits & 1);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "formats/compression.h"
 #include "formats/save_flow.h"
 #include "viewer/screen_file.h"
+#include "viewer/tape_screens.h"
 #include "zx/render.h"
 
 namespace vextor::cli {
@@ -29,13 +30,16 @@ const char* const kInfoHelp =
     "\n"
     "Recognises a screen file by its extension and exact size and prints its screen kind and\n"
     "description, or 'Not a known ZX image' (exit 3). FILE '-' reads standard input, recognised\n"
-    "by its size alone.\n";
+    "by its size alone. For a tape image (.tap, .tzx) prints one line per data block: name,\n"
+    "address, length and the screen it holds; bad blocks are named on stderr (exit 1), skipped\n"
+    "TZX blocks noted there.\n";
 
 constexpr std::string_view kViewIntro =
     "Usage: vextor-cli view FILE -o OUT [options]\n"
     "\n"
     "Decodes a screen file and writes it again: OUT.png, .bmp or .jpg is the rendered screen;\n"
-    "any other OUT is a re-save like the viewer's buttons (raw, tape, standard SCR, compressed).\n";
+    "any other OUT is a re-save like the viewer's buttons (raw, tape, standard SCR, compressed).\n"
+    "FILE may be a tape image (.tap, .tzx): --block N picks its screen.\n";
 
 struct ViewJob {
     std::string input, output;
@@ -44,6 +48,7 @@ struct ViewJob {
     bool grey = false, size = false, replace = false;
     bool outputGiven = false;  // -o '' is a refused name, not a missing option
     int box = 0;               // --size N: fit the PNG into an N x N box
+    TapeChoice onTape;         // --block N, --kind K
     std::string format;  // as named by --format
     RawOptions raw;
     std::string tapeName;
@@ -108,6 +113,10 @@ constexpr Option<ViewJob> kOutputOptions[] = {
 };
 
 constexpr Option<ViewJob> kDecodingOptions[] = {
+    {"--block", "N", "the Nth screen of a tape, counted among its screens (as info lists them; default 1)",
+     [](ViewJob& job, OptionValues& in) { return in.intValue(1, 65535, job.onTape.number); }},
+    {"--kind", "K", "read the tape's screen as kind K where its blocks fit more than one kind (info names them)",
+     [](ViewJob& job, OptionValues& in) { return in.intValue(0, 99, job.onTape.kind); }},
     {"--grey", "", "draw the screen in grey (\"Grey scale\")",
      [](ViewJob& job, OptionValues&) { return setFlag(job.grey, true); }},
     {"--size", "[N]",
@@ -173,7 +182,7 @@ OptionSet optionsOf(ViewJob& job) {
 
 // Reads FILE; prints why not: it cannot be read (and the system's reason), or it is not a
 // screen file.
-std::optional<ScreenFile> readInput(const std::string& input) {
+std::optional<ScreenFile> readInput(const std::string& input, TapeChoice onTape = {}) {
     if (input == kStandardInputName) {
         // No screen file is near this size.
         constexpr int64_t kLargestScreenFile = int64_t(1) << 20;
@@ -182,9 +191,22 @@ std::optional<ScreenFile> readInput(const std::string& input) {
         if (!file) fail("standard input: " + (read.bytes ? std::string(kNotKnownImageText) : read.error));
         return file;
     }
-    ScreenFileRead read = readScreenFileWithReason(input);
+    ScreenFileRead read = readScreenFileWithReason(input, onTape);
     if (!read.file) fail(read.error);
+    for (const std::string& w : read.warnings) errorLine(input + ": " + w);
     return std::move(read.file);
+}
+
+// The block list on stdout; notes and bad blocks on stderr. Some blocks bad: exit 1; no screen
+// at all: exit 3.
+int printTape(const std::string& input) {
+    const TapeScreensRead read = readTapeScreens(input);
+    if (!read.tape) return fail(read.error);
+    for (const std::string& line : describeTapeBlocks(*read.tape)) dataLine(line);
+    for (const std::string& note : read.tape->tape.notes) message(input + ": " + note);
+    for (const std::string& problem : read.tape->tape.problems) errorLine(input + ": " + problem);
+    if (read.tape->screens.empty()) return fail(input + ": no screen on the tape");
+    return read.tape->tape.problems.empty() ? kExitDone : kExitSomeFailed;
 }
 
 bool allows(int kind, unsigned control) {
@@ -276,9 +298,11 @@ int runInfo(int argc, char** argv) {
     Args args(argc, argv, 2);
     std::string input;
     if (auto stop = readArguments(args, "info", "FILE", input, kInfoHelp, OptionSet(24))) return *stop;
+    if (isTapeExtension(extensionOf(input))) return printTape(input);
     const auto file = readInput(input);
     if (!file) return kExitNoneDone;
-    dataLine("kind " + std::to_string(file->kind()) + ": " + file->description());
+    dataLine("kind " + std::to_string(file->kind()) + ": " + file->description() +
+             (file->container.empty() ? "" : ", " + file->container));
     return kExitDone;
 }
 
@@ -288,14 +312,16 @@ int runView(int argc, char** argv) {
     if (auto stop = readArguments(args, "view", "FILE", job.input, kViewIntro, optionsOf(job))) return *stop;
     if (job.output.empty() && !job.outputGiven) return usageError("no output: give -o OUT (see vextor-cli view --help)");
     if (auto problem = outputNameProblem(job.output)) return usageError(*problem);
-    const auto file = readInput(job.input);
+    if ((job.onTape.number || job.onTape.kind >= 0) && !isTapeExtension(extensionOf(job.input)))
+        return usageError("--block and --kind pick a screen of a tape (.tap, .tzx)");
+    const auto file = readInput(job.input, job.onTape);
     if (!file) return kExitNoneDone;
     DecodeOptions options = optionsOnLoading(*file, job.decode);
     if (job.order) options.attributeOrder = *job.order;
     Screen s;
     decodeScreenFile(*file, options, s);
     RgbImage image;
-    renderViewedScreen(s, file->kind(), image, job.grey);
+    renderViewedScreen(s, *file, image, job.grey);
     message(file->description());
     return save(s, *file, job);
 }

@@ -441,7 +441,7 @@ void ViewerWindow::redraw() {
     if (!file_) return;
     const ViewerControls& c = *c_;
     RgbImage image;
-    renderViewedScreen(ws_.screen, file_->kind(), image, c.grey->isChecked());
+    renderViewedScreen(ws_.screen, *file_, image, c.grey->isChecked());
     if (c.size->isChecked()) image = zoomPreview(ws_.screen, image.width == kScreenWidth);
     view_->setPixmap(QPixmap::fromImage(toQImage(image)));
 }

@@ -50,7 +50,7 @@ TEST_F(CliView, InfoNamesKindAndDescription) {
     const Case cases[] = {
         {"a.scr", 0, "kind 1: SCR, 32x24 attribute"},
         {"b.scr", 3, "Not a known ZX image"},
-        {"c.ss2", 3, "Not a known ZX image"},
+        {"c.ss2", 0, "kind 2: Multicol, 32x192 attribute"},
         {"d.sl4", 0, "kind 22: Sam mode 4 Laced"},
         {"missing.scr", 3, "missing.scr: No such file or directory"},
         {"", 3, ": is a folder, not a regular file"},  // the folder itself
@@ -146,3 +146,55 @@ TEST_F(CliView, BadOptionsAreRefused) {
 }
 
 }  // namespace
+
+// A tape of two screens (two tapes joined, as TAP files may be): info lists the blocks, view
+// --block N draws the Nth screen as its screen file is drawn, and a bad block is named.
+TEST_F(CliView, TapesListTheirScreensAndViewTheChosenOne) {
+    const auto first = readAll(converted(14, "a.tap"));
+    const auto second = readAll(converted(200, "b.tzx"));
+    converted(200, "b.lcm");
+    std::vector<uint8_t> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    write("both.tap", both);  // a TAP holding a TZX is no tape: its second half must not be read
+    write("two.tap", first);
+    const auto secondTap = readAll(converted(200, "b2.tap"));
+    std::vector<uint8_t> two = first;
+    two.insert(two.end(), secondTap.begin(), secondTap.end());
+    write("two.tap", two);
+
+    const CliRun info = runCli("info " + path("two.tap"));
+    EXPECT_EQ(info.exitCode, 0) << info.out;
+    EXPECT_NE(info.out.find("Block 2: CODE \"sample\" at 16384, 6912 bytes: screen 1, kind 1"), std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("Block 4: CODE \"sample1\" at 16384, 6144 bytes: screen 2 (1 of 2), kind 6"),
+              std::string::npos)
+        << info.out;
+
+    ASSERT_EQ(runCli("view " + path("two.tap") + " --block 2 -o " + path("t.png")).exitCode, 0);
+    ASSERT_EQ(runCli("view " + path("b.lcm") + " -o " + path("f.png")).exitCode, 0);
+    EXPECT_EQ(readAll(path("t.png")), readAll(path("f.png")));
+    const CliRun missing = runCli("view " + path("two.tap") + " --block 3 -o " + path("x.png"));
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.out.find("the tape holds 2 screens, there is no screen 3"), std::string::npos) << missing.out;
+    EXPECT_EQ(runCli("view " + path("b.lcm") + " --block 1 -o " + path("y.png")).exitCode, 2);
+
+    // With its second file bad, the lace screen's first file is a screen of its own, and
+    // viewing it still says what is wrong with the tape.
+    two[two.size() - 1] ^= 0x40;  // the last block's checksum
+    write("bad.tap", two);
+    const CliRun bad = runCli("info " + path("bad.tap"));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find("Block 6: wrong checksum (0x85 stored, 0xC5 computed)"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("Block 4: CODE \"sample1\" at 16384, 6144 bytes: screen 2, kind 0"), std::string::npos)
+        << bad.out;
+    const CliRun badView = runCli("view " + path("bad.tap") + " --block 3 -o " + path("z.png"));
+    EXPECT_EQ(badView.exitCode, 3);
+    EXPECT_NE(badView.out.find("Block 6: wrong checksum"), std::string::npos) << badView.out;
+    const CliRun warned = runCli("view " + path("bad.tap") + " --block 2 -o " + path("w.png"));
+    EXPECT_EQ(warned.exitCode, 0);
+    EXPECT_NE(warned.out.find("Block 6: wrong checksum"), std::string::npos) << warned.out;
+
+    const CliRun mixed = runCli("info " + path("both.tap"));
+    EXPECT_EQ(mixed.exitCode, 1);
+    EXPECT_NE(mixed.out.find("Block 3: "), std::string::npos) << mixed.out;
+}

@@ -418,7 +418,8 @@ TEST(ScreenKinds, RecognisedSizesFitTheLayoutAndNeverOverlap) {
             const KindLayout* layout = k.layout(r.variant);
             ASSERT_NE(layout, nullptr) << "kind " << k.kind;
             // A file is never longer than its layout; a shorter one reads the rest as zeros.
-            EXPECT_LE(r.maxSize, size_t(layout->pieces.size())) << "kind " << k.kind;
+            // A ColourDraw file is a packed stream that is unpacked into the layout.
+            if (!r.colourDraw) EXPECT_LE(r.maxSize, size_t(layout->pieces.size())) << "kind " << k.kind;
             EXPECT_LE(r.minSize, r.maxSize) << "kind " << k.kind;
             EXPECT_EQ(k.viewer != 0, true) << "kind " << k.kind << " is recognised but never shown";
             for (const Seen& o : seen)

@@ -208,7 +208,7 @@ TEST(Recognition, ExtensionAndExactSize) {
         {"blc", 1536, 14},   {"ss4", 24575, -1},  {"ss4", 24576, 20},  {"ss4", 24592, 20},
         {"ss4", 24593, 20},  {"ss4", 24617, 20},  {"ss4", 24618, -1},  {"ss3", 24575, -1},
         {"ss3", 24576, 21},  {"ss3", 24617, 21},  {"ss3", 24618, -1},  {"sl4", 49234, 22},
-        {"sl4", 49233, -1},  {"ss2", 14377, -1},  {"cdi", 6912, -1},   {"tap", 6939, -1},
+        {"sl4", 49233, -1},  {"ss2", 14377, 2},   {"cdi", 18437, -1},  {"tap", 6939, -1},
         {"", 6912, -1},
     };
     for (const Case& c : cases) {
@@ -228,8 +228,8 @@ TEST(Recognition, ClassifyByExtension) {
         {"png", FileClass::PcPicture}, {"JPEG", FileClass::PcPicture}, {"iff", FileClass::PcPicture},
         {"avi", FileClass::Animation}, {"asf", FileClass::Animation},  {"scr", FileClass::ScreenFile},
         {"Sl4", FileClass::ScreenFile}, {"blc", FileClass::ScreenFile}, {"fns", FileClass::Special},
-        {"tl0", FileClass::Special},   {"ss2", FileClass::Other},      {"cdi", FileClass::Other},
-        {"", FileClass::Other},        {"tap", FileClass::Other},
+        {"tl0", FileClass::Special},   {"ss2", FileClass::ScreenFile}, {"cdi", FileClass::ScreenFile},
+        {"", FileClass::Other},        {"TZX", FileClass::ScreenFile}, {"tzxx", FileClass::Other},
         {"mp4", FileClass::Animation}, {"WebM", FileClass::Animation},
     };
     for (const auto& [ext, cls] : cases) EXPECT_EQ(classifyFile(ext), cls) << ext;
@@ -468,10 +468,12 @@ TEST(Decoders, BitmapBackgrounds) {
 TEST(ViewerKinds, EveryRecognisedKindRendersAtItsWidth) {
     for (const ScreenKind& k : screenKinds())
         for (const Recognition& r : k.recognition) {
+            if (r.colourDraw) continue;  // a packed stream, not any bytes of a size
             Screen s;
-            decodeScreenFile(*recogniseScreenBytes(bytesOf(r.minSize, 0x5A), r.extension), {}, s);
+            const auto file = recogniseScreenBytes(bytesOf(r.minSize, 0x5A), r.extension);
+            decodeScreenFile(*file, {}, s);
             RgbImage image;
-            renderViewedScreen(s, k.kind, image, false);
+            renderViewedScreen(s, *file, image, false);
             EXPECT_EQ(image.width, (k.kind == 8 || k.kind == 21) ? 512 : 256) << k.kind;
             EXPECT_EQ(image.height, 192);
         }

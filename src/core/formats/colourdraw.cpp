@@ -38,4 +38,23 @@ std::optional<ColourDrawHeader> readColourDrawHeader(std::span<const uint8_t> fi
     return h;
 }
 
+std::optional<ColourDrawHeader> readColourDraw(std::span<const uint8_t> file, Screen& s) {
+    s = Screen{};
+    const auto h = readColourDrawHeader(file);
+    if (!h) return std::nullopt;
+    const auto source = unpackRuns(file.subspan(kColourDrawHeaderBytes), h->flag, kColourDrawSourceBytes);
+    if (!source) return std::nullopt;
+    std::array<uint8_t, kBitmapBytes> linear{};
+    size_t k = 0;
+    for (int y = h->firstLine; y < h->firstLine + h->lines; ++y) {
+        for (int c = h->x; c < h->x + kColourDrawColumns; ++c, ++k) {
+            const auto cell = size_t(c + 32 * y);
+            splitAttribute((*source)[k], s.ink[cell], s.paper[cell], s.bright[cell]);
+            linear[size_t(32 * y + c)] = (*source)[kColourDrawHalfBytes + k];
+        }
+    }
+    pieceInfo(Piece::PixelsLinear).get(linear.data(), s, {});
+    return h;
+}
+
 }  // namespace vextor

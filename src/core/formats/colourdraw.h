@@ -38,4 +38,12 @@ std::vector<uint8_t> buildColourDraw(const Screen& s, ColourDrawWindow w);
 // does not fit the screen.
 std::optional<ColourDrawHeader> readColourDrawHeader(std::span<const uint8_t> file);
 
+// The largest file: a header and a stream in which every byte was the flag (three bytes each).
+constexpr size_t kColourDrawMaxFileBytes = kColourDrawHeaderBytes + 3 * kColourDrawSourceBytes;
+
+// A ColourDraw file read back into a cleared screen: the window's bitmap and 8x1 attributes,
+// everything outside black, as the converter shows the window. nullopt, with the screen
+// cleared, when the header is bad or the stream ends before the window's bytes are out.
+std::optional<ColourDrawHeader> readColourDraw(std::span<const uint8_t> file, Screen& s);
+
 }  // namespace vextor

@@ -24,30 +24,21 @@ void putWordAt(std::vector<uint8_t>& code, int offset, int value) {
 
 }  // namespace
 
+int linearIndexOfSource(int method, int k) {
+    switch (validMethod(method)) {
+    case 1: return 32 * (k % kScreenHeight) + k / kScreenHeight;  // column by column, 192 lines each
+    case 2: return 32 * (8 * (k / 256) + k % 8) + (k / 8) % 32;    // cell by cell, 8 lines each
+    case 3: return k;                                               // line by line
+    default:                                                        // the screen's own order
+        return 32 * ((k / 2048) * 64 + ((k / 32) % 8) * 8 + (k / 256) % 8) + k % 32;
+    }
+}
+
 std::array<uint8_t, kCompressedSourceBytes> buildSourceImage(const Screen& s, int method, AttributeStorage storage) {
     std::array<uint8_t, kCompressedSourceBytes> out{};
-    method = validMethod(method);
-    if (method == 4) {
-        pieceInfo(Piece::PixelsZx).put(s, {}, out.data());
-    } else {
-        std::array<uint8_t, kBitmapBytes> linear;
-        pieceInfo(Piece::PixelsLinear).put(s, {}, linear.data());
-        size_t k = 0;
-        switch (method) {
-        case 1:  // column by column, 192 lines each
-            for (int c = 0; c < 32; ++c)
-                for (int y = 0; y < kScreenHeight; ++y) out[k++] = linear[size_t(32 * y + c)];
-            break;
-        case 2:  // character cell by character cell, 8 lines each
-            for (int row = 0; row < 24; ++row)
-                for (int c = 0; c < 32; ++c)
-                    for (int line = 0; line < 8; ++line) out[k++] = linear[size_t(32 * (8 * row + line) + c)];
-            break;
-        default:  // line by line
-            std::copy(linear.begin(), linear.end(), out.begin());
-            break;
-        }
-    }
+    std::array<uint8_t, kBitmapBytes> linear;
+    pieceInfo(Piece::PixelsLinear).put(s, {}, linear.data());
+    for (int k = 0; k < kBitmapBytes; ++k) out[size_t(k)] = linear[size_t(linearIndexOfSource(method, k))];
     if (storage == AttributeStorage::Packed)
         pieceInfo(Piece::Attributes768).put(s, {}, out.data() + kBitmapBytes);
     return out;
@@ -90,7 +81,8 @@ std::vector<uint8_t> packRuns(std::span<const uint8_t> source, uint8_t flag) {
     return out;
 }
 
-std::optional<std::vector<uint8_t>> unpackRuns(std::span<const uint8_t> packed, uint8_t flag, size_t count) {
+std::optional<std::vector<uint8_t>> unpackRuns(std::span<const uint8_t> packed, uint8_t flag, size_t count,
+                                               size_t* used) {
     std::vector<uint8_t> out;
     out.reserve(count);
     size_t p = 0;
@@ -107,7 +99,56 @@ std::optional<std::vector<uint8_t>> unpackRuns(std::span<const uint8_t> packed, 
         p += 2;
         out.insert(out.end(), std::min(run, count - out.size()), value);
     }
+    if (used) *used = p;
     return out;
+}
+
+namespace {
+
+// The routine the body starts with, its patch points aside; nullptr when none does.
+const Z80Decompressor* routineOf(std::span<const uint8_t> body) {
+    for (const Z80Decompressor& d : kDecompressors) {
+        if (body.size() < d.bytes.size()) continue;
+        auto patched = [&](size_t i) {
+            const auto at = int(i);
+            return at == d.destinationOperand || at == d.destinationOperand + 1 || at == d.flagOperands[0] ||
+                   at == d.flagOperands[1] || (d.attributeOperand >= 0 && (at == d.attributeOperand ||
+                                                                          at == d.attributeOperand + 1));
+        };
+        bool same = true;
+        for (size_t i = 0; same && i < d.bytes.size(); ++i) same = patched(i) || body[i] == d.bytes[i];
+        if (same && (d.flagOperands[1] < 0 || body[size_t(d.flagOperands[0])] == body[size_t(d.flagOperands[1])]))
+            return &d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<UnpackedScreen> unpackCompressedScreen(std::span<const uint8_t> body) {
+    const Z80Decompressor* d = routineOf(body);
+    if (!d) return std::nullopt;
+    const uint8_t flag = body[size_t(d->flagOperands[0])];
+    const std::span<const uint8_t> stream = body.subspan(d->bytes.size());
+    size_t used = 0;
+    const auto source = unpackRuns(stream, flag, kCompressedSourceBytes, &used);
+    if (!source) return std::nullopt;
+    UnpackedScreen u;
+    u.method = d->method;
+    u.destination = body[size_t(d->destinationOperand)] | body[size_t(d->destinationOperand) + 1] << 8;
+    std::array<uint8_t, kBitmapBytes> linear;
+    for (int k = 0; k < kBitmapBytes; ++k) linear[size_t(linearIndexOfSource(d->method, k))] = (*source)[size_t(k)];
+    for (int k = 0; k < kBitmapBytes; ++k) u.screen[size_t(k)] = linear[size_t(linearIndexOfSource(4, k))];
+    const auto attributes = source->begin() + kBitmapBytes;
+    std::copy(attributes, source->end(), u.screen.begin() + kBitmapBytes);
+    if (std::all_of(attributes, source->end(), [](uint8_t b) { return b == 0; })) {
+        const std::span<const uint8_t> behind = stream.subspan(used);
+        u.storage = behind.size() == size_t(kCompressedAttributeBytes) ? AttributeStorage::BlackedOutWithUnpacked
+                                                                       : AttributeStorage::BlackedOut;
+        if (u.storage == AttributeStorage::BlackedOutWithUnpacked)
+            std::copy(behind.begin(), behind.end(), u.screen.begin() + kBitmapBytes);
+    }
+    return u;
 }
 
 MethodChoice chooseMethod(const Screen& s, int method, AttributeStorage storage) {

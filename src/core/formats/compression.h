@@ -64,6 +64,10 @@ inline constexpr CompressedTargetInfo kCompressedTargets[] = {
 inline constexpr std::string_view kCodeOverlapText =
     "Decompression area overlaps the code at 50000, not saved.";
 
+// Where the k-th bitmap byte of method 1..4's source sits in the bitmap taken line by line
+// (32 bytes a line); the unpacking below runs it backwards.
+int linearIndexOfSource(int method, int k);
+
 // The 6912-byte source of method 1..4: the bitmap of `pixels` in the method's order, then the
 // 768 attribute bytes of (ink, paper, bright) in cell order, or 768 zeros when blacked out.
 std::array<uint8_t, kCompressedSourceBytes> buildSourceImage(const Screen& s, int method, AttributeStorage storage);
@@ -78,7 +82,22 @@ std::vector<uint8_t> packRuns(std::span<const uint8_t> source, uint8_t flag);
 
 // The inverse of packRuns, read the way the decompressors read it: tokens until `count` bytes
 // are out (a run reaching past `count` is cut there). nullopt when the stream ends too early.
-std::optional<std::vector<uint8_t>> unpackRuns(std::span<const uint8_t> packed, uint8_t flag, size_t count);
+// `used`, when given, receives the number of stream bytes read.
+std::optional<std::vector<uint8_t>> unpackRuns(std::span<const uint8_t> packed, uint8_t flag, size_t count,
+                                               size_t* used = nullptr);
+
+// A compressed screen's body read back by the rules its routine runs: which method it is,
+// where it unpacks to, and the 6912 bytes it leaves there (bitmap in the screen's order, then
+// the attributes). With "Blacked out, incl. unpacked Attributes" the attributes kept behind
+// the stream take the place of the black ones, so the screen shows as it was saved. nullopt
+// when the body does not start with one of the four routines or its stream is cut short.
+struct UnpackedScreen {
+    int method = 4;
+    int destination = 16384;
+    AttributeStorage storage = AttributeStorage::Packed;
+    std::array<uint8_t, kCompressedSourceBytes> screen{};
+};
+std::optional<UnpackedScreen> unpackCompressedScreen(std::span<const uint8_t> body);
 
 // The packing order a save uses and what the automatic choice saw.
 struct MethodChoice {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/colourdraw.h"
 #include "sam/sam_render.h"
 
 namespace vextor {
@@ -115,9 +116,13 @@ constexpr KindLayout kKind22[] = {
 
 constexpr Recognition kScr6144[] = {{.extension = "scr", .minSize = 6144, .maxSize = 6144, .variant = 1}};
 constexpr Recognition kScr6912[] = {{.extension = "scr", .minSize = 6912, .maxSize = 6912}};
+// A ColourDraw file holds a 16-column window of a multicolour screen, of any packed length.
 constexpr Recognition kMulticolourFiles[] = {
     {.extension = "scr", .minSize = 12288, .maxSize = 12288, .variant = 1, .order = SO::ZxLines},
     {.extension = "mlt", .minSize = 12288, .maxSize = 12288, .order = SO::Cells},
+    {.extension = "ss2", .minSize = 14377, .maxSize = 14377, .variant = 3, .order = SO::Cells},
+    {.extension = "cdi", .minSize = kColourDrawHeaderBytes + 1, .maxSize = kColourDrawMaxFileBytes,
+     .order = SO::Cells, .colourDraw = true},
 };
 constexpr Recognition kMtl[] = {{.extension = "mtl", .minSize = 6144, .maxSize = 6144, .order = SO::Cells}};
 constexpr Recognition kAtr[] = {{.extension = "atr", .minSize = 768, .maxSize = 768}};

@@ -124,6 +124,7 @@ struct Recognition {
     int variant = 0;
     StartOrder order = StartOrder::Keep;
     bool paletteBFromA = false;  // the file ends before its second palette
+    bool colourDraw = false;     // a ColourDraw file, unpacked into the layout before decoding
 };
 
 // The attribute cells a kind keeps: the first `count` cells of the first set with lines of
@@ -192,7 +193,7 @@ const ScreenKind* findScreenKind(int kind);
 // recognition entries, so a kind's files cannot be left out of a list.
 inline constexpr std::string_view kScreenFileExtensions[] = {"scr", "mlt", "mtl", "atr", "chk", "cck",
                                                              "rgb", "lcm", "lce", "afl", "ifl", "blk",
-                                                             "blc", "ss4", "ss3", "sl4"};
+                                                             "blc", "ss4", "ss3", "sl4", "ss2", "cdi"};
 
 // ColourDraw files keep their own extension whatever the encoding.
 inline constexpr std::string_view kColourDrawExtension = "cdi";

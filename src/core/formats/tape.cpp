@@ -16,7 +16,6 @@ constexpr uint8_t kEndOfLine = 0x0D;
 constexpr int kTzxPause = 1000;       // milliseconds after each block
 
 // "ZXTape!", end-of-text, version 1.00. Repeated, it reads as a TZX glue block (ID 'Z').
-constexpr uint8_t kTzxSignature[10] = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 0};
 constexpr uint8_t kTzxStandardBlock = 0x10;
 
 void putWord(std::vector<uint8_t>& out, int v) {
@@ -90,8 +89,6 @@ bool writeRem(std::vector<uint8_t>& out, TapeFormat format, std::string_view nam
     return true;
 }
 
-// A ColourDraw file loads where its viewer expects it, under the name plus a space.
-constexpr TapeFile kColourDrawTapeFile{.suffix = ' ', .start = 58500, .content = PieceList{}};
 
 std::string withSuffix(std::string_view base, char suffix) {
     std::string name(base);

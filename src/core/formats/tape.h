@@ -23,6 +23,12 @@ constexpr int kMaxRemCodeLength = 65535 - 2 - 6;
 // A ZX BASIC line number is at most 9999.
 constexpr int kMaxBasicLine = 9999;
 
+// "ZXTape!", end-of-text, version 1.00. Repeated, it reads as a TZX glue block (ID 'Z').
+inline constexpr uint8_t kTzxSignature[10] = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 0};
+
+// A ColourDraw file loads where its viewer expects it, under the name plus a space.
+inline constexpr TapeFile kColourDrawTapeFile{.suffix = ' ', .start = 58500, .content = PieceList{}};
+
 // The ten name bytes of a header: the text cut to 10 characters or padded with spaces.
 // Characters are taken as UTF-8 and stored as their single-byte (Latin-1) codes; anything
 // outside that set becomes '?'. Bytes that are not UTF-8 are kept as they are.

@@ -10,8 +10,12 @@
 
 #include "base/atomic_file.h"
 #include "base/input_file.h"
+#include "formats/colourdraw.h"
 #include "formats/pieces.h"
 #include "sam/palette.h"
+#include "zx/render.h"
+#include "zx/render_image.h"
+#include "viewer/tape_screens.h"
 
 namespace vextor {
 
@@ -75,14 +79,19 @@ void fillMissing(const ScreenFile& f, const DecodeOptions& o, Screen& s) {
 
 FileClass classifyFile(std::string_view extension) {
     const std::string ext = lowerCase(extension);
-    if (std::ranges::find(kScreenFileExtensions, ext) != std::end(kScreenFileExtensions)) return FileClass::ScreenFile;
+    if (std::ranges::find(kScreenFileExtensions, ext) != std::end(kScreenFileExtensions) || isTapeExtension(ext))
+        return FileClass::ScreenFile;
     for (const FileClassEntry& e : kFileClasses)
         if (ext == e.extension) return e.fileClass;
     return FileClass::Other;
 }
 
 std::vector<std::string_view> fileClassExtensions(FileClass c) {
-    if (c == FileClass::ScreenFile) return {std::begin(kScreenFileExtensions), std::end(kScreenFileExtensions)};
+    if (c == FileClass::ScreenFile) {
+        std::vector<std::string_view> out(std::begin(kScreenFileExtensions), std::end(kScreenFileExtensions));
+        out.insert(out.end(), std::begin(kTapeExtensions), std::end(kTapeExtensions));
+        return out;
+    }
     std::vector<std::string_view> out;
     for (const FileClassEntry& e : kFileClasses)
         if (e.fileClass == c) out.emplace_back(e.extension);
@@ -97,12 +106,41 @@ RecognitionMatch findRecognition(std::string_view extension, size_t size) {
     return {};
 }
 
+namespace {
+
+// A ColourDraw file becomes the raw file of the layout its entry names, so that it decodes
+// and saves again like any multicolour screen.
+std::optional<std::vector<uint8_t>> unpackedColourDraw(std::span<const uint8_t> bytes, const PieceList& layout,
+                                                       ScreenFile& f) {
+    Screen s;
+    const auto h = readColourDraw(bytes, s);
+    if (!h) return std::nullopt;
+    f.colourDrawWindow = ColourDrawWindow{h->x, h->firstLine, h->firstLine + h->lines - 1};
+    f.container = "ColourDraw, columns " + std::to_string(h->x) + ".." + std::to_string(h->x + kColourDrawColumns - 1) +
+                ", lines " + std::to_string(h->firstLine) + ".." + std::to_string(h->firstLine + h->lines - 1);
+    return buildPieces(s, layout, {});
+}
+
+std::string extensionOfPath(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    return ext;
+}
+
+}  // namespace
+
 std::optional<ScreenFile> recogniseScreenBytes(std::span<const uint8_t> bytes, std::string_view extension) {
     const RecognitionMatch match = findRecognition(extension, bytes.size());
     if (!match.screenKind) return std::nullopt;
     ScreenFile f;
     f.screenKind = match.screenKind;
     f.entry = match.entry;
+    if (f.entry->colourDraw) {
+        auto raw = unpackedColourDraw(bytes, f.layout().pieces, f);
+        if (!raw) return std::nullopt;
+        f.bytes = std::move(*raw);
+        return f;
+    }
     // A short SAM file is padded with zeros.
     const size_t size = size_t(f.layout().pieces.size());
     f.bytes.assign(size, 0);
@@ -113,12 +151,17 @@ std::optional<ScreenFile> recogniseScreenBytes(std::span<const uint8_t> bytes, s
 std::optional<ScreenFile> recogniseScreenBytesBySize(std::span<const uint8_t> bytes) {
     for (const ScreenKind& k : screenKinds())
         for (const Recognition& r : k.recognition)
-            if (bytes.size() >= r.minSize && bytes.size() <= r.maxSize) return recogniseScreenBytes(bytes, r.extension);
+            if (!r.colourDraw && bytes.size() >= r.minSize && bytes.size() <= r.maxSize)
+                return recogniseScreenBytes(bytes, r.extension);
     return std::nullopt;
 }
 
-ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path) {
-    ScreenFileRead result;
+bool isTapeExtension(std::string_view extension) {
+    return std::ranges::find(kTapeExtensions, lowerCase(extension)) != std::end(kTapeExtensions);
+}
+
+FileBytes readRegularFile(const std::filesystem::path& path, const std::function<bool(size_t)>& accept) {
+    FileBytes result;
     auto cannotRead = [&](int error) {
         result.error = "Cannot read file: " + fileErrorText(path, error);
         return result;
@@ -144,10 +187,8 @@ ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path) {
         result.error = "Cannot read file: " + path.string() + ": " + notRegularText(st.st_mode);
         return result;
     }
-    std::string ext = path.extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    // Nothing is read unless the size fits a row, so a huge or odd file costs nothing.
-    if (!findRecognition(ext, size_t(st.st_size)).screenKind) return notKnown();
+    // Nothing is read unless the size is accepted, so a huge or odd file costs nothing.
+    if (!accept(size_t(st.st_size))) return notKnown();
     std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -157,13 +198,30 @@ ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path) {
         if (n == 0) return notKnown();  // cut short since its size was read
         done += size_t(n);
     }
-    result.file = recogniseScreenBytes(bytes, ext);
-    if (!result.file) return notKnown();
+    result.bytes = std::move(bytes);
     return result;
 }
 
-std::optional<ScreenFile> readScreenFile(const std::filesystem::path& path) {
-    return readScreenFileWithReason(path).file;
+ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path, TapeChoice onTape) {
+    const std::string ext = extensionOfPath(path);
+    if (isTapeExtension(ext)) {
+        TapeScreensRead tape = readTapeScreens(path);
+        if (!tape.tape) return {std::nullopt, tape.error, {}};
+        return tapeScreen(*tape.tape, onTape.number, path, onTape.kind);
+    }
+    ScreenFileRead result;
+    FileBytes read = readRegularFile(path, [&](size_t size) { return findRecognition(ext, size).screenKind != nullptr; });
+    if (!read.bytes) {
+        result.error = read.error;
+        return result;
+    }
+    result.file = recogniseScreenBytes(*read.bytes, ext);
+    if (!result.file) result.error = path.string() + ": " + std::string(kNotKnownImageText);
+    return result;
+}
+
+std::optional<ScreenFile> readScreenFile(const std::filesystem::path& path, TapeChoice onTape) {
+    return readScreenFileWithReason(path, onTape).file;
 }
 
 DecodeOptions optionsOnLoading(const ScreenFile& file, DecodeOptions current) {
@@ -215,9 +273,13 @@ std::optional<ScreenFile> recogniseScreenFile(const std::filesystem::path& path,
     return file;
 }
 
-void renderViewedScreen(Screen& s, int kind, RgbImage& image, bool greyView) {
-    const ScreenKind* k = findScreenKind(kind);
-    renderScreen(s, k ? k->render : Render::Cells8, image, {greyView, true});
+void renderViewedScreen(Screen& s, const ScreenFile& file, RgbImage& image, bool greyView) {
+    if (const auto& w = file.colourDrawWindow) {
+        renderColourDrawWindow(s, image, w->x, w->yTop, w->yBottom, greyView);
+        copyToPreview(s, image);
+        return;
+    }
+    renderScreen(s, file.screenKind->render, image, {greyView, true});
 }
 
 }  // namespace vextor

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +32,11 @@ struct FileClassEntry {
     FileClass fileClass;
 };
 
-// The files that are not screen files; those are the screen kinds' (kScreenFileExtensions).
+// Tape images hold screens and open in the viewer like screen files.
+inline constexpr std::string_view kTapeExtensions[] = {"tap", "tzx"};
+
+// The files that are not screen files; those are the screen kinds' (kScreenFileExtensions)
+// and the tapes.
 inline constexpr FileClassEntry kFileClasses[] = {
     {"bmp", FileClass::PcPicture}, {"jpg", FileClass::PcPicture}, {"jpeg", FileClass::PcPicture},
     {"png", FileClass::PcPicture}, {"iff", FileClass::PcPicture}, {"gif", FileClass::PcPicture},
@@ -67,6 +73,9 @@ struct ScreenFile {
     const ScreenKind* screenKind = nullptr;
     const Recognition* entry = nullptr;
     std::vector<uint8_t> bytes;
+    std::string container;  // what held the screen when it was not a plain file ("ColourDraw, ...")
+    // A ColourDraw file is drawn as the converter shows its window: 128 pixels at the left.
+    std::optional<ColourDrawWindow> colourDrawWindow;
     int kind() const { return screenKind->kind; }
     const char* description() const { return screenKind->description; }
     const KindLayout& layout() const { return *screenKind->layout(entry->variant); }
@@ -83,20 +92,42 @@ RecognitionMatch findRecognition(std::string_view extension, size_t size);
 // Recognises a file from its bytes; nullopt when the extension and size match no row.
 std::optional<ScreenFile> recogniseScreenBytes(std::span<const uint8_t> bytes, std::string_view extension);
 // The same for bytes of no known name (standard input): the first row whose size matches, in
-// table order, so 6912 bytes are a standard screen.
+// table order, so 6912 bytes are a standard screen. ColourDraw files have no size of their own
+// and are not taken.
 std::optional<ScreenFile> recogniseScreenBytesBySize(std::span<const uint8_t> bytes);
-// Reads the file only when its size matches a row. A file that cannot be opened or read,
-// or a folder, gives nullopt like an unknown one.
-std::optional<ScreenFile> readScreenFile(const std::filesystem::path& path);
+
+// Which screen of a tape to read: the `number`th (1-based; 0 the first), read as `kind` when
+// its blocks are also written by another kind (< 0: the likeliest).
+struct TapeChoice {
+    int number = 0;
+    int kind = -1;
+};
+
+// Reads the file only when its size matches a row; a tape image (.tap, .tzx) gives its
+// chosen screen. A file that cannot be opened or read, or a folder, gives nullopt like an
+// unknown one.
+std::optional<ScreenFile> readScreenFile(const std::filesystem::path& path, TapeChoice onTape = {});
 
 // readScreenFile with the reason when there is no file: "Cannot read file: <path>: <the
 // system's reason>" for one that cannot be opened or read (a folder among them), else
-// "<path>: " and kNotKnownImageText.
+// "<path>: " and kNotKnownImageText, or for a tape why it holds no such screen.
 struct ScreenFileRead {
     std::optional<ScreenFile> file;
     std::string error;
+    std::vector<std::string> warnings;  // a tape's bad blocks, also when the screen was found
 };
-ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path);
+ScreenFileRead readScreenFileWithReason(const std::filesystem::path& path, TapeChoice onTape = {});
+
+// True for the extensions of tape images (any case).
+bool isTapeExtension(std::string_view extension);
+
+// The whole of a regular file, when `accept(size)` takes its size; otherwise `error` says why
+// not ("Cannot read file: ..." or the path and kNotKnownImageText).
+struct FileBytes {
+    std::optional<std::vector<uint8_t>> bytes;
+    std::string error;
+};
+FileBytes readRegularFile(const std::filesystem::path& path, const std::function<bool(size_t)>& accept);
 
 // The decoding options a freshly recognised file starts with: the attribute order its entry
 // stands for; everything else as the user left it.
@@ -116,7 +147,7 @@ void fillBitmapBackground(Screen& s, BitmapBackground pattern);
 void negateAttributes(Screen& s, int kind);
 void swapInkPaper(Screen& s, int kind);
 
-// Draws the decoded screen of the kind (and `preview`); `image` comes back 256 or 512 wide.
-void renderViewedScreen(Screen& s, int kind, RgbImage& image, bool greyView);
+// Draws the decoded screen of the file (and `preview`); `image` comes back 256 or 512 wide.
+void renderViewedScreen(Screen& s, const ScreenFile& file, RgbImage& image, bool greyView);
 
 }  // namespace vextor
