@@ -99,6 +99,7 @@ struct OlderType {
 constexpr OlderType kOlderTypes[] = {
     {"rgb", "SGI images (image/x-rgb)"},
     {"mtl", "3D material libraries (model/mtl)"},
+    {"cdi", "DiscJuggler CD images (application/x-discjuggler-cd-image)"},
 };
 constexpr int kYieldingGlobWeight = 10;
 
