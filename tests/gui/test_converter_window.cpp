@@ -439,12 +439,12 @@ private slots:
                  QStringLiteral("PC pic files (*.bmp *.jpg *.jpeg *.png *.iff *.gif);;"
                                 "Anim (*.avi *.mpg *.mpeg *.wmv *.asf *.mp4 *.m4v *.mov *.mkv *.webm);;"
                                 "ZX files (*.scr *.mlt *.mtl *.atr *.chk *.cck *.rgb *.lcm *.lce *.afl *.ifl "
-                                "*.blk *.blc *.ss4 *.ss3 *.sl4);;"
+                                "*.blk *.blc *.ss4 *.ss3 *.sl4 *.ss2 *.cdi *.tap *.tzx);;"
                                 "Special (*.sp0 *.tl0 *.fns);;"
                                 "All supported (*.bmp *.jpg *.jpeg *.png *.iff *.gif *.avi *.mpg *.mpeg *.wmv "
                                 "*.asf *.mp4 *.m4v *.mov *.mkv *.webm *.scr *.mlt *.mtl "
                                 "*.atr *.chk *.cck *.rgb *.lcm *.lce *.afl *.ifl *.blk *.blc *.ss4 *.ss3 "
-                                "*.sl4 *.sp0 *.tl0 *.fns)"));
+                                "*.sl4 *.ss2 *.cdi *.tap *.tzx *.sp0 *.tl0 *.fns)"));
     }
 
     void splitAndClassify_data() {
