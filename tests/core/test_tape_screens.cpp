@@ -94,7 +94,7 @@ TEST(TapeScreens, EveryConvertedScreenComesBackFromItsTape) {
     for (const ModeEntry& m : modeTable()) {
         if (!m.chain) continue;
         ws.random.seed(5);
-        convertScreen(ws, Settings{}, m.number);
+        convertScreen(ws, normaliseSettings({}), m.number);
         const int kind = bwTestKind(ws.screen, m.screenKind);
         std::vector<RawOptions> options{RawOptions{}};
         if (kind == 2)
