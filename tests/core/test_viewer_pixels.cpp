@@ -257,7 +257,7 @@ RgbImage viewed(const PixelCase& c) {
     decodeScreenFile(*file, options, s);
     RgbImage image(c.width, kHeight);
     std::fill(image.pixels.begin(), image.pixels.end(), kUndrawn);
-    renderViewedScreen(s, file->kind(), image, false);
+    renderViewedScreen(s, *file, image, false);
     return image;
 }
 
