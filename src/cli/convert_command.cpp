@@ -357,6 +357,9 @@ std::optional<int> singleOutputProblem(const Job& job) {
 
 // One picture named on the command line: its messages as they come, its record on stdout.
 int convertSingle(Job& job) {
+    // The names of standard output are -o -, not a folder /dev with a file "stdout.scr" in it.
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"})
+        if (job.output == name) job.output = "-";
     if (auto problem = singleOutputProblem(job)) return *problem;
     // An existing output refused is nothing done here; a batch counts it as done (skipped).
     ItemResult result = convertPicture(job, consoleReporter(job.replace));

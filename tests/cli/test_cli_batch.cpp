@@ -109,6 +109,10 @@ TEST_F(CliBatch, ProgressBarOnlyOnATerminal) {
     const CliRun shown = onTerminal("");
     EXPECT_NE(shown.out.find("\r["), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("2/2  "), std::string::npos) << shown.out;
+    // A result line wipes the bar, takes its line and the bar is drawn again below it.
+    const size_t result = shown.out.find("\r\033[K" + (pics / "a.png").string() + " -> ");
+    ASSERT_NE(result, std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("\n[", result), shown.out.find('\n', result)) << shown.out;
     const CliRun quiet = onTerminal(" --quiet");
     EXPECT_EQ(quiet.exitCode, 0) << quiet.out;
     EXPECT_EQ(quiet.out, "") << quiet.out;

@@ -129,6 +129,11 @@ TEST_F(CliPipeline, StandardInputAndOutputHoldTheFilesBytes) {
     const std::string sam = kCli + " convert " + s + " --mode 300 --format raw -o - --palette-file ";
     EXPECT_EQ(runStdout(sam + "- < " + quoted(dir / "p.spl")).out, runStdout(sam + quoted(dir / "p.spl")).out);
 
+    // /dev/stdout is standard output too, never a folder to save "stdout.scr" in.
+    EXPECT_EQ(runStdout(kCli + " convert " + s + " --mode 7 --format raw -o /dev/stdout").out, bytesOf(dir / "a.scr"));
+    EXPECT_EQ(runCli("convert " + s + " -o /dev/stdout").exitCode, 2);
+    EXPECT_FALSE(fs::exists("/dev/stdout.scr"));
+
     const CliRun noFormat = runCli("convert " + s + " -o -");
     EXPECT_EQ(noFormat.exitCode, 2);
     EXPECT_NE(noFormat.out.find("--format"), std::string::npos) << noFormat.out;
