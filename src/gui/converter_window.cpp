@@ -478,8 +478,10 @@ QString ConverterWindow::openScreenViewer(const ChosenFile& file) {
     for (;;) {
         ViewerWindow viewer(services_, this);
         viewer.move(pos());
+        viewer.setSaveFolder(saveFolder_);
         viewer.load(current);
         const int result = services_->runModal(viewer);
+        saveFolder_ = viewer.saveFolder();
         if (result == ViewerWindow::kBackToFileChoice) return viewer.pendingFile();
         if (result != ViewerWindow::kOpenPainter) break;
         current = viewer.currentFile();
@@ -501,9 +503,7 @@ bool ConverterWindow::runEditor(Workspace& ws, int kind, const QString& saveName
 
 Reporter ConverterWindow::reporter() { return saveMessages_.reporter(); }
 
-std::filesystem::path ConverterWindow::saveFolder() const {
-    return saveFolder_ ? *saveFolder_ : std::filesystem::current_path();
-}
+std::filesystem::path ConverterWindow::saveFolder() const { return saveFolder_.path(); }
 
 bool ConverterWindow::nameAccepted(const QString& baseName) {
     const QString problem = saveNameProblem(baseName);
@@ -546,22 +546,12 @@ void ConverterWindow::save() {
 // the folder of every later save (an animation's frames too) and the name, and saves.
 void ConverterWindow::saveAs() {
     const SaveOptions options = panel_->saveOptions();
-    const QString extension =
-        QString::fromStdString(saveExtension(findMode(mode_)->screenKind, options, panel_->readSettings()));
-    const QString folder = QString::fromStdString(saveFolder().string());
-    const QString filter = extension.isEmpty() ? QString() : QStringLiteral("*.") + extension;
-    const QString chosen = services_->saveFileRequest(
-        this, QStringLiteral("Save as"),
-        QDir(folder).filePath(QString::fromStdString(options.fileName) + QStringLiteral(".") + extension), filter,
-        filter);
-    if (chosen.isEmpty()) return;
-    const QFileInfo info(chosen);
-    QString name = info.fileName();
-    if (!extension.isEmpty() && name.endsWith(QStringLiteral(".") + extension, Qt::CaseInsensitive))
-        name.chop(int(extension.size()) + 1);
-    saveFolder_ = std::filesystem::path(QFile::encodeName(info.absolutePath()).toStdString());
-    panel_->setFileName(name);
-    panel_->showSaveFolder(info.absolutePath());
+    const std::string extension = saveExtension(findMode(mode_)->screenKind, options, panel_->readSettings());
+    const std::optional<QString> name = requestSaveAs(*services_, this, saveFolder_, fromCore(options.fileName),
+                                                      fromCore(extension));
+    if (!name) return;
+    panel_->setFileName(*name);
+    panel_->showSaveFolder(QString::fromStdString(saveFolder().string()));
     save();
 }
 

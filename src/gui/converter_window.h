@@ -13,6 +13,7 @@
 #include "file_choice.h"
 #include "recent_files.h"
 #include "save_messages.h"
+#include "save_names.h"
 #include "picture/decode.h"
 #include "picture/fitting.h"
 #include "base/reporter.h"
@@ -169,7 +170,7 @@ private:
     ChosenFile currentFile_;
     QString lastFolder_;
     RecentFiles recent_;
-    std::optional<std::filesystem::path> saveFolder_;
+    SaveFolder saveFolder_;  // shared with the viewer
     int64_t memoryBudget_ = kDefaultMemoryBudget;
     SaveMessages saveMessages_;
 

@@ -254,6 +254,13 @@ QWidget* ViewerWindow::buildSavingPage() {
         buttons_[b->text()] = b;
         groups_[i == 3 ? kConvToScr : kResaving] << b;
     }
+    // The eighth place of the two rows: the folder and name every button here saves under.
+    auto* saveAs = new QPushButton(QStringLiteral("Save as\u2026"), conv);
+    saveAs->setGeometry(4 + 78 * 3, 14 + 24, 76, 22);
+    saveAs->setToolTip(QStringLiteral("Choose the folder and the name the buttons here save under"));
+    buttons_[saveAs->text()] = saveAs;
+    groups_[kResaving] << saveAs;
+    connect(saveAs, &QAbstractButton::clicked, this, [this] { chooseSaveFolder(); });
     connect(buttons_[QStringLiteral("Save as RAW")], &QAbstractButton::clicked, this, [this] { saveRaw(); });
     connect(buttons_[QStringLiteral("Save as TAP")], &QAbstractButton::clicked, this, [this] { saveTape(false); });
     connect(buttons_[QStringLiteral("Save as TZX")], &QAbstractButton::clicked, this, [this] { saveTape(true); });
@@ -458,6 +465,13 @@ RawOptions ViewerWindow::encodingOptions() const {
     return raw;
 }
 
+void ViewerWindow::chooseSaveFolder() {
+    const std::optional<QString> name = requestSaveAs(*services_, this, saveFolder_, fileName_->text(), {});
+    if (!name) return;
+    fileName_->setText(*name);
+    setStatus(QStringLiteral("Saves go to ") + QString::fromStdString(saveFolder_.path().string()));
+}
+
 std::string ViewerWindow::baseName() const { return fileName_->text().toStdString(); }
 
 void ViewerWindow::saveRaw() {
@@ -465,7 +479,7 @@ void ViewerWindow::saveRaw() {
     RawOptions raw = encodingOptions();
     raw.bwSize = BwSize::Bitmap6144;
     saveMessages_.finish(
-        saveRawWithExtension(ws_.screen, std::filesystem::current_path(), baseName() + ".", file_->kind(), raw, reporter()));
+        saveRawWithExtension(ws_.screen, saveFolder_.path(), baseName() + ".", file_->kind(), raw, reporter()));
 }
 
 void ViewerWindow::saveTape(bool tzx) {
@@ -477,17 +491,17 @@ void ViewerWindow::saveTape(bool tzx) {
     save.raw.bwSize = BwSize::Full6912;
     save.tapeName = tapeName_->text().toStdString();
     saveMessages_.finish(
-        saveScreen(ws_.screen, std::filesystem::current_path(), baseName() + (tzx ? ".tzx" : ".tap"), save, reporter()));
+        saveScreen(ws_.screen, saveFolder_.path(), baseName() + (tzx ? ".tzx" : ".tap"), save, reporter()));
 }
 
 void ViewerWindow::convToScr() {
     if (!file_ || !nameAccepted()) return;
-    reportSaved(saveStandardScr(ws_.screen, std::filesystem::current_path(), baseName() + ".scr", reporter()));
+    reportSaved(saveStandardScr(ws_.screen, saveFolder_.path(), baseName() + ".scr", reporter()));
 }
 
 void ViewerWindow::savePictureAs(int type) {
     if (!file_ || !nameAccepted()) return;
-    reportSaved(savePicture(ws_.screen, std::filesystem::current_path(), baseName(), PictureType(type),
+    reportSaved(savePicture(ws_.screen, saveFolder_.path(), baseName(), PictureType(type),
                             jpegSlider_->value(), file_->screenKind->previewWidth(), reporter()));
 }
 
@@ -495,7 +509,7 @@ void ViewerWindow::saveCompressed(int target) {
     if (!file_ || !nameAccepted()) return;
     // The viewer passes "Decompr. Adr:" on as typed; the save flow keeps it in range.
     const SaveResult r = saveCompressedScreen(
-        ws_.screen, std::filesystem::current_path(),
+        ws_.screen, saveFolder_.path(),
         baseName() + "." + kCompressedTargets[target].extension, tapeName_->text().toStdString(),
         method_->currentIndex(), storage_->currentIndex(), leadingNumber(address_->text()), target,
         leadingNumber(remLine_->text()), reporter());

@@ -12,6 +12,7 @@
 #include "base/reporter.h"
 #include "formats/save_flow.h"
 #include "save_messages.h"
+#include "save_names.h"
 #include "viewer/screen_file.h"
 #include "zx/workspace.h"
 
@@ -72,6 +73,9 @@ public:
     QAction* aboutAction() const { return aboutAction_; }
     // A file dropped here that the viewer does not show; the converter's file choice takes it.
     QString pendingFile() const { return pendingFile_; }
+    // Where the saves go; the converter hands its folder over and takes it back.
+    const SaveFolder& saveFolder() const { return saveFolder_; }
+    void setSaveFolder(const SaveFolder& folder) { saveFolder_ = folder; }
     QSlider* jpegSlider() const { return jpegSlider_; }
 
     // A file chosen in the browser (also reached by tests without clicking the tree).
@@ -97,6 +101,7 @@ private:
     void reportSaved(const SaveResult& r);
     RawOptions encodingOptions() const;
     std::string baseName() const;
+    void chooseSaveFolder();
     void saveRaw();
     void saveTape(bool tzx);
     void convToScr();
@@ -122,6 +127,7 @@ private:
     QAction* aboutAction_ = nullptr;
     QString pendingFile_;
     SaveMessages saveMessages_;
+    SaveFolder saveFolder_;
     QLineEdit* fileName_ = nullptr;
     QLineEdit* tapeName_ = nullptr;
     QLineEdit* address_ = nullptr;

@@ -36,6 +36,10 @@ public:
         modalTitles << dialog.windowTitle();
         return QDialog::Accepted;
     }
+    QString saveAnswer;
+    QString saveFileRequest(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+        return saveAnswer;
+    }
     void openAddress(const QUrl&) override {}
 };
 
@@ -340,6 +344,22 @@ private slots:
             QCOMPARE(services.messages[0].first, QStringLiteral("Done"));
             QVERIFY2(services.messages[0].second.contains(path), qPrintable(services.messages[0].second));
         }
+    }
+
+    // "Save as…" chooses the folder and name every re-save button then uses.
+    void saveAsChoosesTheFolder() {
+        QDir(dir_.path()).mkdir(QStringLiteral("elsewhere"));
+        const QString folder = dir_.filePath(QStringLiteral("elsewhere"));
+        FakeServices services;
+        ViewerWindow w(&services);
+        QVERIFY(w.load(writeBytes(QStringLiteral("here.scr"), QByteArray(6912, '\x38'))));
+        w.pages()->setCurrentIndex(1);
+        services.saveAnswer = QDir(folder).filePath(QStringLiteral("copy.scr"));
+        w.button(QStringLiteral("Save as\u2026"))->click();
+        QCOMPARE(w.fileNameEdit()->text(), QStringLiteral("copy"));
+        for (const char* label : {"Save as RAW", "Save as TAP", "Save as PNG"}) w.button(QString::fromLatin1(label))->click();
+        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"copy.png", "copy.scr", "copy.tap"}));
+        QCOMPARE(w.saveFolder().path(), std::filesystem::path(folder.toStdString()));
     }
 };
 
