@@ -23,10 +23,12 @@ constexpr std::string_view kIntro =
     "\n"
     "Writes the part of a screen inside the window (inclusive pixel corners) as graphic data,\n"
     "as the editor's \"Store window as file\" does: raw code, a CODE file \"GFX\" at 32768 on tape,\n"
-    "or assembler source.\n";
+    "assembler source, or a C header whose array is named after OUT. --grid cuts the window\n"
+    "into a sheet of tiles.\n";
 
 constexpr Named<BlockFormat> kFormatNames[] = {
-    {"cde", BlockFormat::Cde}, {"tap", BlockFormat::Tap}, {"tzx", BlockFormat::Tzx}, {"asm", BlockFormat::Asm}};
+    {"cde", BlockFormat::Cde}, {"tap", BlockFormat::Tap}, {"tzx", BlockFormat::Tzx}, {"asm", BlockFormat::Asm},
+    {"c", BlockFormat::C}};
 constexpr Named<AsmDialect> kDialectNames[] = {
     {"generic", AsmDialect::Generic}, {"tasm", AsmDialect::Tasm}, {"ez80", AsmDialect::Ez80},
     {"tniasm", AsmDialect::TniAsm}};
@@ -84,6 +86,20 @@ bool applyFormat(ExportJob& job, OptionValues& in) {
     return true;
 }
 
+// "WxH", two positive numbers.
+bool applyGrid(ExportJob& job, OptionValues& in) {
+    auto v = in.value();
+    if (!v) return false;
+    const size_t x = v->find_first_of("xX");
+    const auto w = x == std::string::npos ? std::nullopt : parseInt(v->substr(0, x));
+    const auto h = x == std::string::npos ? std::nullopt : parseInt(v->substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0 || *w % 8 != 0)
+        return in.error = "--grid expects WxH in pixels, W a multiple of 8 (e.g. 16x16), not '" + *v + "'", false;
+    job.settings.tileWidth = *w;
+    job.settings.tileHeight = *h;
+    return true;
+}
+
 bool applySizeHeader(ExportJob& job, OptionValues& in) {
     SizeHeader h{};
     if (!in.choice(kSizeHeaderNames, h)) return false;
@@ -94,7 +110,7 @@ bool applySizeHeader(ExportJob& job, OptionValues& in) {
 constexpr Option<ExportJob> kOutputOptions[] = {
     {"-o, --output", "OUT",
      "the file to write; the folder part is used as given, and an OUT without extension gets the "
-     "format's (.CDE, .TAP, .TZX or .ASM) as the editor's save requester adds it",
+     "format's (.CDE, .TAP, .TZX, .ASM or .h) as the editor's save requester adds it",
      [](ExportJob& job, OptionValues& in) { return in.text(job.output); }},
     {"--yes", "", "replace an existing file",
      [](ExportJob& job, OptionValues&) { return setFlag(job.replace, true); }},
@@ -126,6 +142,12 @@ constexpr Option<ExportJob> kBlockOptions[] = {
      [](ExportJob& job, OptionValues& in) { return in.choice(kOrganisationNames, job.settings.organisation); }},
     {"--no-attributes", "", "leave out the attribute bytes (\"Include attribute\" off); ZX screens",
      [](ExportJob& job, OptionValues&) { return setFlag(job.settings.attributes, false); }},
+    {"--grid", "WxH",
+     "cut the window into tiles of W x H pixels (W a multiple of 8), row by row, each written as a "
+     "one-tile export; asm and c get one labelled array per tile (NAME_0, NAME_1 ...)",
+     applyGrid},
+    {"--mask", "", "write each tile's mask (set where its pixel is set) after the size header, before its data",
+     [](ExportJob& job, OptionValues&) { return setFlag(job.settings.mask, true); }},
 };
 
 OptionSet optionsOf(ExportJob& job) {
@@ -138,8 +160,11 @@ OptionSet optionsOf(ExportJob& job) {
 // The panel's container for OUT: --format, else OUT's extension, else the first choice.
 BlockFormat formatFor(const ExportJob& job) {
     if (job.format) return *job.format;
-    const auto* named = findNamed(kFormatNames, extensionOf(job.output));
-    return named ? *named : kBlockFormats[0].format;
+    const std::string ext = extensionOf(job.output);
+    if (const auto* named = findNamed(kFormatNames, ext)) return *named;
+    for (const BlockFormatEntry& f : kBlockFormats)
+        if ("." + ext == f.extension) return f.format;
+    return kBlockFormats[0].format;
 }
 
 }  // namespace
@@ -169,6 +194,10 @@ int runExport(int argc, char** argv) {
     settings.dialect = job.settings.dialect;
     settings.organisation = job.settings.organisation;
     settings.attributes = job.settings.attributes;
+    settings.tileWidth = job.settings.tileWidth;
+    settings.tileHeight = job.settings.tileHeight;
+    settings.mask = job.settings.mask;
+    if (auto problem = gridProblem(*job.window, settings)) return usageError(*problem);
     if (job.sizeHeader) settings.sizeHeader = *job.sizeHeader;
     if (settings.sizeHeader == SizeHeader::SamPut && !kind.editor.sam)
         return fail("--size-header sam is for SAM screens only");

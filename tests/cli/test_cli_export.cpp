@@ -144,3 +144,31 @@ TEST_F(CliExport, ReplacesAnExistingFileOnlyWithYes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A C header named after OUT (.h picks the format), a grid of tiles, and grids refused.
+TEST_F(CliExport, CHeaderAndSpriteSheets) {
+    const CliRun c = exportOf("pic.scr", "--window 0,0,15,7 --size-header none -o " + path("my-sprite.h"));
+    ASSERT_EQ(c.exitCode, 0) << c.out;
+    const auto text = read("my-sprite.h");
+    const std::string header(text.begin(), text.end());
+    EXPECT_NE(header.find("#define my_sprite_WIDTH 16\n#define my_sprite_HEIGHT 8\n"), std::string::npos) << header;
+    EXPECT_NE(header.find("unsigned char my_sprite[18] = {\n    0xaa, 0x00, 0x55, 0x00,"), std::string::npos) << header;
+
+    ASSERT_EQ(exportOf("pic.scr", "--window 0,0,15,7 --grid 8x8 --size-header none -o " + path("sheet.cde")).exitCode, 0);
+    ASSERT_EQ(exportOf("pic.scr", "--window 0,0,7,7 --size-header none -o " + path("left.cde")).exitCode, 0);
+    ASSERT_EQ(exportOf("pic.scr", "--window 8,0,15,7 --size-header none -o " + path("right.cde")).exitCode, 0);
+    auto both = read("left.cde");
+    const auto right = read("right.cde");
+    both.insert(both.end(), right.begin(), right.end());
+    EXPECT_EQ(read("sheet.cde"), both);
+
+    for (const char* grid : {"12x8", "8x0", "16", "64x8"}) {
+        const CliRun bad = exportOf("pic.scr", std::string("--window 0,0,15,7 --grid ") + grid + " -o " + path("x.cde"));
+        EXPECT_EQ(bad.exitCode, 2) << grid;
+        EXPECT_NE(bad.out.find("grid"), std::string::npos) << bad.out;
+    }
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "editor/block_export.h"
+#include "external_tool.h"
 #include "picture/decode.h"
 
 namespace vextor {
@@ -324,6 +325,138 @@ TEST_F(BlockExportSave, RefusalsAndTheOverwriteQuestion) {
     EXPECT_FALSE(noFolder.saved);
     EXPECT_EQ(noFolder.message,
               "Cannot open file for saving. " + (dir / "missing" / "x.ASM").string() + ": No such file or directory");
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Sprite sheets, masks and C headers
+
+std::vector<uint8_t> bytesOf(const std::vector<int>& values) {
+    std::vector<uint8_t> out;
+    for (int v : values) out.push_back(uint8_t(v & 0xff));
+    return out;
+}
+
+// A grid writes exactly the one-tile exports of its tiles one after the other, in rows, for
+// the raw and tape containers, ZX and SAM, with and without masks; the rest of the window
+// that makes no whole tile is left out.
+TEST(BlockExport, GridIsTheOneTileExportsInRows) {
+    const auto s = markedScreen();
+    for (int kind : {1, 2, 20})
+        for (bool mask : {false, true})
+            for (BlockFormat f : {BlockFormat::Cde, BlockFormat::Tap, BlockFormat::Tzx}) {
+                BlockExportSettings settings = blockExportDefaults(kindRow(kind));
+                settings.format = f;
+                settings.mask = mask;
+                settings.tileWidth = 16;
+                settings.tileHeight = 8;
+                const EditorWindow window{8, 16, 8 + 16 * 3 + 5, 16 + 8 * 2 + 5};  // 3 x 2 tiles and a rest
+                const auto tiles = blockTiles(window, settings);
+                ASSERT_EQ(tiles.size(), 6u);
+                EXPECT_EQ(tiles[1], (EditorWindow{24, 16, 39, 23}));
+                EXPECT_EQ(tiles[3], (EditorWindow{8, 24, 23, 31}));
+                std::vector<uint8_t> expected;
+                BlockExportSettings single = settings;
+                single.tileWidth = single.tileHeight = 0;
+                for (const EditorWindow& t : tiles) {
+                    const auto one = blockFileBytes(stageBlock(*s, kindRow(kind), t, single), single, t, kWhen);
+                    expected.insert(expected.end(), one->begin(), one->end());
+                }
+                const auto sheet = blockFileBytes(stageTiles(*s, kindRow(kind), window, settings), settings, tiles[0],
+                                                  kWhen, "sheet");
+                ASSERT_TRUE(sheet);
+                EXPECT_EQ(*sheet, expected) << "kind " << kind << " mask " << mask << " format " << int(f);
+            }
+}
+
+// The mask follows the size header and comes before the data, in the layout of the bitmap:
+// ZX bits set where the pixel is ink (attributes have none), SAM nibbles 0xF where the colour
+// is not 0.
+TEST(BlockExport, MaskComesBeforeEachTilesData) {
+    auto s = markedScreen();
+    BlockExportSettings settings = settingsWith(SizeHeader::Pixels, Organisation::AttrAfterData);
+    settings.mask = true;
+    const auto zx = stageBlock(*s, kindRow(1), {8, 8, 15, 15}, settings);
+    ASSERT_EQ(zx.size(), 2u + 8 + 8 + 1);
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(zx[size_t(2 + y)], markedByte(8, 8 + y)) << y;
+        EXPECT_EQ(zx[size_t(10 + y)], markedByte(8, 8 + y)) << y;
+    }
+    for (int x = 0; x < 6; ++x) s->pixel(x, 0) = uint8_t(x % 3);  // colours 0, 1, 2, 0, 1, 2
+    settings.sizeHeader = SizeHeader::SamPut;
+    const auto sam = stageBlock(*s, kindRow(20), {0, 0, 5, 0}, settings);
+    EXPECT_EQ(sam, (std::vector<int>{0, 3, 1, 0x0F, 0xF0, 0xFF, 0x01, 0x20, 0x12}));
+}
+
+// The C header compiles without a warning, and the arrays hold the bytes of the raw export:
+// the window whole as NAME, or each tile of a grid as NAME_0, NAME_1 …, with the sizes as
+// defines.
+TEST(BlockExport, CHeaderCompilesAndHoldsTheRawBytes) {
+    if (testing_support::runTool("command -v cc").empty()) GTEST_SKIP() << "no C compiler";
+    const fs::path dir = fs::temp_directory_path() / ("vextor_c_export_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto s = markedScreen();
+    struct Case {
+        int kind;
+        EditorWindow window;
+        int tileWidth, tileHeight;
+        bool mask;
+    };
+    for (const Case& c : {Case{1, {8, 8, 39, 23}, 0, 0, false}, Case{1, {0, 0, 255, 191}, 16, 16, true},
+                          Case{20, {3, 5, 40, 30}, 8, 8, false}}) {
+        BlockExportSettings settings = blockExportDefaults(kindRow(c.kind));
+        settings.tileWidth = c.tileWidth;
+        settings.tileHeight = c.tileHeight;
+        settings.mask = c.mask;
+        const bool grid = c.tileWidth > 0;
+        const auto tiles = stageTiles(*s, kindRow(c.kind), c.window, settings);
+        const EditorWindow first = blockTiles(c.window, settings)[0];
+        settings.format = BlockFormat::C;
+        const auto header = blockFileBytes(tiles, settings, first, kWhen, "sprite");
+        settings.format = BlockFormat::Cde;
+        const auto raw = blockFileBytes(tiles, settings, first, kWhen, "sprite");
+        ASSERT_TRUE(header && raw);
+        std::ofstream(dir / "sprite.h", std::ios::binary)
+            .write(reinterpret_cast<const char*>(header->data()), std::streamsize(header->size()));
+        // Writes every array in order, then the defines.
+        std::string program = "#include <stdio.h>\n#include \"sprite.h\"\nint main(void) {\n";
+        for (size_t t = 0; t < tiles.size(); ++t) {
+            const std::string name = grid ? "sprite_" + std::to_string(t) : "sprite";
+            program += "    fwrite(" + name + ", 1, sizeof " + name + ", stdout);\n";
+        }
+        program += grid ? "    fprintf(stderr, \"%d %d %d\", sprite_WIDTH, sprite_HEIGHT, sprite_TILES);\n"
+                        : "    fprintf(stderr, \"%d %d\", sprite_WIDTH, sprite_HEIGHT);\n";
+        program += "    return 0;\n}\n";
+        std::ofstream(dir / "main.c") << program;
+        const std::string d = "'" + dir.string() + "'";
+        const std::string built =
+            testing_support::runTool("cc -Wall -Werror -o " + d + "/main " + d + "/main.c 2>&1");
+        ASSERT_EQ(built, "") << built;
+        const std::string sizes = testing_support::runTool(d + "/main 2>&1 >" + d + "/out.bin");
+        std::ifstream in(dir / "out.bin", std::ios::binary);
+        const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(written, *raw) << "kind " << c.kind;
+        const std::string want = std::to_string(first.width()) + " " + std::to_string(first.height()) +
+                                 (grid ? " " + std::to_string(tiles.size()) : "");
+        EXPECT_EQ(sizes, want);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(BlockExport, NamesAndGridsThatCannotBe) {
+    const std::pair<const char*, const char*> names[] = {
+        {"sprites", "sprites"}, {"my-tiles 2", "my_tiles_2"}, {"1up", "_1up"}, {"int", "_int"}, {"", "gfx"},
+        {"caf\xc3\xa9", "caf__"}};
+    for (const auto& [base, id] : names) EXPECT_EQ(cIdentifier(base), id) << base;
+    BlockExportSettings settings;
+    const EditorWindow w{0, 0, 31, 15};
+    EXPECT_FALSE(gridProblem(w, settings));
+    for (auto [tw, th, ok] : {std::tuple{16, 16, true}, {32, 8, true}, {12, 8, false}, {40, 8, false},
+                              {8, 17, false}, {0, 8, false}, {8, -8, false}}) {
+        settings.tileWidth = tw;
+        settings.tileHeight = th;
+        EXPECT_EQ(!gridProblem(w, settings), ok) << tw << "x" << th;
+    }
 }
 
 }  // namespace

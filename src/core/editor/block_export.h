@@ -20,7 +20,7 @@ inline constexpr std::string_view kBlockRequesterTitle = "Save Block graphic fil
 inline constexpr std::string_view kBlockProposedName = "GFX_block";
 
 // "Block file save options".
-enum class BlockFormat : uint8_t { Cde, Tap, Tzx, Asm };
+enum class BlockFormat : uint8_t { Cde, Tap, Tzx, Asm, C };
 struct BlockFormatEntry {
     BlockFormat format;
     const char* label;
@@ -32,6 +32,7 @@ inline constexpr BlockFormatEntry kBlockFormats[] = {
     {BlockFormat::Tap, "Export as TAP", "TAP files|*.tap", ".TAP"},
     {BlockFormat::Tzx, "Export as TZX", "TZX files|*.tzx", ".TZX"},
     {BlockFormat::Asm, "Export as ASM", "ASM files|*.asm", ".ASM"},
+    {BlockFormat::C, "Export as C", "C headers|*.h", ".h"},
 };
 
 // "ASM Export": how each dialect names itself and writes its values.
@@ -86,7 +87,17 @@ struct BlockExportSettings {
     SizeHeader sizeHeader = SizeHeader::CharsChars;
     Organisation organisation = Organisation::AttrAfterData;
     bool attributes = true;  // "Include attribute"
+    // A sprite sheet: the window cut into tiles of this size (the width a multiple of 8), row
+    // by row, each written as a one-tile export would write it; 0 exports the window whole.
+    int tileWidth = 0, tileHeight = 0;
+    bool mask = false;  // each tile's mask (set where its pixel is set) after the size header
 };
+
+// Why a grid cannot cut the window, or nullopt when it can (or there is none).
+std::optional<std::string> gridProblem(const EditorWindow& w, const BlockExportSettings& settings);
+// The tiles, row by row: whole tiles only, what is left at the right and bottom is not
+// exported. The window itself without a grid.
+std::vector<EditorWindow> blockTiles(const EditorWindow& w, const BlockExportSettings& settings);
 
 // The panel as it opens for a kind: SAM screens start with the SAM PUT header.
 BlockExportSettings blockExportDefaults(const ScreenKind& kind);
@@ -100,10 +111,18 @@ const OrganisationEntry& organisationEntry(Organisation o);
 // Whether the editor exports this kind's graphic data (ZX kinds with window cells, SAM kinds).
 bool exportsBlocks(const ScreenKind& kind);
 
-// The staged values in order: size header, then graphic data. Header values are kept whole
-// (a width of 256 stays 256); binary files write their low 8 bits.
+// The staged values of one tile in order: size header, the mask when asked, then graphic
+// data. Header values are kept whole (a width of 256 stays 256); binary files write their low
+// 8 bits.
 std::vector<int> stageBlock(const Screen& s, const ScreenKind& kind, const EditorWindow& w,
                             const BlockExportSettings& settings);
+// One staged run per tile of the window.
+std::vector<std::vector<int>> stageTiles(const Screen& s, const ScreenKind& kind, const EditorWindow& w,
+                                         const BlockExportSettings& settings);
+
+// A C identifier made of a file's base name: other characters become '_', a leading digit or
+// a C keyword gets a '_' in front; an empty name is "gfx".
+std::string cIdentifier(std::string_view baseName);
 
 // Local date and time as the source header prints them.
 struct DateTime {
@@ -115,8 +134,23 @@ DateTime localDateTime();
 // line ends.
 std::string blockAsmText(const std::vector<int>& values, AsmDialect dialect, const EditorWindow& w,
                          const DateTime& when);
+// With a grid, the header names the number of tiles and each tile's lines follow its label
+// NAME_0:, NAME_1: …; `tile` is the size the header prints.
+std::string blockAsmText(const std::vector<std::vector<int>>& tiles, AsmDialect dialect, const EditorWindow& tile,
+                         const DateTime& when, std::string_view name, bool grid);
 
-// The whole file of the chosen format; nullopt when a tape block cannot hold the data.
+// The C header of the tiles: `unsigned char NAME[]` (NAME_0, NAME_1 … for a grid) holding the
+// bytes a raw export writes, and NAME_WIDTH, NAME_HEIGHT (and NAME_TILES) as #defines.
+std::string blockCText(const std::vector<std::vector<int>>& tiles, const EditorWindow& tile, std::string_view name,
+                       bool grid);
+
+// The whole file of the chosen format from one staged run per tile of size `tile`: raw and
+// tape files one tile after the other, assembler source and C one labelled array per tile
+// (NAME_0, NAME_1 …) when there is a grid. nullopt when a tape block cannot hold a tile.
+std::optional<std::vector<uint8_t>> blockFileBytes(const std::vector<std::vector<int>>& tiles,
+                                                   const BlockExportSettings& settings, const EditorWindow& tile,
+                                                   const DateTime& when, std::string_view name);
+// The same for a window exported whole, named "gfx".
 std::optional<std::vector<uint8_t>> blockFileBytes(const std::vector<int>& values, const BlockExportSettings& settings,
                                                    const EditorWindow& w, const DateTime& when);
 
