@@ -121,14 +121,14 @@ TEST(ModeTable, UniqueModesInTheirGroups) {
         {Group::Scr, {0, 14}},      {Group::Mlt, {50, 58}},    {Group::Ifli, {100, 108}},
         {Group::LowRes, {150, 156}}, {Group::Laced, {200, 205}}, {Group::TimexHiRes, {250, 253}},
         {Group::Sam4, {300, 306}},  {Group::Sam3, {350, 354}},  {Group::Sam4Lace, {400, 402}},
-        {Group::Best, {500, 503}}};
+        {Group::Best, {500, 505}}};
     std::set<int> numbers;
     for (const ModeEntry& m : modeTable()) {
         EXPECT_TRUE(numbers.insert(m.number).second) << m.number;
         const auto [lo, hi] = ranges.at(m.group);
         EXPECT_TRUE(m.number >= lo && m.number <= hi) << m.number;
     }
-    EXPECT_EQ(numbers.size(), 69u);
+    EXPECT_EQ(numbers.size(), 70u);
     EXPECT_EQ(std::string(findMode(205)->label), "Col. Gigascr/Lace Multicell");
     EXPECT_EQ(std::string(findMode(56)->hint), "Colour line art solid 64x192 attribure mask");
     EXPECT_EQ(findMode(15), nullptr);

@@ -61,6 +61,7 @@ void chainSamNearest4(Workspace& ws, const Settings& s);
 void chainSamMidtone4(Workspace& ws, const Settings& s);
 void chainSamErrorDiffusion4(Workspace& ws, const Settings& s);
 void chainSamErrorDiffusionPythagoras4(Workspace& ws, const Settings& s);
+void chainSamBest4(Workspace& ws, const Settings& s);
 void chainSamGreyLevels3(Workspace& ws, const Settings& s);
 void chainSamGreyOrdered3(Workspace& ws, const Settings& s);
 void chainSamGreyErrorDiffusion3(Workspace& ws, const Settings& s);

@@ -2,6 +2,7 @@
 // The grey modes start from the level map (adjust2 contrast, adjust1 brightness).
 #include "modes/chains.h"
 #include "modes/driver.h"
+#include "sam/sam_best.h"
 #include "sam/sam_modes.h"
 #include "zx/workspace.h"
 
@@ -27,6 +28,8 @@ void chainSamErrorDiffusion4(Workspace& ws, const Settings& s) {
 void chainSamErrorDiffusionPythagoras4(Workspace& ws, const Settings& s) {
     convertSamErrorDiffusion(ws, s, SamScreen::Mode4, Distance::Pythagoras, ws.progress);
 }
+
+void chainSamBest4(Workspace& ws, const Settings& s) { convertSamBest(ws, s); }
 
 void chainSamGreyLevels3(Workspace& ws, const Settings& s) {
     fillGreyPlane(ws, s.adjustValue(2), s.adjustValue(1), kWideWidth);

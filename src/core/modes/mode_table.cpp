@@ -290,6 +290,11 @@ constexpr ModeEntry kModes[] = {
      .screenKind = 12,
      .panel = {.rows = 4, .labels = LS::RGBA, .groups = groups("UE"), .extras = kCopy123NoBoost, .painter = true},
      .chain = chainBest<2, best::Dither::Diffused>},
+    // Sixteen of the 128 colours chosen for the picture by the colour difference, then dithered.
+    {.number = 505, .group = G::Best, .label = "Best SAM Mode 4", .hint = BEST "SAM Mode 4 palette and error diffusion",
+     .screenKind = 20,
+     .panel = {.rows = 4, .labels = LS::RGBA, .groups = groups("E"), .extras = kCopy123NoBoost, .painter = true},
+     .chain = chainSamBest4},
 };
 
 #undef BW
@@ -297,7 +302,7 @@ constexpr ModeEntry kModes[] = {
 #undef GREY
 #undef BEST
 
-static_assert(std::size(kModes) == 69);
+static_assert(std::size(kModes) == 70);
 
 }  // namespace
 

@@ -237,6 +237,10 @@ void convertSamNearest(Workspace& ws, const Settings& s, SamScreen screen, const
                     : entryReport(sc, counts, 16, false) + midtoneLine(0, s.paletteBase) + brightnessLines(s);
 }
 
+std::string paletteEntryReport(const Screen& s, const std::array<int, 16>& counts, int entries) {
+    return entryReport(s, counts, entries, true);
+}
+
 void lumaSortPalette(Screen& s, int count, int base) {
     auto luma = [base](int value) {
         const uint32_t c = samToRgb(value & 127, base);

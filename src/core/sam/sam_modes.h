@@ -2,6 +2,7 @@
 // The SAM Coupé conversions: mode 4 (256 x 192, 16 colours), mode 3 (512 x 192, 4 colours) and
 // the interlaced mode 4 picture (256 x 384) split into two mode 4 screens.
 #include <array>
+#include <string>
 
 #include "base/settings.h"
 #include "sam/palette.h"
@@ -30,6 +31,9 @@ void convertSamNearest(Workspace& ws, const Settings& s, SamScreen screen, const
 void convertSamMidtone(Workspace& ws, const Settings& s, const SearchProgress& progress = {});
 void convertSamErrorDiffusion(Workspace& ws, const Settings& s, SamScreen screen, Distance d,
                               const SearchProgress& progress = {});
+
+// The report of a mode 4 colour mode: each entry's pixel count, colour number and PC colour.
+std::string paletteEntryReport(const Screen& s, const std::array<int, 16>& counts, int entries);
 
 // Line 2y of the 384-line picture in `pixels` goes to line y of `pixels` (screen 1), line 2y + 1
 // to line y of planeG (screen 2).
