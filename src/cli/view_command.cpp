@@ -16,6 +16,7 @@
 #include "cli/settings_options.h"
 #include "picture/decode.h"
 #include "formats/compression.h"
+#include "formats/picture_writers.h"
 #include "formats/save_flow.h"
 #include "viewer/screen_file.h"
 #include "viewer/tape_screens.h"
@@ -227,6 +228,48 @@ RgbImage fitIntoBox(const Screen& s, int previewWidth, int box) {
     return out;
 }
 
+// What "Save as BMP / JPG / PNG", "Save as TAP / TZX" and "Save as RAW" write for `format`
+// (png, bmp, jpg, tap, tzx or raw).
+ScreenSave viewerSave(int kind, const std::string& format, const ViewJob& job) {
+    ScreenSave save;
+    save.kind = kind;
+    if (format == "png" || format == "bmp" || format == "jpg") {
+        save.format = *saveFormatNamed(format);
+        save.jpegQuality = job.jpegQuality;
+        return save;
+    }
+    save.raw = job.raw;
+    save.tapeName = job.tapeName;
+    const bool tape = format == "tap" || format == "tzx";
+    save.format = tape ? *saveFormatNamed(format) : SaveFormat::Raw;
+    // A B/W screen goes on tape as a full 6912-byte screen, and stays 6144 bytes as a raw file.
+    save.raw.bwSize = tape ? BwSize::Full6912 : BwSize::Bitmap6144;
+    // Raw saves report in the status line only; the CLI puts the failure on stderr itself.
+    save.showErrorBox = tape;
+    return save;
+}
+
+// -o -: the bytes the file would hold, on standard output.
+int writeToStdout(Screen& s, int kind, const std::string& format, const ViewJob& job) {
+    if (format.empty()) return usageError("-o - needs --format: standard output has no extension");
+    std::optional<std::vector<uint8_t>> bytes;
+    if (format == "png" && job.size) {
+        const int width = findScreenKind(kind)->previewWidth();
+        bytes = encodePng(job.box ? fitIntoBox(s, width, job.box) : zoomPreview(s, width == kScreenWidth));
+    } else if (auto target = compressedTargetNamed(format)) {
+        if (!allows(kind, kCompression)) return fail("only standard screens can be saved compressed");
+        const CompressedScreen c = compressScreen(s, std::clamp(job.method, 0, 4),
+                                                  static_cast<AttributeStorage>(std::clamp(job.storage, 0, 2)), job.address);
+        bytes = buildCompressedFile(c, *target, job.tapeName, job.remLine);
+    } else if (format == kConvToScrName) {
+        return usageError("--format " + std::string(kConvToScrName) + " writes a file: give -o a name");
+    } else {
+        bytes = buildScreenFile(s, viewerSave(kind, format, job));
+    }
+    if (!bytes) return fail(std::string(kCannotOpenText) + " (standard output)");
+    return writeData(*bytes) ? kExitDone : fail("cannot write to standard output");
+}
+
 int save(Screen& s, const ScreenFile& file, ViewJob& job) {
     const std::filesystem::path out(job.output);
     const std::filesystem::path dir = std::filesystem::absolute(out).parent_path();
@@ -239,19 +282,15 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
     if (job.tapeName.empty()) job.tapeName = baseNameOf(job.input).substr(0, 9);
 
     if (job.box && format != "png") return usageError("--size N writes PNG pictures only");
+    if (job.output == "-") return writeToStdout(s, kind, format, job);
     if (format == "png" && job.size) {
         // The doubled view, as the viewer draws it with "Size".
         const int width = findScreenKind(kind)->previewWidth();
         const RgbImage image = job.box ? fitIntoBox(s, width, job.box) : zoomPreview(s, width == kScreenWidth);
         return writePng(job.output, image, job.replace, job.box ? PngUse::Thumbnail : PngUse::Kept) ? kExitDone : kExitNoneDone;
     }
-    if (format == "png" || format == "bmp" || format == "jpg") {
-        ScreenSave save;
-        save.kind = kind;
-        save.format = *saveFormatNamed(format);
-        save.jpegQuality = job.jpegQuality;
-        return saveScreen(s, dir, name, save, reporter).saved ? kExitDone : kExitNoneDone;
-    }
+    if (format == "png" || format == "bmp" || format == "jpg" || format == "tap" || format == "tzx")
+        return saveScreen(s, dir, name, viewerSave(kind, format, job), reporter).saved ? kExitDone : kExitNoneDone;
     if (format == kConvToScrName && kindExtension(kind, job.raw) != "scr") {
         if (!allows(kind, kConvToScr)) return fail("Conv. to SCR is not available for this screen kind");
         const SaveResult r = saveStandardScr(s, dir, name, reporter);
@@ -266,21 +305,8 @@ int save(Screen& s, const ScreenFile& file, ViewJob& job) {
         if (r.saved) message(r.message);
         return r.saved ? kExitDone : kExitNoneDone;
     }
-    ScreenSave save;
-    save.kind = kind;
-    save.raw = job.raw;
-    save.tapeName = job.tapeName;
-    if (format == "tap" || format == "tzx") {
-        // "Save as TAP / TZX": a B/W screen goes on tape as a full 6912-byte screen.
-        save.format = *saveFormatNamed(format);
-        save.raw.bwSize = BwSize::Full6912;
-        return saveScreen(s, dir, name, save, reporter).saved ? kExitDone : kExitNoneDone;
-    }
-    // "Save as RAW": a B/W screen stays 6144 bytes; no extension takes the kind's own. Raw saves
-    // report in the status line only; here the failure goes to stderr.
-    save.raw.bwSize = BwSize::Bitmap6144;
-    save.format = SaveFormat::Raw;
-    save.showErrorBox = false;
+    // "Save as RAW": no extension takes the kind's own.
+    const ScreenSave save = viewerSave(kind, "raw", job);
     const SaveResult r = ext.empty() ? saveRawWithExtension(s, dir, name + ".", kind, save.raw, reporter)
                                      : saveScreen(s, dir, name, save, reporter);
     if (!r.saved) reporter.reportError(r.message);

@@ -124,6 +124,13 @@ TEST_F(CliPipeline, StandardInputAndOutputHoldTheFilesBytes) {
     ASSERT_EQ(runCli("view - -o " + path("v.png") + " < " + quoted(dir / "a.scr")).exitCode, 0);
     ASSERT_EQ(runCli("view " + path("a.scr") + " -o " + path("w.png")).exitCode, 0);
     EXPECT_EQ(bytesOf(dir / "v.png"), bytesOf(dir / "w.png"));
+    // view writes to standard output what it would write to the file.
+    for (const char* format : {"png", "bmp", "tap", "raw", "cde"}) {
+        const std::string view = kCli + " view " + quoted(dir / "a.scr") + " --format " + format + " --yes -o ";
+        ASSERT_EQ(runCli(std::string("view ") + quoted(dir / "a.scr") + " --format " + format + " --yes -o " +
+                         path(std::string("v.") + format)).exitCode, 0) << format;
+        EXPECT_EQ(runStdout(view + "-").out, bytesOf(dir / (std::string("v.") + format))) << format;
+    }
     // A palette file on standard input.
     std::ofstream(path("p.spl"), std::ios::binary) << std::string(32, '\x22');
     const std::string sam = kCli + " convert " + s + " --mode 300 --format raw -o - --palette-file ";
