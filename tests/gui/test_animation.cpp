@@ -62,6 +62,22 @@ bool makeClip(const QString& path, const QString& size, int frames) {
 
 QWidget* named(ConverterWindow& w, const char* name) { return w.findChild<QWidget*>(QString::fromLatin1(name)); }
 
+// Opens `input` through the file request with `folder` as the working directory, runs
+// `inPreview` in the preview loop, then "Save now"; returns once the animation has ended.
+void saveAnimation(ConverterWindow& w, FakeServices& services, const QString& input, const QString& folder,
+                   const std::function<void()>& inPreview = {}) {
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(folder);
+    services.answers << input;
+    w.show();
+    QTimer::singleShot(0, [&] {
+        if (inPreview) inPreview();
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton);
+    });
+    w.start(QString());
+    QDir::setCurrent(oldCwd);
+}
+
 }  // namespace
 
 class TestAnimation : public QObject {
@@ -120,19 +136,13 @@ private slots:
         QTemporaryDir dir;
         const QString clip = dir.filePath("clip.mp4");
         if (!makeClip(clip, QStringLiteral("320x240"), 4)) QSKIP("ffmpeg with libx264 is not installed");
-        const QString oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         FakeServices services;
-        services.answers << clip;
         ConverterWindow w(&services);
-        w.show();
-        QTimer::singleShot(0, [&] { QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton); });
-        w.start(QString());
+        saveAnimation(w, services, clip, dir.path());
         for (int k = 1; k <= 4; ++k) QVERIFY(QFile::exists(dir.filePath(QStringLiteral("00000000%1.scr").arg(k))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("000000005.scr"))));
         QCOMPARE(services.messages.last(), qMakePair(QStringLiteral("Done"), QStringLiteral("File conversion finished")));
         QVERIFY(w.statusField(3)->text().startsWith(QStringLiteral("4/4  ")));
-        QDir::setCurrent(oldCwd);
     }
 
     // A video larger than the screen is fitted and moved like a picture, and the run starts at
@@ -141,14 +151,10 @@ private slots:
         QTemporaryDir dir;
         const QString clip = dir.filePath("big.mp4");
         if (!makeClip(clip, QStringLiteral("640x480"), 5)) QSKIP("ffmpeg with libx264 is not installed");
-        const QString oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         FakeServices services;
-        services.answers << clip;
         ConverterWindow w(&services);
-        w.show();
         std::vector<uint8_t> preview;
-        QTimer::singleShot(0, [&] {
+        saveAnimation(w, services, clip, dir.path(), [&] {
             QCOMPARE(w.sourcePicture().width, 640);  // the frame as the video holds it
             auto* original = w.findChild<QRadioButton*>(QStringLiteral("originalSize"));
             QVERIFY(original->isEnabled());
@@ -168,10 +174,7 @@ private slots:
             QCOMPARE(w.findChild<QLabel*>(QStringLiteral("startFrameText"))->text(), QStringLiteral("Frame 2 of 5"));
             Screen shown = w.workspace().screen;
             preview = buildRawImage(shown, 0, RawOptions{});
-            QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton);
         });
-        w.start(QString());
-        QDir::setCurrent(oldCwd);
         QVERIFY(!preview.empty());
         QStringList saved = QDir(dir.path()).entryList({QStringLiteral("*.scr")});
         QCOMPARE(saved, (QStringList{"000000001.scr", "000000002.scr", "000000003.scr", "000000004.scr"}));
@@ -229,16 +232,10 @@ private slots:
         testanim::writeBytes(avi.toStdString(), testanim::handMadeAvi({.frames = 5}));
         auto frame = [&](int k) { return dir.filePath(QStringLiteral("00000000%1.scr").arg(k)); };
         for (int k = 1; k <= 5; ++k) testanim::writeBytes(frame(k).toStdString(), {'o', 'l', 'd'});
-        const QString oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         FakeServices services;
-        services.answers << avi;
         services.runAnswers = answers;
         ConverterWindow w(&services);
-        w.show();
-        QTimer::singleShot(0, [&] { QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton); });
-        w.start(QString());
-        QDir::setCurrent(oldCwd);
+        saveAnimation(w, services, avi, dir.path());
         QString seen;
         for (int k = 1; k <= 5; ++k) seen += QFileInfo(frame(k)).size() == 6912 ? 'r' : 'k';
         QCOMPARE(seen, replaced);
@@ -248,6 +245,22 @@ private slots:
         QCOMPARE(services.messages, (QList<QPair<QString, QString>>{{end == "Conversion aborted" ? "Error" : "Done", end}}));
     }
 
+    // "Open" during the saving run stops it after the frame in hand; the run says it was stopped.
+    void openStopsTheSavingRun() {
+        QTemporaryDir dir;
+        const QString avi = dir.filePath("clip.avi");
+        testanim::writeBytes(avi.toStdString(), testanim::handMadeAvi({.frames = 5}));
+        testanim::writeBytes(dir.filePath(QStringLiteral("000000002.scr")).toStdString(), {'o'});
+        FakeServices services;
+        services.runAnswers = {RunAnswer::Yes};
+        ConverterWindow w(&services);
+        services.onRunQuestion = [&] { w.openAction()->trigger(); };  // at frame 2
+        saveAnimation(w, services, avi, dir.path());
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.scr")}), (QStringList{"000000001.scr", "000000002.scr"}));
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("000000002.scr"))).size(), 6912);
+        QCOMPARE(services.messages, (QList<QPair<QString, QString>>{{"Error", "Conversion aborted"}}));
+    }
+
     // The time a question is open is no part of a frame's time or of the time left.
     void estimateLeavesOutQuestionTime() {
         QTemporaryDir dir;
@@ -255,10 +268,7 @@ private slots:
         testanim::writeBytes(avi.toStdString(), testanim::handMadeAvi({.frames = 5}));
         for (int k = 1; k <= 5; ++k)
             testanim::writeBytes(dir.filePath(QStringLiteral("00000000%1.scr").arg(k)).toStdString(), {'o'});
-        const QString oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         FakeServices services;
-        services.answers << avi;
         services.runAnswers = {RunAnswer::Yes, RunAnswer::Yes, RunAnswer::Yes, RunAnswer::Yes, RunAnswer::Yes};
         services.questionMs = 1500;
         ConverterWindow w(&services);
@@ -268,10 +278,7 @@ private slots:
             time = w.statusField(1)->text();
             progress = w.statusField(3)->text();
         };
-        w.show();
-        QTimer::singleShot(0, [&] { QTest::mouseClick(qobject_cast<QAbstractButton*>(named(w, "saveNow")), Qt::LeftButton); });
-        w.start(QString());
-        QDir::setCurrent(oldCwd);
+        saveAnimation(w, services, avi, dir.path());
         QCOMPARE(services.runQuestions.size(), 5);
         QVERIFY2(time.startsWith(QStringLiteral("Frame conversion Time:")), qPrintable(time));
         QVERIFY2(time.mid(22).chopped(2).toInt() < 1500, qPrintable(time));
