@@ -220,6 +220,11 @@ void EditorFrames::buildToolFrames() {
         connect(control(keyOf(QStringLiteral("Grid mode 8x zoom"), QString::fromUtf8(kGridOptions[size_t(i)].label))),
                 &QAbstractButton::clicked, this, [this, i] { emit gridChosen(i); });
 
+    addItems(addFrame(Tool::Grid, "Grid lines", {334, 0, 110, 42}, false),
+             {{Ctl::Check, "Pixel lines", "From 8x: a line between every pixel", true}}, 1, 100, kOptionStep);
+    connect(control(QStringLiteral("Grid lines/Pixel lines")), &QAbstractButton::toggled, this,
+            &EditorFrames::pixelLinesChosen);
+
     addItems(addFrame(Tool::Lighttable, "Lighttable", {0, 0, 290, 46}, false),
              {std::begin(kLighttable), std::end(kLighttable)}, 2, 138, 24);
     connect(control(QStringLiteral("Lighttable/Load new background")), &QAbstractButton::clicked, this,

@@ -59,6 +59,7 @@ signals:
     void grabRequested(vextor::GrabMode mode);
     void exportRequested();
     void gridChosen(int option);
+    void pixelLinesChosen(bool on);
     void handleRequested();
     void rotateRequested();
     void loadBackgroundRequested();

@@ -16,21 +16,24 @@ constexpr int kBrushPreviewWidth = 264, kBrushPreviewHeight = 201;
 }  // namespace
 
 EditorSession::EditorSession(Workspace& ws, EditorKeep& keep, int kind)
-    : ws_(ws), keep_(keep), overview_(kOverviewWidth, kOverviewHeight), zoomView_(kZoomViewWidth, kZoomViewHeight) {
+    : ws_(ws), keep_(keep), overview_(kOverviewWidth, kOverviewHeight), bands_(std::make_unique<Screen>()) {
     start(kind);
 }
 
 // The inversion flags outlive the window: a later editor skips the cells this one inverted.
 EditorSession::~EditorSession() { keep_.cellDone = state_.cellDone; }
 
+// The view keeps the size the window gives it.
 void EditorSession::start(int kind) {
+    const EditorState before = state_;
     state_ = editorOnEntry(kind);
+    setSurfaceSize(state_, kZoomViewLeft + before.viewWidth + kRightOfZoomView,
+                   kZoomViewTop + before.viewHeight + kBelowZoomView);
     state_.cellDone = keep_.cellDone;
     resetBrushSize(keep_.brush);
     undoReset(ring_, kind);
     stroke_ = {};
     selection_.reset();
-    gridOption_ = kNoGrid;
     markSaved();
 }
 
@@ -44,18 +47,44 @@ void EditorSession::markSaved() {
 }
 
 void EditorSession::exchangeSpare() {
+    const EditorState before = state_;
     exchangeSpareScreen(ws_.screen, state_, keep_.spare, ring_);
+    setSurfaceSize(state_, kZoomViewLeft + before.viewWidth + kRightOfZoomView,
+                   kZoomViewTop + before.viewHeight + kBelowZoomView);
     resetBrushSize(keep_.brush);
     stroke_ = {};
     selection_.reset();
-    gridOption_ = kNoGrid;
     // The screen put away stays in the spare for the whole run; only the new one is asked about.
     markSaved();
 }
 
-void EditorSession::redraw() { redrawCanvas(ws_, state_, overview_, zoomView_); }
+void EditorSession::redraw() {
+    if (brushAt_)
+        previewBrush(keep_.brush, ws_, state_, brushAt_->x, brushAt_->y, overview_);
+    else if (state_.row().editor.rendered)
+        renderEditedScreen(ws_, state_, overview_);
+    else  // the zoom view of a kind the editor does not draw shows whatever `preview` holds
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) overview_.set(x, y, ws_.screen.previewAt(x, y));
+    drawBands();
+    drawZoomView(overview_, state_, zoomView_);
+    drawZoomFrame(state_, overview_);
+}
 
-void EditorSession::redrawZoomView() { drawZoomView(ws_.screen, state_, zoomView_); }
+// Rubber bands lie on their own blank screen; the window is outlined while a window tool is chosen.
+void EditorSession::drawBands() {
+    std::vector<OverlayPoint> points;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (bands_->pixel(x, y)) points.push_back({{x, y}, 0, true});
+    const Tool tool = Tool(state_.editTool);
+    if (!selection_ && (tool == Tool::PixelWindow || tool == Tool::SnapWindow)) {
+        const vextor::EditorWindow& w = keep_.window;
+        for (int x = w.x1; x <= w.x2; ++x) points.push_back({{x, w.y1}, 0, true}), points.push_back({{x, w.y2}, 0, true});
+        for (int y = w.y1 + 1; y < w.y2; ++y) points.push_back({{w.x1, y}, 0, true}), points.push_back({{w.x2, y}, 0, true});
+    }
+    drawOverlay(points, overview_);
+}
 
 void EditorSession::windowOp(WindowOp op) { runWindowOp(op, canvas(), state_, keep_.window, ring_); }
 
@@ -65,20 +94,16 @@ std::string EditorSession::grab(GrabMode mode) {
 }
 
 bool EditorSession::previewBrushAt(int px, int py, const StrokeOptions& options) {
+    brushAt_.reset();
     if (Tool(state_.editTool) != Tool::Brush || stroke_.active) return false;
     ScreenPoint p{px, py};
-    if (canvasAreaAt(px, py) == CanvasArea::ZoomView)
+    if (canvasAreaAt(state_, px, py) == CanvasArea::ZoomView)
         p = zoomViewToScreen(state_, px, py);
     else if (px < 0 || py < 0 || px >= kBrushPreviewWidth || py >= kBrushPreviewHeight)
         return false;
     if (options.brushSnap) p = {cellSnapX(state_.row(), p.x), cellSnapY(state_.row(), p.y)};
-    previewBrush(keep_.brush, ws_, state_, p.x, p.y, overview_);
+    brushAt_ = p;
     return true;
-}
-
-void EditorSession::selectGrid(int option) {
-    gridOption_ = option;
-    vextor::selectGrid(state_, option, ws_.screen, gridBackground_, zoomView_);
 }
 
 ScreenPoint EditorSession::pointIn(CanvasArea area, int px, int py, bool clampOverview) const {
@@ -88,7 +113,7 @@ ScreenPoint EditorSession::pointIn(CanvasArea area, int px, int py, bool clampOv
 }
 
 std::optional<ScreenPoint> EditorSession::pointerOnScreen(int px, int py) const {
-    const CanvasArea area = canvasAreaAt(px, py);
+    const CanvasArea area = canvasAreaAt(state_, px, py);
     if (area == CanvasArea::None) return std::nullopt;
     const ScreenPoint p = pointIn(area, px, py, false);
     // The zoom view's press area reaches past the last square it shows.
@@ -97,7 +122,7 @@ std::optional<ScreenPoint> EditorSession::pointerOnScreen(int px, int py) const 
 }
 
 unsigned EditorSession::press(int px, int py, int buttons, const StrokeOptions& options) {
-    const CanvasArea area = canvasAreaAt(px, py);
+    const CanvasArea area = canvasAreaAt(state_, px, py);
     if (area == CanvasArea::None || buttons == 0 || stroke_.active) return kNothingChanged;
     const Tool tool = Tool(state_.editTool);
     const ScreenPoint p = pointIn(area, px, py, tool == Tool::Box);
@@ -164,7 +189,7 @@ unsigned EditorSession::move(int px, int py, int buttons) {
 unsigned EditorSession::step(int px, int py) {
     Stroke& s = stroke_;
     if (s.waitForRelease) return kNothingChanged;
-    const bool inside = canvasAreaAt(px, py) == s.area;
+    const bool inside = canvasAreaAt(state_, px, py) == s.area;
     const Pen pen = penOf(state_);
     switch (s.tool) {
     case Tool::Position:
@@ -216,7 +241,7 @@ unsigned EditorSession::step(int px, int py) {
     }
     case Tool::PixelWindow:
     case Tool::SnapWindow:
-        return moveWindowSelection(canvas(), state_.row(), *selection_, s.area, pointIn(s.area, px, py, false))
+        return moveWindowSelection(bandCanvas(), state_.row(), *selection_, s.area, pointIn(s.area, px, py, false))
                    ? kScreenChanged
                    : kNothingChanged;
     case Tool::Box:
@@ -234,6 +259,18 @@ unsigned EditorSession::step(int px, int py) {
     }
 }
 
+std::optional<std::string> EditorSession::dragText() const {
+    const Stroke& s = stroke_;
+    if (selection_) {
+        vextor::EditorWindow w;
+        setWindow(w, selection_->start.x, selection_->start.y, selection_->last.x, selection_->last.y);
+        return windowStatusText(w);
+    }
+    if (!s.active || (s.tool != Tool::Box && s.tool != Tool::Line && s.tool != Tool::Circle)) return std::nullopt;
+    return "Size: " + std::to_string(std::abs(s.last.x - s.start.x) + 1) + "x" +
+           std::to_string(std::abs(s.last.y - s.start.y) + 1);
+}
+
 unsigned EditorSession::release() {
     if (!stroke_.active) return kNothingChanged;
     unsigned changed = kNothingChanged;
@@ -243,7 +280,7 @@ unsigned EditorSession::release() {
         changed = kScreenChanged;
     }
     if (selection_) {
-        endWindowSelection(canvas(), *selection_, keep_.window);
+        endWindowSelection(bandCanvas(), *selection_, keep_.window);
         selection_.reset();
         changed = kScreenChanged | kWindowChanged;
     }
@@ -251,10 +288,10 @@ unsigned EditorSession::release() {
     return changed;
 }
 
-// The rubber band is drawn with xor and keeps every cell, so drawing it again removes it.
+// The rubber band is drawn with xor on the bands' own screen, so drawing it again removes it.
 void EditorSession::drawPreview(ScreenPoint end) {
     const Stroke& s = stroke_;
-    const Canvas c = canvas();
+    const Canvas c = bandCanvas();
     switch (s.tool) {
     case Tool::Line:
         drawLine(c, s.start.x, s.start.y, end.x, end.y, PlotOp::Xor, s.options.dash, kKeepPen);

@@ -4,6 +4,7 @@
 // press to release. Every change to the screen is a core call; this only decides which one
 // a pointer event stands for.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,21 +89,21 @@ public:
     // The overview with the brush drawn over it at a surface pixel, while the Brush tool is
     // chosen; false when the pointer is not where a preview is shown.
     bool previewBrushAt(int px, int py, const StrokeOptions& options);
-    void selectGrid(int option);  // also after every zoom change: the background follows the level
-    int gridOption() const { return gridOption_; }
-    const RgbImage& gridBackground() const { return gridBackground_; }
+    void selectGrid(int option) { state_.gridOption = option; }
 
-    // The overview (256 x 192) and the zoom view (448 x 384) as last drawn.
+    // The overview (256 x 192) and the zoom view's picture (drawZoomView) as last drawn.
     const RgbImage& overview() const { return overview_; }
     const RgbImage& zoomView() const { return zoomView_; }
-    void redraw();          // both, after the screen changed
-    void redrawZoomView();  // after the view moved
+    // Both, with the rubber band, the window, the brush and the zoomed area's frame over them.
+    void redraw();
 
     // A canvas press with the current tool; moves while the stroke runs; its release.
     unsigned press(int px, int py, int buttons, const StrokeOptions& options);
     unsigned move(int px, int py, int buttons);
     unsigned release();
     bool stroking() const { return stroke_.active; }
+    // While a window or a shape is dragged: the window it makes, or the shape's size.
+    std::optional<std::string> dragText() const;
 
     // The screen position under a surface pixel of the overview or the zoom view.
     std::optional<ScreenPoint> pointerOnScreen(int px, int py) const;
@@ -119,6 +120,9 @@ private:
     };
 
     ScreenPoint pointIn(CanvasArea area, int px, int py, bool clampOverview) const;
+    // Where rubber bands are drawn: a blank screen of its own, shown over the edited one.
+    Canvas bandCanvas() { return {*bands_, keep_.brush, false, 0}; }
+    void drawBands();
     unsigned step(int px, int py);
     void drawPreview(ScreenPoint end);
     void drawFinal();
@@ -133,8 +137,8 @@ private:
     RgbImage zoomView_;
     Stroke stroke_;
     std::optional<WindowSelection> selection_;
-    int gridOption_ = kNoGrid;
-    RgbImage gridBackground_;
+    std::unique_ptr<Screen> bands_;
+    std::optional<ScreenPoint> brushAt_;  // the brush preview's place
     // What the screen was when opened or last saved: its undo snapshot and palette.
     std::vector<uint8_t> savedSnapshot_;
     decltype(Screen::samPalette) savedPalette_{};

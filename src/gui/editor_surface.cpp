@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace vextor::gui {
 
@@ -35,12 +36,35 @@ void EditorSurface::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), image_, event->rect());
 }
 
+void EditorSurface::resizeSurface(QSize size, QColor background) {
+    setFixedSize(size);
+    image_ = QImage(size, QImage::Format_RGB32);
+    image_.fill(background);
+}
+
 void EditorSurface::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        emit middleDragged(event->position().toPoint());
+        return;
+    }
     emit pressed(event->position().toPoint(), buttonNumber(event->buttons()));
 }
 
 void EditorSurface::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::MiddleButton) {
+        emit middleDragged(event->position().toPoint());
+        return;
+    }
     emit moved(event->position().toPoint(), buttonNumber(event->buttons()));
+}
+
+void EditorSurface::wheelEvent(QWheelEvent* event) {
+    // One notch is 120; touchpads send less at a time, which adds up to a step.
+    wheelRest_ += event->angleDelta().y();
+    const int steps = wheelRest_ / 120;
+    wheelRest_ -= steps * 120;
+    if (steps) emit wheeled(event->position().toPoint(), steps);
+    event->accept();
 }
 
 void EditorSurface::mouseReleaseEvent(QMouseEvent* event) {

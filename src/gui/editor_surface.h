@@ -11,10 +11,12 @@ namespace vextor::gui {
 class EditorSurface : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 780;
+    static constexpr int kWidth = 780;   // at the window's first size
     static constexpr int kHeight = 389;
 
     explicit EditorSurface(QWidget* parent = nullptr);
+    // A new size starts a new picture in the window's background colour.
+    void resizeSurface(QSize size, QColor background);
 
     // The tool tip for a surface pixel; empty shows none.
     std::function<QString(QPoint)> toolTipAt;
@@ -27,6 +29,8 @@ signals:
     void moved(QPoint p, int buttons);
     void released(QPoint p, int buttons);
     void left();
+    void wheeled(QPoint p, int steps);    // + away from the user
+    void middleDragged(QPoint p);          // the middle button held over the surface
 
 protected:
     bool event(QEvent* event) override;
@@ -35,9 +39,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QImage image_;
+    int wheelRest_ = 0;
 };
 
 // Qt's buttons as the editor counts them.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QKeySequence>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,8 +66,10 @@ EditorWindow::EditorWindow(Workspace& ws, EditorKeep& keep, int kind, const QStr
       session_(std::make_unique<EditorSession>(ws, keep, kind)) {
     setWindowTitle(QStringLiteral("Screen Editor of ") + kProgramName);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(kWidth, kHeight);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The first size is the smallest; a larger window gives the zoom view the room.
+    setMinimumSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
     QFont small = font();
     small.setPixelSize(11);
     small.setStretch(QFont::SemiCondensed);  // as the converter: captions fit their fixed places
@@ -82,14 +85,19 @@ EditorWindow::EditorWindow(Workspace& ws, EditorKeep& keep, int kind, const QStr
     connect(surface_, &EditorSurface::moved, this, &EditorWindow::moved);
     connect(surface_, &EditorSurface::released, this, &EditorWindow::released);
     connect(surface_, &EditorSurface::left, this, [this] { hover({-1, -1}); });
-    surface_->toolTipAt = [](QPoint p) {
-        const std::optional<Tool> tool = toolAt(p.x(), p.y());
+    connect(surface_, &EditorSurface::wheeled, this, &EditorWindow::wheel);
+    connect(surface_, &EditorSurface::middleDragged, this, [this](QPoint p) {
+        if (canvasAreaAt(session_->state(), p.x(), p.y()) != CanvasArea::Overview) return;
+        positionView(session_->state(), p.x(), p.y());
+        zoomChanged();
+    });
+    surface_->toolTipAt = [this](QPoint p) {
+        const std::optional<Tool> tool = toolUnder(p);
         return tool ? toolTipOf(*tool) : QString();
     };
 
-    auto* strip = new QWidget(this);
-    strip->setGeometry(0, kMenuHeight + EditorSurface::kHeight, kWidth, EditorFrames::kStripHeight);
-    frames_ = new EditorFrames(strip);
+    strip_ = new QWidget(this);
+    frames_ = new EditorFrames(strip_);
     frames_->setSaveName(saveName);
     connect(frames_, &EditorFrames::zoomInRequested, this, [this] {
         if (zoomIn(session_->state())) zoomChanged();
@@ -105,14 +113,17 @@ EditorWindow::EditorWindow(Workspace& ws, EditorKeep& keep, int kind, const QStr
     connect(frames_, &EditorFrames::handleRequested, this, [this] { nextHandle(session_->brush()); });
     connect(frames_, &EditorFrames::rotateRequested, this, &EditorWindow::rotate);
     connect(frames_, &EditorFrames::gridChosen, this, &EditorWindow::selectGrid);
+    connect(frames_, &EditorFrames::pixelLinesChosen, this, [this](bool on) {
+        session_->state().pixelLines = on;
+        zoomChanged();
+    });
     connect(frames_, &EditorFrames::exportRequested, this, &EditorWindow::exportWindow);
     connect(frames_, &EditorFrames::loadBackgroundRequested, this, &EditorWindow::loadBackground);
     connect(frames_, &EditorFrames::saveBackgroundRequested, this, &EditorWindow::saveBackground);
 
     buildStatusBar();
     move(0, 0);
-
-    surface_->image().fill(backgroundOf(this));
+    layOut();
     enterKind(false);
 }
 
@@ -148,12 +159,48 @@ void EditorWindow::buildStatusBar() {
     int x = 0;
     for (int i = 0; i < kStatusFields; ++i) {
         auto* field = new QLabel(this);
-        field->setGeometry(x, kHeight - kStatusHeight, kStatusWidths[i], kStatusHeight);
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         field->setIndent(2);
         status_[size_t(i)] = field;
-        x += kStatusWidths[i];
     }
+}
+
+std::optional<Tool> EditorWindow::toolUnder(QPoint p) const {
+    // The panel keeps to the surface's right edge.
+    return toolAt(p.x() - (surface_->width() - EditorSurface::kWidth), p.y());
+}
+
+void EditorWindow::layOut() {
+    const int w = width(), h = height();
+    menus_->setGeometry(0, 0, w, kMenuHeight);
+    const QSize surface(w - (kWidth - EditorSurface::kWidth), h - (kHeight - EditorSurface::kHeight));
+    if (surface != surface_->size()) surface_->resizeSurface(surface, backgroundOf(this));
+    strip_->setGeometry(0, kMenuHeight + surface.height(), w, EditorFrames::kStripHeight);
+    int x = 0;
+    for (int i = 0; i < kStatusFields; ++i) {
+        // The last field takes what the window has beyond its first width.
+        const int fieldWidth = kStatusWidths[i] + (i == kStatusFields - 1 ? w - kWidth : 0);
+        status_[size_t(i)]->setGeometry(x, h - kStatusHeight, fieldWidth, kStatusHeight);
+        x += fieldWidth;
+    }
+    setSurfaceSize(session_->state(), surface.width(), surface.height());
+}
+
+void EditorWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (event->size() == surface_->size() + QSize(kWidth - EditorSurface::kWidth, kHeight - EditorSurface::kHeight))
+        return;
+    layOut();
+    paintSurface();
+}
+
+void EditorWindow::paintSurface() {
+    surface_->image().fill(backgroundOf(this));
+    QPainter(&surface_->image())
+        .drawImage(surface_->width() - EditorSurface::kWidth + kToolPanelX, 0, drawToolPanel(session_->state().row()));
+    paintColourRows();
+    session_->redraw();
+    paintCanvas();
 }
 
 QString EditorWindow::statusText(int field) const {
@@ -167,13 +214,9 @@ void EditorWindow::enterKind(bool keepDrawingFrames) {
     frames_->configure(kind, keepDrawingFrames);
     frames_->hideAll();
     setStatus(kModeField, QString::fromLatin1(kFirstModeText));
-    QPainter(&surface_->image()).drawImage(kToolPanelX, 0, drawToolPanel(kind));
-    paintColourRows();
     session_->state().zoomLevel = 3;
     session_->selectGrid(kNoGrid);
-    paintGridBackground();
-    session_->redraw();
-    paintCanvas();
+    paintSurface();
 }
 
 void EditorWindow::exchangeSpare() {
@@ -187,22 +230,8 @@ void EditorWindow::paintCanvas() {
     QPainter p(&surface_->image());
     // Kinds the editor does not render keep whatever the overview showed.
     if (session_->state().row().editor.rendered) p.drawImage(0, 0, toQImage(session_->overview()));
-    p.drawImage(kZoomViewLeft, kZoomViewTop, toQImage(session_->zoomView()));
+    p.drawImage(kZoomImageLeft, kZoomImageTop, toQImage(session_->zoomView()));
     p.end();
-    surface_->update();
-}
-
-void EditorWindow::paintZoomView() {
-    session_->redrawZoomView();
-    QPainter p(&surface_->image());
-    p.drawImage(kZoomViewLeft, kZoomViewTop, toQImage(session_->zoomView()));
-    p.end();
-    surface_->update();
-}
-
-void EditorWindow::paintGridBackground() {
-    QPainter(&surface_->image())
-        .drawImage(kGridBackgroundLeft, kGridBackgroundTop, toQImage(session_->gridBackground()));
     surface_->update();
 }
 
@@ -217,11 +246,9 @@ void EditorWindow::paintMarks(std::optional<ScreenPoint> p) {
 }
 
 void EditorWindow::apply(unsigned changed) {
-    if (changed & kScreenChanged) {
+    if (changed & (kScreenChanged | kViewChanged)) {
         session_->redraw();
         paintCanvas();
-    } else if (changed & kViewChanged) {
-        paintZoomView();
     }
     if (changed & kPenChanged) paintColourRows();
     if (changed & kWindowChanged)
@@ -237,12 +264,12 @@ void EditorWindow::pressed(QPoint p, int buttons) {
         apply(session_->move(p.x(), p.y(), buttons));
         return;
     }
-    if (canvasAreaAt(p.x(), p.y()) != CanvasArea::None) {
+    if (canvasAreaAt(session_->state(), p.x(), p.y()) != CanvasArea::None) {
         apply(session_->press(p.x(), p.y(), buttons, frames_->strokeOptions()));
         return;
     }
     if (buttons == 1)
-        if (const std::optional<Tool> tool = toolAt(p.x(), p.y())) {
+        if (const std::optional<Tool> tool = toolUnder(p)) {
             clickTool(*tool);
             return;
         }
@@ -253,6 +280,11 @@ void EditorWindow::moved(QPoint p, int buttons) {
     // No other event is handled while a stroke runs.
     if (session_->stroking()) {
         apply(session_->move(p.x(), p.y(), buttons));
+        // The place and the band's size follow the stroke.
+        const std::optional<ScreenPoint> at = session_->pointerOnScreen(p.x(), p.y());
+        setStatus(kPositionField, at ? positionText(*at) : QString());
+        if (const std::optional<std::string> size = session_->dragText())
+            setStatus(kReportField, QString::fromStdString(*size));
         return;
     }
     hover(p);
@@ -266,7 +298,7 @@ void EditorWindow::released(QPoint p, int buttons) {
 }
 
 void EditorWindow::hover(QPoint p) {
-    const std::optional<Tool> tool = toolAt(p.x(), p.y());
+    const std::optional<Tool> tool = toolUnder(p);
     setStatus(kHintField, tool ? QString::fromUtf8(toolEntry(*tool).hint) : QString());
     const std::optional<ScreenPoint> at = session_->pointerOnScreen(p.x(), p.y());
     setStatus(kPositionField, at ? positionText(*at) : QString());
@@ -275,15 +307,12 @@ void EditorWindow::hover(QPoint p) {
 }
 
 void EditorWindow::showBrushPreview(QPoint p) {
-    if (session_->previewBrushAt(p.x(), p.y(), frames_->strokeOptions())) {
-        previewShown_ = true;
-        paintCanvas();
-    } else if (previewShown_) {
-        // Elsewhere the canvas is drawn again, which takes the preview away.
-        previewShown_ = false;
-        session_->redraw();
-        paintCanvas();
-    }
+    const bool shown = session_->previewBrushAt(p.x(), p.y(), frames_->strokeOptions());
+    // Elsewhere the canvas is drawn again once, which takes the preview away.
+    if (!shown && !previewShown_) return;
+    previewShown_ = shown;
+    session_->redraw();
+    paintCanvas();
 }
 
 // ---- tools and keys ---------------------------------------------------------------------
@@ -389,16 +418,16 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
     // A held key repeats: every repeat acts again, as a key held through the polls did.
     switch (event->key()) {
     case Qt::Key_Down:
-        if (moveView(e, ViewMove::Down)) paintZoomView();
+        if (moveView(e, ViewMove::Down)) zoomChanged();
         break;
     case Qt::Key_Up:
-        if (moveView(e, ViewMove::Up)) paintZoomView();
+        if (moveView(e, ViewMove::Up)) zoomChanged();
         break;
     case Qt::Key_Right:
-        if (moveView(e, ViewMove::Right)) paintZoomView();
+        if (moveView(e, ViewMove::Right)) zoomChanged();
         break;
     case Qt::Key_Left:
-        if (moveView(e, ViewMove::Left)) paintZoomView();
+        if (moveView(e, ViewMove::Left)) zoomChanged();
         break;
     case Qt::Key_H:
         nextHandle(session_->brush());
@@ -414,6 +443,14 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
     case Qt::Key_Minus:
         if (zoomOut(e)) zoomChanged();
+        break;
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+    case Qt::Key_5:  // 1x, 2x, 4x, 8x, 16x
+        if (zoomAround(e, event->key() - Qt::Key_1, kZoomViewLeft + e.viewWidth / 2, kZoomViewTop + e.viewHeight / 2))
+            zoomChanged();
         break;
     case Qt::Key_S:
         if (!event->isAutoRepeat()) exchangeSpare();
@@ -472,15 +509,20 @@ void EditorWindow::rotate() { rotateBrush(session_->brush(), session_->state().r
 
 void EditorWindow::selectGrid(int option) {
     session_->selectGrid(option);
-    paintGridBackground();
+    zoomChanged();
+}
+
+void EditorWindow::zoomChanged() {
+    session_->redraw();
     paintCanvas();
 }
 
-// The background under the squares follows the zoom level: black below 8x.
-void EditorWindow::zoomChanged() {
-    session_->selectGrid(session_->gridOption());
-    paintGridBackground();
-    paintCanvas();
+// A notch zooms one step around the pointer over the zoom view, around its centre elsewhere.
+void EditorWindow::wheel(QPoint p, int steps) {
+    EditorState& e = session_->state();
+    if (canvasAreaAt(e, p.x(), p.y()) != CanvasArea::ZoomView)
+        p = {kZoomViewLeft + e.viewWidth / 2, kZoomViewTop + e.viewHeight / 2};
+    if (zoomAround(e, e.zoomLevel + steps, p.x(), p.y())) zoomChanged();
 }
 
 Reporter EditorWindow::boxReporter() {

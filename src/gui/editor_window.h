@@ -53,6 +53,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -86,16 +87,20 @@ private:
     // Errors in a box titled "Error", the overwrite question in "File exist!".
     Reporter boxReporter();
 
+    // The surface, strip and status bar placed for the window's size.
+    void layOut();
+    std::optional<Tool> toolUnder(QPoint p) const;
+    void wheel(QPoint p, int steps);
+    void paintSurface();  // everything on the surface
     void paintCanvas();
-    void paintZoomView();
     void paintColourRows();
-    void paintGridBackground();
     void paintMarks(std::optional<ScreenPoint> p);
 
     Services* services_;
     Workspace& ws_;
     std::unique_ptr<EditorSession> session_;
     QMenuBar* menus_ = nullptr;
+    QWidget* strip_ = nullptr;
     EditorSurface* surface_ = nullptr;
     EditorFrames* frames_ = nullptr;
     std::array<QLabel*, kStatusFields> status_{};

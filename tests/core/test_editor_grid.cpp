@@ -1,5 +1,4 @@
-// The zoom view's grid: the background each option paints, and what shows of it between the
-// squares once the zoom view is drawn over it.
+// The zoom view's grid: the lines each option draws over the squares at each zoom level.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "editor/grid.h"
+#include "editor/redraw.h"
 #include "editor/view.h"
 
 namespace vextor {
@@ -48,6 +48,20 @@ std::vector<int> every(int step, int last) {
     return v;
 }
 
+// The zoom view over an all-white overview, at a level, with a grid option.
+RgbImage zoomed(const char* option, int level, bool pixelLines = true, int viewX = 0, int viewY = 0) {
+    RgbImage white(256, 192);
+    std::fill(white.pixels.begin(), white.pixels.end(), packRgb(255, 255, 255));
+    EditorState e = editorOnEntry(1);
+    e.zoomLevel = level, e.viewX = viewX, e.viewY = viewY;
+    e.gridOption = optionNamed(option);
+    e.pixelLines = pixelLines;
+    RgbImage image;
+    drawZoomView(white, e, image);
+    return image;
+}
+
+// At 8x the grey lines frame each option's groups and the gaps inside take the option's colour.
 TEST(EditorGrid, OutlinesFrameTheGroupsOfEachOption) {
     struct Case {
         const char* label;
@@ -59,34 +73,47 @@ TEST(EditorGrid, OutlinesFrameTheGroupsOfEachOption) {
         {"8x2 grid", kBlack, 64, 16},   {"8x2 fine grid", kDark, 64, 16}, {"8x1 grid", kBlack, 64, 8},
         {"8x1 fine grid", kDark, 64, 8}, {"2x1 grid", kBlack, 16, 8},   {"2x1 fine grid", kDark, 16, 8},
         {"4x4 grid", kBlack, 32, 32},   {"8x4 grid", kBlack, 64, 32},  {"4x8 grid", kBlack, 32, 64},
-        {"4x2 grid", kBlack, 32, 16},   {"4x1 grid", kBlack, 32, 8},
+        {"4x2 grid", kBlack, 32, 16},   {"4x1 grid", kBlack, 32, 8},   {"1x1 grid", kGrey, 8, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        RgbImage bg;
-        drawGridBackground(optionNamed(c.label), 3, bg);
-        ASSERT_EQ(bg.width, kGridBackgroundWidth);
-        ASSERT_EQ(bg.height, kGridBackgroundHeight);
-        EXPECT_EQ(greyColumns(bg), c.stepX ? every(c.stepX, 448) : std::vector<int>{});
-        EXPECT_EQ(greyLines(bg), c.stepY ? every(c.stepY, 384) : std::vector<int>{});
-        EXPECT_EQ(bg.at(c.stepX / 2 + 1, c.stepY / 2 + 1), c.fill);  // inside a group
+        const RgbImage image = zoomed(c.label, 3);
+        ASSERT_EQ(image.width, 449);
+        ASSERT_EQ(image.height, 385);
+        EXPECT_EQ(greyColumns(image), c.stepX ? every(c.stepX, 448) : std::vector<int>{});
+        EXPECT_EQ(greyLines(image), c.stepY ? every(c.stepY, 384) : std::vector<int>{});
+        EXPECT_EQ(image.at(3, 3), packRgb(255, 255, 255));
+        if (c.stepX != 8) EXPECT_EQ(image.at(8, 3), c.fill);  // a gap inside a group
     }
 }
 
-TEST(EditorGrid, OnlyAt8xAndNotForNoGrid) {
+// Cells are outlined from 4x, pixels parted from 8x and only with "Pixel lines"; the lines
+// follow the screen's own columns wherever the view starts.
+TEST(EditorGrid, CellGridFrom4xPixelLinesFrom8x) {
     struct Case {
         const char* label;
         int level;
-        uint32_t fill;
+        bool pixelLines;
+        int viewX;
+        std::vector<int> greyColumns;
+        bool gaps;
     };
-    const Case cases[] = {{"1x1 grid", 3, kGrey},   {"1x1 grid", 2, kBlack}, {"8x8 grid", 1, kBlack},
-                          {"8x8 fine grid", 2, kBlack}, {"No grid", 3, kBlack}};
+    const Case cases[] = {
+        {"8x8 grid", 2, true, 0, every(32, 448), false},
+        {"8x8 grid", 4, true, 0, every(128, 448), true},
+        {"8x8 grid", 3, false, 0, every(64, 448), false},
+        {"8x8 grid", 3, true, 3, {40, 104, 168, 232, 296, 360, 424}, true},
+        {"8x8 grid", 1, true, 0, {}, false},
+        {"1x1 grid", 2, true, 0, {}, false},
+        {"No grid", 3, true, 0, {}, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + " at level " + std::to_string(c.level));
-        RgbImage bg(kGridBackgroundWidth, kGridBackgroundHeight);
-        std::fill(bg.pixels.begin(), bg.pixels.end(), packRgb(1, 2, 3));
-        drawGridBackground(optionNamed(c.label), c.level, bg);
-        for (uint32_t p : bg.pixels) ASSERT_EQ(p, c.fill);
+        const RgbImage image = zoomed(c.label, c.level, c.pixelLines, c.viewX);
+        EXPECT_EQ(greyColumns(image), c.greyColumns);
+        const int f = zoomFactor(c.level);
+        // The line after the second square, unless a group's line lies there.
+        EXPECT_EQ(image.at(2 * f, 3 * f + 2) == kBlack, c.gaps);
     }
 }
 
@@ -96,47 +123,6 @@ TEST(EditorGrid, TheOptionsStandInThreeColumns) {
     for (const GridOption& g : kGridOptions)
         if (g.column != column) firsts.push_back(g.label), column = g.column;
     EXPECT_EQ(firsts, (std::vector<std::string>{"No grid", "8x2 fine grid", "8x4 grid"}));
-}
-
-struct ZoomFixture {
-    std::unique_ptr<Screen> screen = std::make_unique<Screen>();
-    EditorState state = editorOnEntry(1);
-    RgbImage background, zoomView;
-    ZoomFixture() {
-        for (int y = 0; y < 192; ++y)
-            for (int x = 0; x < 256; ++x) screen->previewAt(x, y) = packRgb(255, 255, 255);
-    }
-};
-
-TEST(EditorGrid, SelectingAGridShowsItBetweenTheSquares) {
-    ZoomFixture f;
-    selectGrid(f.state, optionNamed("8x8 grid"), *f.screen, f.background, f.zoomView);
-    EXPECT_EQ(f.state.blockSize, 7);
-    const uint32_t white = packRgb(255, 255, 255);
-    EXPECT_EQ(f.zoomView.at(0, 0), white);
-    EXPECT_EQ(f.zoomView.at(7, 3), kBlack);   // a gap inside the group
-    EXPECT_EQ(f.zoomView.at(63, 3), kGrey);   // the gap after the eighth square
-    EXPECT_EQ(f.zoomView.at(3, 63), kGrey);
-    EXPECT_EQ(f.zoomView.at(62, 62), white);
-    // The outlines' first column and line lie left of and above the squares.
-    EXPECT_EQ(f.background.at(0, 10), kGrey);
-    EXPECT_EQ(f.background.at(10, 0), kGrey);
-
-    selectGrid(f.state, optionNamed("No grid"), *f.screen, f.background, f.zoomView);
-    EXPECT_EQ(f.state.blockSize, 8);
-    for (uint32_t p : f.zoomView.pixels) ASSERT_EQ(p, white);
-}
-
-TEST(EditorGrid, OneByOneGridLinesEveryPixelAt8xOnly) {
-    ZoomFixture f;
-    selectGrid(f.state, optionNamed("1x1 grid"), *f.screen, f.background, f.zoomView);
-    for (int i = 0; i < 56; ++i) ASSERT_EQ(f.zoomView.at(8 * i + 7, 100), kGrey) << i;
-    for (int i = 0; i < 48; ++i) ASSERT_EQ(f.zoomView.at(100, 8 * i + 7), kGrey) << i;
-
-    f.state.zoomLevel = 2;
-    selectGrid(f.state, optionNamed("1x1 grid"), *f.screen, f.background, f.zoomView);
-    for (uint32_t p : f.zoomView.pixels) ASSERT_EQ(p, packRgb(255, 255, 255));
-    for (uint32_t p : f.background.pixels) ASSERT_EQ(p, kBlack);
 }
 
 }  // namespace

@@ -100,28 +100,54 @@ TEST(EditorRender, LacedSamKindShowsBothImagesMixed) {
     EXPECT_EQ(ws->screen.previewAt(7, 7), overview.at(7, 7));
 }
 
-TEST(EditorZoomView, SquaresOfPreviewColoursAtEachLevelWithGridGaps) {
-    auto s = std::make_unique<Screen>();
+// Each level magnifies the overview from the origin; the first column and line are the
+// margin, and what lies past the screen is black.
+TEST(EditorZoomView, SquaresOfTheOverviewAtEachLevel) {
+    RgbImage source(256, 192);
     for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) s->previewAt(x, y) = uint32_t(1 + x + 1000 * y);
-    constexpr uint32_t kBackground = 0xABCDEF;  // what the grid painted before
-    struct Case { int level, viewX, viewY, blockSize; };
-    for (const Case c : {Case{3, 200, 144, 8}, Case{3, 8, 16, 7}, Case{2, 144, 96, 8}, Case{2, 8, 8, 7},
-                         Case{1, 32, 0, 7}}) {
+        for (int x = 0; x < kScreenWidth; ++x) source.set(x, y, uint32_t(1 + x + 1000 * y));
+    struct Case { int level, viewX, viewY; };
+    for (const Case c : {Case{4, 228, 168}, Case{3, 200, 144}, Case{3, 5, 3}, Case{2, 144, 96}, Case{1, 32, 0},
+                         Case{0, 0, 0}}) {
         EditorState e = editorOnEntry(1);
-        e.zoomLevel = c.level, e.viewX = c.viewX, e.viewY = c.viewY, e.blockSize = c.blockSize;
-        RgbImage view(kZoomViewWidth, kZoomViewHeight);
-        std::fill(view.pixels.begin(), view.pixels.end(), kBackground);
-        drawZoomView(*s, e, view);
+        e.zoomLevel = c.level, e.viewX = c.viewX, e.viewY = c.viewY;
+        RgbImage view;
+        drawZoomView(source, e, view);
+        ASSERT_EQ(view.width, kZoomViewWidth + 1);
+        ASSERT_EQ(view.height, kZoomViewHeight + 1);
         const int f = zoomFactor(c.level);
-        const int side = c.level == 3 ? c.blockSize : f;  // only level 3 leaves grid gaps
-        for (int py = 0; py < kZoomViewHeight; ++py)
-            for (int px = 0; px < kZoomViewWidth; ++px) {
-                const bool gap = px % f >= side || py % f >= side;
-                const uint32_t want = gap ? kBackground : s->previewAt(c.viewX + px / f, c.viewY + py / f);
-                ASSERT_EQ(view.at(px, py), want) << "level " << c.level << " at " << px << "," << py;
+        for (int py = 0; py <= kZoomViewHeight; ++py)
+            for (int px = 0; px <= kZoomViewWidth; ++px) {
+                const int sx = c.viewX + (px - 1) / f, sy = c.viewY + (py - 1) / f;
+                const bool shown = px > 0 && py > 0 && sx < kScreenWidth && sy < kScreenHeight;
+                ASSERT_EQ(view.at(px, py), shown ? source.at(sx, sy) : 0u)
+                    << "level " << c.level << " at " << px << "," << py;
             }
     }
+}
+
+TEST(EditorOverlay, ContrastingPointsAndTheZoomedAreasFrame) {
+    EXPECT_EQ(contrastingColour(packRgb(255, 255, 0)), packRgb(0, 0, 0));
+    EXPECT_EQ(contrastingColour(packRgb(0, 0, 200)), packRgb(255, 255, 255));
+    RgbImage overview(256, 192);
+    overview.set(1, 1, packRgb(250, 250, 250));
+    drawOverlay({{{1, 1}, 0, true}, {{2, 1}, 0, true}, {{3, 1}, 77, false}, {{300, 1}, 0, true}}, overview);
+    EXPECT_EQ(overview.at(1, 1), packRgb(0, 0, 0));
+    EXPECT_EQ(overview.at(2, 1), packRgb(255, 255, 255));
+    EXPECT_EQ(overview.at(3, 1), 77u);
+
+    EditorState e = editorOnEntry(1);  // 8x at 10, 20: 56 x 48 pixels
+    e.viewX = 10, e.viewY = 20;
+    RgbImage framed(256, 192);
+    drawZoomFrame(e, framed);
+    EXPECT_EQ(framed.at(10, 20), packRgb(255, 255, 255));
+    EXPECT_EQ(framed.at(65, 67), packRgb(255, 255, 255));
+    EXPECT_EQ(framed.at(66, 67), 0u);
+    EXPECT_EQ(framed.at(30, 40), 0u);
+    e.zoomLevel = 0, e.viewX = 0, e.viewY = 0;  // the whole screen: no frame
+    RgbImage whole(256, 192);
+    drawZoomFrame(e, whole);
+    for (uint32_t p : whole.pixels) ASSERT_EQ(p, 0u);
 }
 
 TEST(EditorZoomView, RedrawCanvasRendersThenMagnifiesTheFreshPreview) {
@@ -130,10 +156,10 @@ TEST(EditorZoomView, RedrawCanvasRendersThenMagnifiesTheFreshPreview) {
     const EditorState e = editorOnEntry(1);  // level 3 at the origin
     RgbImage overview, view;
     redrawCanvas(*ws, e, overview, view);
-    ASSERT_EQ(view.width, kZoomViewWidth);
-    ASSERT_EQ(view.height, kZoomViewHeight);
-    EXPECT_EQ(view.at(0, 0), zxColour(2, 0));
-    EXPECT_EQ(view.at(447, 383), zxColour(2, 0));
+    ASSERT_EQ(view.width, kZoomViewWidth + 1);
+    ASSERT_EQ(view.height, kZoomViewHeight + 1);
+    EXPECT_EQ(view.at(1, 1), zxColour(2, 0));
+    EXPECT_EQ(view.at(448, 384), zxColour(2, 0));
 }
 
 }  // namespace

@@ -21,38 +21,58 @@ EditorState viewAt(int level, int x, int y) {
 
 struct View { int level, x, y; };
 
-TEST(EditorZoom, LevelsAndOriginsMoveAsTheRulesSay) {
-    struct Case { const char* what; bool in; View from, to; bool changed; };
+// The wheel keeps the screen pixel under the pointer where it is; keys keep the view's centre.
+TEST(EditorZoom, ZoomingHoldsThePointAroundWhichItZooms) {
+    struct Case { const char* what; View from; int level, px, py; View to; bool changed; };
     const Case cases[] = {
-        {"in at level 3 does nothing", true, {3, 40, 40}, {3, 40, 40}, false},
-        {"out at level 1 does nothing", false, {1, 16, 0}, {1, 16, 0}, false},
-        {"in to 3: x + 32, y kept", true, {2, 96, 40}, {3, 128, 40}, true},
-        {"in to 3: x snapped", true, {2, 100, 40}, {3, 128, 40}, true},
-        {"in to 3: x held to 200", true, {2, 176, 96}, {3, 200, 96}, true},
-        {"in to 3: y held to 144", true, {2, 0, 150}, {3, 32, 144}, true},
-        {"in to 2: x + 24 snapped, y + 16", true, {1, 32, 0}, {2, 56, 16}, true},
-        {"in to 2: from the left", true, {1, 0, 0}, {2, 24, 16}, true},
-        {"out to 2: x - 24, y - 16, held", false, {3, 200, 144}, {2, 144, 96}, true},
-        {"out to 2: from the corner", false, {3, 0, 0}, {2, 0, 0}, true},
-        {"out to 2: x snapped", false, {3, 66, 24}, {2, 40, 8}, true},
-        {"out to 1: x - 8 held to 32, y 0", false, {2, 144, 96}, {1, 32, 0}, true},
-        {"out to 1: snap8 of a negative value", false, {2, 3, 40}, {1, 0, 0}, true},
-        {"out to 1: inside the limit", false, {2, 24, 8}, {1, 16, 0}, true},
+        {"in around the pointer", {3, 0, 0}, 4, 278 + 100, 2 + 50, {4, 6, 3}, true},
+        {"out around the pointer", {4, 6, 3}, 3, 278 + 100, 2 + 50, {3, 0, 0}, true},
+        {"past 16x does nothing", {4, 40, 40}, 5, 400, 100, {4, 40, 40}, false},
+        {"below 1x does nothing", {0, 0, 0}, -1, 400, 100, {0, 0, 0}, false},
+        {"held within the limits", {3, 200, 144}, 2, 278 + 447, 2 + 383, {2, 144, 96}, true},
+        {"1x shows the whole screen", {3, 100, 72}, 0, 500, 200, {0, 0, 0}, true},
     };
     for (const auto& c : cases) {
         EditorState e = viewAt(c.from.level, c.from.x, c.from.y);
-        EXPECT_EQ(c.in ? zoomIn(e) : zoomOut(e), c.changed) << c.what;
+        EXPECT_EQ(zoomAround(e, c.level, c.px, c.py), c.changed) << c.what;
         EXPECT_EQ(e.zoomLevel, c.to.level) << c.what;
         EXPECT_EQ(e.viewX, c.to.x) << c.what;
         EXPECT_EQ(e.viewY, c.to.y) << c.what;
+    }
+    EditorState e = viewAt(3, 100, 72);  // centre: screen (128, 96)
+    EXPECT_TRUE(zoomIn(e));
+    EXPECT_EQ(e.viewX, 128 - 14);
+    EXPECT_EQ(e.viewY, 96 - 12);
+    EXPECT_FALSE(zoomIn(e));
+    e = viewAt(3, 100, 72);
+    EXPECT_TRUE(zoomOut(e));
+    EXPECT_EQ(e.viewX, 128 - 56);
+    EXPECT_EQ(e.viewY, 96 - 48);
+}
+
+TEST(EditorZoom, LimitsFollowTheLevelAndTheViewsSize) {
+    struct Case { int level, width, height, maxX, maxY; };
+    const Case cases[] = {
+        {4, 780, 389, 228, 168}, {3, 780, 389, 200, 144}, {2, 780, 389, 144, 96}, {1, 780, 389, 32, 0},
+        {0, 780, 389, 0, 0},     {4, 1586, 1039, 178, 128}, {2, 1586, 1039, 0, 0},
+        {3, 100, 100, 200, 144},  // never smaller than the first size
+    };
+    for (const auto& c : cases) {
+        EditorState e = viewAt(c.level, 255, 191);
+        setSurfaceSize(e, c.width, c.height);
+        EXPECT_EQ(viewLimit(e).x, c.maxX) << c.level << " " << c.width;
+        EXPECT_EQ(viewLimit(e).y, c.maxY) << c.level << " " << c.width;
+        EXPECT_EQ(e.viewX, c.maxX) << "the origin is held within the new limits";
+        EXPECT_EQ(canvasAreaAt(e, kZoomViewLeft + e.viewWidth + 7, 100), CanvasArea::ZoomView);
+        EXPECT_EQ(canvasAreaAt(e, kZoomViewLeft + e.viewWidth + 8, 100), CanvasArea::None);
     }
 }
 
 TEST(EditorZoom, PositionToolCentresTheViewOnThePointerWithinTheLimits) {
     struct Case { int level, px, py, x, y; };
     const Case cases[] = {
-        {3, 100, 90, 72, 64},  {3, 250, 190, 200, 144}, {3, 5, 5, 0, 0},
-        {2, 250, 190, 144, 96}, {1, 250, 190, 32, 0},   {1, 40, 100, 16, 0},
+        {3, 100, 90, 72, 66},  {3, 250, 190, 200, 144}, {3, 5, 5, 0, 0},
+        {2, 250, 190, 144, 96}, {1, 250, 190, 32, 0},   {1, 40, 100, 0, 0}, {4, 100, 90, 86, 78},
     };
     for (const auto& c : cases) {
         EditorState e = viewAt(c.level, 8, 8);
@@ -64,7 +84,7 @@ TEST(EditorZoom, PositionToolCentresTheViewOnThePointerWithinTheLimits) {
 
 TEST(EditorZoom, HeldArrowKeysScrollBy8UpToEachLevelsLimits) {
     struct Case { int level, maxX, maxY; };
-    for (const Case c : {Case{3, 200, 144}, Case{2, 144, 96}, Case{1, 32, 0}}) {
+    for (const Case c : {Case{4, 228, 168}, Case{3, 200, 144}, Case{2, 144, 96}, Case{1, 32, 0}}) {
         EditorState e = viewAt(c.level, 0, 0);
         EXPECT_FALSE(moveView(e, ViewMove::Up));
         EXPECT_FALSE(moveView(e, ViewMove::Left));
@@ -90,7 +110,7 @@ TEST(EditorPointer, AreasOfTheSurface) {
         {300, 2, CanvasArea::None},      {300, 386, CanvasArea::None},     {270, 40, CanvasArea::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(canvasAreaAt(c.px, c.py), c.area) << c.px << "," << c.py;
+        EXPECT_EQ(canvasAreaAt(editorOnEntry(1), c.px, c.py), c.area) << c.px << "," << c.py;
 }
 
 TEST(EditorPointer, ZoomViewPositionsAtEachLevel) {
@@ -101,6 +121,7 @@ TEST(EditorPointer, ZoomViewPositionsAtEachLevel) {
         {{2, 144, 96}, 725, 385, {255, 191}},                               {{2, 0, 0}, 282, 6, {1, 1}},
         {{1, 32, 0}, 725, 385, {255, 191}},                                 {{1, 0, 0}, 280, 3, {1, 0}},
         {{3, 16, 8}, 277, 1, {15, 7}},  // a stroke leaving the view: the shift rounds down
+        {{4, 16, 8}, 278 + 33, 2 + 16, {18, 9}}, {{0, 0, 0}, 278 + 300, 2 + 5, {300, 5}},
     };
     for (const auto& c : cases) {
         const EditorState e = viewAt(c.view.level, c.view.x, c.view.y);

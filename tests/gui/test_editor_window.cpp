@@ -14,9 +14,11 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 
 #include "editor/block_export.h"
+#include "editor/redraw.h"
 #include "editor/brush.h"
 #include "editor/shapes.h"
 #include "gui/converter_window.h"
@@ -106,11 +108,22 @@ bool sameScreen(const Screen& a, const Screen& b) {
     return a.ink == b.ink && a.paper == b.paper && a.bright == b.bright;
 }
 
-// The overview on the surface shows the rendered colours the core left in `preview`.
-bool overviewShowsScreen(const gui::EditorWindow& w, const Screen& s) {
+bool onEdge(int x, int y, int x1, int y1, int x2, int y2) {
+    return (x == x1 || x == x2 || y == y1 || y == y2) && x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+
+// The overview on the surface shows the rendered colours the core left in `preview`, but for
+// the outlines drawn over it: the zoomed area's frame and a window tool's window.
+bool overviewShowsScreen(gui::EditorWindow& w, const Screen& s) {
     const QImage& image = w.surface()->image();
+    const EditorState& e = w.session().state();
+    const vextor::EditorWindow& win = w.session().window();
+    const Tool tool = Tool(e.editTool);
+    const bool windowShown = tool == Tool::PixelWindow || tool == Tool::SnapWindow;
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x) {
+            if (onEdge(x, y, e.viewX, e.viewY, e.viewX + viewColumns(e) - 1, e.viewY + viewLines(e) - 1)) continue;
+            if (windowShown && onEdge(x, y, win.x1, win.y1, win.x2, win.y2)) continue;
             const uint32_t c = s.previewAt(x, y);
             if (image.pixel(x, y) != qRgb(redOf(c), greenOf(c), blueOf(c))) return false;
         }
@@ -564,6 +577,67 @@ private slots:
         QCOMPARE(ws.screen.ink[32 * 3], int16_t(3));  // the cells drawn in take their ink
     }
 
+    // The wheel zooms one step a notch around the pointer, which stays over the same screen
+    // pixel; the overview frames the zoomed area, and a larger window shows more of it.
+    void wheelZoomsAroundThePointerAndTheViewGrows() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        const QPoint at = zoomPixel(20, 10);
+        const auto under = [&] { return w.session().pointerOnScreen(at.x(), at.y()); };
+        const std::optional<ScreenPoint> before = under();
+        const int levels[] = {4, 4, 3, 2, 1, 0, 0};
+        const int notches[] = {1, 1, -1, -1, -1, -1, -1};
+        for (size_t i = 0; i < std::size(levels); ++i) {
+            QWheelEvent wheel(QPointF(at), w.surface()->mapToGlobal(QPointF(at)), {}, {0, 120 * notches[i]},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(w.surface(), &wheel);
+            QCOMPARE(w.session().state().zoomLevel, levels[i]);
+            if (levels[i] >= 3) QCOMPARE(under(), before);  // at 8x and 16x nothing holds the view back
+        }
+        QTest::keyClick(&w, Qt::Key_5);
+        QCOMPARE(w.session().state().zoomLevel, 4);
+        const EditorState& e = w.session().state();
+        const QImage& image = w.surface()->image();
+        QVERIFY(image.pixel(e.viewX, e.viewY) == qRgb(0, 0, 0) || image.pixel(e.viewX, e.viewY) == qRgb(255, 255, 255));
+        QVERIFY(overviewShowsScreen(w, ws.screen));
+
+        w.show();
+        w.resize(1200, 900);
+        QTRY_COMPARE(w.surface()->size(), QSize(1186, 739));
+        QCOMPARE(e.viewWidth, 1186 - 278 - 54);
+        QCOMPARE(w.surface()->toolTipAt({1186 - 40, 15}), QStringLiteral("Position (V)"));
+        // The squares reach the view's new right edge.
+        const uint32_t c = ws.screen.previewAt(e.viewX + (e.viewWidth - 1) / 16, e.viewY);
+        QCOMPARE(image.pixel(278 + e.viewWidth - 1, 2), qRgb(redOf(c), greenOf(c), blueOf(c)));
+    }
+
+    // A rubber band lies over the screen, not in it, in a colour that stands out.
+    void rubberBandsLieOverTheScreen() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        const Screen before = ws.screen;
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        click(w, toolCentre(Tool::Box));
+        mouse(w, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+        mouse(w, QEvent::MouseMove, {120, 110}, Qt::LeftButton);
+        QVERIFY(sameScreen(ws.screen, before));
+        QCOMPARE(w.statusText(0), QStringLiteral("x:120 / y:110"));
+        QCOMPARE(w.statusText(1), QStringLiteral("Size: 21x11"));
+        const QImage& image = w.surface()->image();
+        for (const QPoint p : {QPoint(100, 100), QPoint(120, 105), QPoint(110, 110)}) {
+            const uint32_t under = ws.screen.previewAt(p.x(), p.y());
+            const uint32_t shown = contrastingColour(under);
+            QCOMPARE(image.pixel(p), qRgb(redOf(shown), greenOf(shown), blueOf(shown)));
+        }
+        mouse(w, QEvent::MouseButtonRelease, {120, 110}, Qt::NoButton, Qt::LeftButton);
+        QVERIFY(!sameScreen(ws.screen, before));
+    }
+
     // S swaps with the spare screen; S again brings the first screen and kind back, with a
     // fresh undo ring and the non-drawing frames at their defaults.
     void spareScreenTwiceRestores() {
@@ -693,9 +767,9 @@ private slots:
         gui::EditorWindow w(ws, keep, 1, QString(), &services);
         const QImage& image = w.surface()->image();
         click(w, toolCentre(Tool::Grid));
-        QCOMPARE(w.session().state().blockSize, 8);
+        QCOMPARE(w.session().state().gridOption, kNoGrid);
         w.frames()->control("Grid mode 8x zoom/8x8 grid")->click();
-        QCOMPARE(w.session().state().blockSize, 7);
+        QCOMPARE(w.session().state().gridOption, 3);
         QCOMPARE(image.pixel(277, 1), qRgb(140, 140, 140));
         w.frames()->control("Grid mode 8x zoom/1x1 grid")->click();
         QCOMPARE(image.pixel(277 + 8, 1 + 8), qRgb(140, 140, 140));
@@ -704,7 +778,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_PageUp);
         QCOMPARE(image.pixel(277, 1), qRgb(140, 140, 140));
         w.frames()->control("Grid mode 8x zoom/No grid")->click();
-        QCOMPARE(w.session().state().blockSize, 8);
+        QCOMPARE(w.session().state().gridOption, kNoGrid);
     }
 
     // "Store window as file" asks with the format's filter, writes the core's bytes and

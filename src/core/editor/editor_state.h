@@ -13,9 +13,11 @@ constexpr int kKeepBright = 2;   // penBright: leave the cell's BRIGHT
 struct EditorState {
     int kind = 1;            // screenKind of the edited screen
     int editTool = 0;        // 0..25, 0 = Position
-    int zoomLevel = 3;       // 1, 2, 3: a screen pixel is a 2, 4 or 8 pixel square
+    int zoomLevel = 3;       // 0..4: a screen pixel is a 1, 2, 4, 8 or 16 pixel square
     int viewX = 0, viewY = 0;  // screen position at the zoom view's top-left corner
-    int blockSize = 8;       // square per pixel at level 3: 8, or 7 with a grid
+    int viewWidth = 448, viewHeight = 384;  // the zoom view's size on the surface, which follows the window
+    int gridOption = 0;      // the "Grid mode" option, 0 "No grid"
+    bool pixelLines = true;  // from 8x a grid also parts every pixel from the next
     int penInk = kKeepColour;
     int penPaper = kKeepColour;
     int penBright = kKeepBright;

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "editor/redraw.h"
 #include "editor/view.h"
+#include "zx/render_image.h"
 
 namespace vextor {
 namespace {
 
 constexpr uint32_t kGridGrey = packRgb(140, 140, 140);
 constexpr uint32_t kGridDark = packRgb(100, 100, 100);
-constexpr int kGridZoomLevel = 3;
+constexpr int kCellGridLevel = 2;   // 4x: the groups' outlines
+constexpr int kPixelLinesLevel = 3;  // 8x: lines between the pixels too
 
 uint32_t fillColour(GridFill f) {
     switch (f) {
@@ -21,44 +22,45 @@ uint32_t fillColour(GridFill f) {
     return 0;
 }
 
-void outline(RgbImage& image, int left, int top, int width, int height, uint32_t colour) {
-    const int right = left + width - 1, bottom = top + height - 1;
-    for (int x = left; x <= right; ++x) {
-        image.set(x, top, colour);
-        image.set(x, bottom, colour);
-    }
-    for (int y = top; y <= bottom; ++y) {
-        image.set(left, y, colour);
-        image.set(right, y, colour);
+bool pixelLinesShown(const EditorState& e) {
+    return e.gridOption != kNoGrid && e.pixelLines && e.zoomLevel >= kPixelLinesLevel;
+}
+
+// Image positions of the line after every `step`-th screen pixel counted from `origin`, the
+// first of them perhaps the margin at 0.
+template <typename Draw>
+void eachLine(int origin, int step, int f, int extent, Draw draw) {
+    for (int c = (origin + step - 1) / step * step;; c += step) {
+        const int at = (c - origin) * f;
+        if (at > extent) break;
+        draw(at);
     }
 }
 
 }  // namespace
 
-void drawGridBackground(int option, int zoomLevel, RgbImage& background) {
-    if (background.width != kGridBackgroundWidth || background.height != kGridBackgroundHeight)
-        background = RgbImage(kGridBackgroundWidth, kGridBackgroundHeight);
-    const GridOption& g = kGridOptions[size_t(option)];
-    const bool shown = zoomLevel == kGridZoomLevel && option != kNoGrid;
-    std::fill(background.pixels.begin(), background.pixels.end(), shown ? fillColour(g.fill) : 0u);
-    if (!shown || g.groupWidth == 0) return;
-    const int f = zoomFactor(kGridZoomLevel);
-    const int stepX = g.groupWidth * f, stepY = g.groupHeight * f;
-    // Neighbouring outlines share their edge, which falls into the gap after a group's last square.
-    for (int j = 0; j < kZoomViewHeight / stepY; ++j)
-        for (int i = 0; i < kZoomViewWidth / stepX; ++i)
-            outline(background, i * stepX, j * stepY, stepX + 1, stepY + 1, kGridGrey);
+int gridSquareSide(const EditorState& e) {
+    const int f = zoomFactor(e.zoomLevel);
+    return pixelLinesShown(e) ? f - 1 : f;
 }
 
-void selectGrid(EditorState& e, int option, const Screen& s, RgbImage& background, RgbImage& zoomView) {
-    e.blockSize = gridBlockSize(option);
-    drawGridBackground(option, e.zoomLevel, background);
-    if (zoomView.width != kZoomViewWidth || zoomView.height != kZoomViewHeight)
-        zoomView = RgbImage(kZoomViewWidth, kZoomViewHeight);
-    const int dx = kZoomViewLeft - kGridBackgroundLeft, dy = kZoomViewTop - kGridBackgroundTop;
-    for (int y = 0; y < kZoomViewHeight; ++y)
-        for (int x = 0; x < kZoomViewWidth; ++x) zoomView.set(x, y, background.at(x + dx, y + dy));
-    drawZoomView(s, e, zoomView);
+void drawGrid(const EditorState& e, RgbImage& image) {
+    if (e.gridOption == kNoGrid || e.zoomLevel < kCellGridLevel) return;
+    const GridOption& g = kGridOptions[size_t(e.gridOption)];
+    const int f = zoomFactor(e.zoomLevel);
+    const int w = image.width - 1, h = image.height - 1;
+    auto column = [&](int x, uint32_t colour) {
+        for (int y = 0; y <= h; ++y) image.set(x, y, colour);
+    };
+    auto row = [&](int y, uint32_t colour) { std::fill_n(imageLine(image, y), image.width, colour); };
+    if (pixelLinesShown(e)) {
+        const uint32_t gap = fillColour(g.fill);
+        eachLine(e.viewX, 1, f, w, [&](int x) { column(x, gap); });
+        eachLine(e.viewY, 1, f, h, [&](int y) { row(y, gap); });
+    }
+    if (g.groupWidth == 0) return;
+    eachLine(e.viewX, g.groupWidth, f, w, [&](int x) { column(x, kGridGrey); });
+    eachLine(e.viewY, g.groupHeight, f, h, [&](int y) { row(y, kGridGrey); });
 }
 
 }  // namespace vextor

@@ -1,21 +1,13 @@
 #pragma once
-// The grid of the zoom view at 8x: a background painted behind the 7-pixel squares, showing
-// through the one-pixel gaps between them.
+// The grid of the zoom view: from 4x the outlines of groups of screen pixels (cells), from 8x
+// also lines between every pixel.
 #include <array>
 #include <cstdint>
 
 #include "editor/editor_state.h"
 #include "picture/image.h"
-#include "zx/screen.h"
 
 namespace vextor {
-
-// The background rectangle on the editor's surface: one column left of and one line above the
-// zoom view's squares, so that the outlines frame the first squares too.
-constexpr int kGridBackgroundLeft = 277;
-constexpr int kGridBackgroundTop = 1;
-constexpr int kGridBackgroundWidth = 449;
-constexpr int kGridBackgroundHeight = 385;
 
 enum class GridFill : uint8_t { Black, Grey, Dark };
 
@@ -49,16 +41,13 @@ inline constexpr std::array<GridOption, 16> kGridOptions{{
     {"4x1 grid", GridFill::Black, 4, 1, 2},
 }};
 
-// The square side at 8x: every grid leaves a one-pixel gap.
-constexpr int gridBlockSize(int option) { return option == kNoGrid ? 8 : 7; }
+// The side of the square a screen pixel is drawn as in the zoom view: from 8x a grid with pixel
+// lines leaves a one-pixel gap after each square.
+int gridSquareSide(const EditorState& e);
 
-// Paints the background rectangle (449 x 385, its top-left pixel at surface (277, 1)) for the
-// option at the zoom level; below 8x and without a grid it is black.
-void drawGridBackground(int option, int zoomLevel, RgbImage& background);
-
-// Choosing an option: sets blockSize, paints the background, lays its part under the squares
-// into the zoom view and draws the zoom view over it. The window paints `background` first
-// and the zoom view over it.
-void selectGrid(EditorState& e, int option, const Screen& s, RgbImage& background, RgbImage& zoomView);
+// Draws the grid of the state's option over the zoom view's picture (see drawZoomView): the
+// gaps in the option's colour, then the grey outlines of its groups of screen pixels, whose
+// lines fall on the last pixel before each group. No grid is drawn below 4x, nor for "No grid".
+void drawGrid(const EditorState& e, RgbImage& zoomImage);
 
 }  // namespace vextor

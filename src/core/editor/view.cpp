@@ -1,11 +1,11 @@
 #include "editor/view.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 
 namespace vextor {
 namespace {
-
-constexpr int snap8(int v) { return snapDown(v, 3); }
 
 void clampView(EditorState& e, int x, int y) {
     const ViewLimit limit = viewLimit(e);
@@ -15,9 +15,25 @@ void clampView(EditorState& e, int x, int y) {
 
 }  // namespace
 
-CanvasArea canvasAreaAt(int px, int py) {
+int viewColumns(const EditorState& e) { return (e.viewWidth + zoomFactor(e.zoomLevel) - 1) >> e.zoomLevel; }
+int viewLines(const EditorState& e) { return (e.viewHeight + zoomFactor(e.zoomLevel) - 1) >> e.zoomLevel; }
+
+ViewLimit viewLimit(const EditorState& e) {
+    // Whole squares only: the last one may be cut, but no part of the view lies past the screen.
+    return {std::max(0, kScreenWidth - (e.viewWidth >> e.zoomLevel)),
+            std::max(0, kScreenHeight - (e.viewHeight >> e.zoomLevel))};
+}
+
+void setSurfaceSize(EditorState& e, int width, int height) {
+    e.viewWidth = std::max(kZoomViewWidth, width - kZoomViewLeft - kRightOfZoomView);
+    e.viewHeight = std::max(kZoomViewHeight, height - kZoomViewTop - kBelowZoomView);
+    clampView(e, e.viewX, e.viewY);
+}
+
+CanvasArea canvasAreaAt(const EditorState& e, int px, int py) {
     if (px >= 0 && px < kOverviewWidth && py >= 0 && py < kOverviewHeight) return CanvasArea::Overview;
-    if (px > kZoomViewLeft && px < 734 && py > kZoomViewTop && py < kZoomViewTop + kZoomViewHeight)
+    if (px > kZoomViewLeft && px < kZoomViewLeft + e.viewWidth + 8 && py > kZoomViewTop &&
+        py < kZoomViewTop + e.viewHeight)
         return CanvasArea::ZoomView;
     return CanvasArea::None;
 }
@@ -26,50 +42,35 @@ ScreenPoint zoomViewToScreen(const EditorState& e, int px, int py) {
     return {e.viewX + ((px - kZoomViewLeft) >> e.zoomLevel), e.viewY + ((py - kZoomViewTop) >> e.zoomLevel)};
 }
 
-bool zoomIn(EditorState& e) {
-    if (e.zoomLevel >= 3) return false;
-    ++e.zoomLevel;
-    if (e.zoomLevel == 3)
-        clampView(e, snap8(e.viewX + 32), e.viewY);
-    else
-        clampView(e, snap8(e.viewX + 24), e.viewY + 16);
+bool zoomAround(EditorState& e, int level, int px, int py) {
+    level = clampInt(level, kMinZoomLevel, kMaxZoomLevel);
+    if (level == e.zoomLevel) return false;
+    const int ax = px - kZoomViewLeft, ay = py - kZoomViewTop;
+    const ScreenPoint held = zoomViewToScreen(e, px, py);
+    e.zoomLevel = level;
+    clampView(e, held.x - (ax >> level), held.y - (ay >> level));
     return true;
+}
+
+bool zoomIn(EditorState& e) {
+    return zoomAround(e, e.zoomLevel + 1, kZoomViewLeft + e.viewWidth / 2, kZoomViewTop + e.viewHeight / 2);
 }
 
 bool zoomOut(EditorState& e) {
-    if (e.zoomLevel <= 1) return false;
-    --e.zoomLevel;
-    if (e.zoomLevel == 2)
-        clampView(e, snap8(e.viewX - 24), e.viewY - 16);
-    else
-        clampView(e, snap8(e.viewX - 8), 0);
-    return true;
+    return zoomAround(e, e.zoomLevel - 1, kZoomViewLeft + e.viewWidth / 2, kZoomViewTop + e.viewHeight / 2);
 }
 
-void positionView(EditorState& e, int px, int py) { clampView(e, snap8(px) - 24, snap8(py) - 24); }
+void positionView(EditorState& e, int x, int y) { clampView(e, x - viewColumns(e) / 2, y - viewLines(e) / 2); }
 
 bool moveView(EditorState& e, ViewMove move) {
-    // A move is allowed while the origin is below the limit less one, or at least 7 from 0.
-    const ViewLimit limit = viewLimit(e);
+    const int x = e.viewX, y = e.viewY;
     switch (move) {
-    case ViewMove::Down:
-        if (e.viewY >= limit.y - 1) return false;
-        e.viewY += 8;
-        return true;
-    case ViewMove::Up:
-        if (e.viewY < 7) return false;
-        e.viewY -= 8;
-        return true;
-    case ViewMove::Right:
-        if (e.viewX >= limit.x - 1) return false;
-        e.viewX += 8;
-        return true;
-    case ViewMove::Left:
-        if (e.viewX < 7) return false;
-        e.viewX -= 8;
-        return true;
+    case ViewMove::Down: clampView(e, x, y + 8); break;
+    case ViewMove::Up: clampView(e, x, y - 8); break;
+    case ViewMove::Right: clampView(e, x + 8, y); break;
+    case ViewMove::Left: clampView(e, x - 8, y); break;
     }
-    return false;
+    return e.viewX != x || e.viewY != y;
 }
 
 }  // namespace vextor
