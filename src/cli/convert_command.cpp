@@ -37,16 +37,14 @@ namespace {
 constexpr std::string_view kIntro =
     "Usage: vextor-cli convert INPUT [options]\n"
     "       vextor-cli convert INPUT... -o DIR [options]\n"
-    "\n"
-    "       vextor-cli convert [-r] DIR... | --files-from LIST -o DIR [--shard I/N] [options]\n"
+    "       vextor-cli convert [-r] DIR... | --files-from FILE -o DIR [--shard I/N] [options]\n"
     "\n"
     "Converts a PC picture (BMP, PNG, JPEG, GIF, IFF ILBM) into a screen; INPUT '-' reads\n"
     "standard input and -o - writes the file to standard output (give --format). Given several\n"
     "pictures, folders of them or a list, converts each into DIR under its own name with the\n"
     "kind's extension, the folders it was found in kept below DIR, several at once, the same\n"
     "bytes as one call each. An output that exists is skipped unless --yes is given, so a run\n"
-    "started again goes on where it stopped. Exit status: 0 all done, 1 some failed, 2 wrong\n"
-    "command line, 3 nothing converted.\n";
+    "started again goes on where it stopped.\n";
 
 struct Job {
     std::string input;

@@ -59,7 +59,8 @@ public:
     void add(std::string_view heading, std::type_identity_t<std::span<const Option<Target>>> rows, Target& target) {
         Section section{heading, {}, [rows, &target](size_t i, OptionValues& in) { return rows[i].apply(target, in); }};
         for (const Option<Target>& row : rows) section.rows.push_back({row.names, row.value, row.help});
-        sections_.push_back(std::move(section));
+        // The message options, added first by the constructor, stay the last section.
+        sections_.insert(sections_.empty() ? sections_.end() : sections_.end() - 1, std::move(section));
     }
 
     // Applies `opt` through its row: nullopt when no table has it, else whether its value was good.
