@@ -107,6 +107,12 @@ OptionSet optionsOf(Job& job) {
     return options;
 }
 
+// A failure's text naming the file it is about: the input, unless it names that or an output.
+std::string namingInput(const std::string& input, const std::filesystem::path& outputDir, const std::string& text) {
+    if (text.find(input) != std::string::npos || text.find(outputDir.string()) != std::string::npos) return text;
+    return input + ": " + text;
+}
+
 // The frame folder with its parents; the problem when it cannot be made.
 std::optional<std::string> makeFolder(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -178,13 +184,16 @@ int runAnimate(int argc, char** argv) {
         return usageError("'" + job.output + "': " + std::string(kNameNotValidText));
 
     AnimationInput input = openAnimation(job.input, job.video);
-    if (!input.source) return fail(input.error);
+    if (!input.source) return fail(namingInput(job.input, setup.dir, input.error));
     // The frame folder is made only for an input that will fill it.
     if (!tape)
         if (auto problem = makeFolder(setup.dir)) return fail(*problem);
 
     Reporter reporter = consoleReporter(job.replace);
     reporter.status = nullptr;  // one line per frame is enough
+    reporter.error = [&job, &setup, say = reporter.error](const std::string& text) {
+        say(namingInput(job.input, setup.dir, text));
+    };
     Workspace ws;
     AnimationRun run(*input.source, ws, setup, reporter);
     // The preview the window shows before the run: frame 1 converted once, which is also the

@@ -1,6 +1,8 @@
 #include "cli/video_options.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "cli/fit_options.h"
 
@@ -49,7 +51,7 @@ std::optional<double> parseTime(const std::string& text) {
     return std::nullopt;
 }
 
-constinit const Option<VideoInput> kVideoOptions[7] = {
+constinit const Option<VideoInput> kVideoOptions[8] = {
     {"--start", "TIME", "first frame: the one showing at TIME (seconds or [H:]M:S)",
      [](VideoInput& v, OptionValues& in) { return readTime(in, v.selection.start); }},
     {"--duration", "TIME", "how much of the video to take from --start (default: to the end)",
@@ -58,6 +60,15 @@ constinit const Option<VideoInput> kVideoOptions[7] = {
      [](VideoInput& v, OptionValues& in) { return readRate(in, v.selection.fps); }},
     {"--every", "N", "then keep only every Nth frame",
      [](VideoInput& v, OptionValues& in) { return in.intValue(1, 1000000, v.selection.every); }},
+    {"--max-frames", "N",
+     [] { return "refuse a run of more than N frames, before any is written (default " +
+                 std::to_string(kDefaultMaxFrames) + ")"; },
+     [](VideoInput& v, OptionValues& in) {
+         int limit = 0;
+         if (!in.intValue(1, INT32_MAX, limit)) return false;
+         v.selection.maxFrames = limit;
+         return true;
+     }},
     {"--fit", fittingValues, [] { return "how each frame is fitted:\n" + fittingHelp(); },
      [](VideoInput& v, OptionValues& in) { return readFitting(in, v.fit); }},
     {"--offset", "X,Y", [] { return offsetHelp("where the 256x192 cut of a larger frame starts"); },

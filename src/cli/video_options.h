@@ -11,6 +11,6 @@ namespace vextor::cli {
 // Seconds from "12.5", "1:05" or "1:02:03.5"; nullopt for anything else.
 std::optional<double> parseTime(const std::string& text);
 
-extern const Option<VideoInput> kVideoOptions[7];
+extern const Option<VideoInput> kVideoOptions[8];
 
 }  // namespace vextor::cli

@@ -3,6 +3,8 @@
 // Every run is under `timeout`, so a case that hangs fails instead of stalling the suite.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -170,6 +172,44 @@ TEST_F(CliHostile, HugeInputsAreRefusedBeforeTheyAreRead) {
         SCOPED_TRACE(c.args + "\n" + run.out);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.out.find(c.said), std::string::npos);
+        EXPECT_EQ(stateOf(dir), before);
+    }
+}
+
+// Animation inputs that would make a run without end, or without frames, or that the wrong
+// reader would describe: refused up front with the file's name and the reason, nothing written.
+TEST_F(CliHostile, AnimationsThatCannotBeRunAreRefusedUpFront) {
+    using namespace vextor::testanim;
+    writeBytes(dir / "empty.avi", handMadeAvi({.frames = 0}));
+    // A 64x48 AVI of a codec nobody has: the fixed-layout reader's size rule is not its problem.
+    std::vector<uint8_t> odd = handMadeAvi({.width = 64, .height = 48, .frames = 1});
+    std::memcpy(&odd[188], "ZZZZ", 4);
+    writeBytes(dir / "odd.avi", odd);
+    struct Case {
+        std::string args, said;
+    };
+    std::vector<Case> cases = {
+        {"animate empty.avi -o out.tap", "empty.avi: no frames"},
+        {"animate empty.avi -o out", "empty.avi: no frames"},
+        {"animate odd.avi -o out", "Cannot read video odd.avi: "},
+    };
+    // A second frame stamped ten million seconds in: --fps 25 would ask for 500 million frames.
+    const std::string far = "ffmpeg -v error -y -f lavfi -i color=c=red:s=64x48:d=0.08:r=25 -vf "
+                            "\"setpts='if(eq(N,1),10000000/TB,PTS)'\" -c:v ffv1 " + quoted(dir / "far.mkv");
+    if (haveFfmpeg() && std::system(far.c_str()) == 0) {
+        cases.push_back({"animate far.mkv --fps 25 -o out",
+                         "far.mkv: the chosen frames would be 500000000, more than the limit of 100000 (--max-frames)"});
+        cases.push_back({"animate far.mkv --fps 1000 -o out.tap", "the chosen frames would be 20000000000"});
+        cases.push_back({"animate far.mkv --max-frames 1 -o out", "the chosen frames would be 2, more than the limit of 1"});
+    }
+    for (const Case& c : cases) {
+        const auto before = stateOf(dir);
+        const CliRun run = runIn(dir, c.args);
+        SCOPED_TRACE(c.args + "\n" + run.out);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.out.find(c.said), std::string::npos);
+        EXPECT_EQ(run.out.find("Anim must be"), std::string::npos);
+        EXPECT_EQ(run.out.find("finished"), std::string::npos);
         EXPECT_EQ(stateOf(dir), before);
     }
 }

@@ -47,6 +47,14 @@ std::vector<double> aviFrameTimes(const AnimHeader& header) {
     return times;
 }
 
+// An animation of no frames would end "finished" with nothing written: it is an error.
+AnimationInput withFrames(AnimationInput in, const std::string& path) {
+    if (in.source->frameCount() > 0) return in;
+    in.source.reset();
+    in.error = path + ": no frames";
+    return in;
+}
+
 }  // namespace
 
 AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
@@ -71,25 +79,32 @@ AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
     if (fixedLayout) {
         in.source = std::make_unique<AviFrameSource>(in.file.bytes(), in.header);
         if (chooses(video.selection)) {
-            std::vector<int> chosen = selectFrames(aviFrameTimes(in.header), video.selection);
-            if (chosen.empty()) {
-                in.error = "Cannot read video " + path + ": no frames in the chosen time";
+            const std::vector<double> times = aviFrameTimes(in.header);
+            const FrameChoice choice(times, video.selection);
+            std::string refusal = choice.count() == 0 ? "no frames in the chosen time"
+                                                      : frameCountRefusal(choice.count(), video.selection.maxFrames);
+            if (!refusal.empty()) {
+                in.error = "Cannot read video " + path + ": " + refusal;
                 in.source.reset();
                 return in;
             }
-            in.source = std::make_unique<ChosenFrames>(std::move(in.source), std::move(chosen));
+            in.source = std::make_unique<ChosenFrames>(std::move(in.source), selectFrames(times, video.selection));
         }
-        return in;
+        return withFrames(std::move(in), path);
     }
     in.file.close();
     VideoOpen opened = openVideo(path, video);
     if (opened.source) {
         in.source = std::move(opened.source);
         in.video = true;
-        return in;
+        return withFrames(std::move(in), path);
     }
-    in.error = isAvi(head) && in.header.error != AnimError::None ? animErrorText(in.header)
-                                                                 : "Cannot read video " + path + ": " + opened.error;
+    // The fixed-layout reader's header message is for the files it reads: uncompressed ones.
+    if (isAvi(head) && !compressed(head) && in.header.error != AnimError::None)
+        in.error = animErrorText(in.header);
+    else
+        in.error = "Cannot read video " + path + ": " +
+                   (opened.error.empty() ? "the video libraries cannot read it and give no reason" : opened.error);
     return in;
 }
 

@@ -1,7 +1,9 @@
 #include "anim/video_reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 
@@ -65,14 +67,14 @@ OpenVideoDecoder loadPlugin(std::string& error) {
 
 class VideoFrameSource final : public FrameSource {
 public:
-    VideoFrameSource(std::unique_ptr<VideoDecoder> decoder, std::vector<int> chosen, FitState fit)
-        : decoder_(std::move(decoder)), chosen_(std::move(chosen)), fit_(fit) {}
+    VideoFrameSource(std::unique_ptr<VideoDecoder> decoder, const FrameSelection& selection, FitState fit)
+        : decoder_(std::move(decoder)), chosen_(decoder_->frameTimes(), selection), fit_(fit) {}
 
-    int frameCount() const override { return int(chosen_.size()); }
+    int frameCount() const override { return int(chosen_.count()); }
 
     bool load(int n, WorkPicture& work) override {
         if (n < 1 || n > frameCount()) return false;
-        const int wanted = chosen_[size_t(n - 1)];
+        const int wanted = chosen_.sourceFrame(n - 1);
         if (wanted < decoded_) return false;  // frames are asked in order
         while (decoded_ < wanted) {
             if (!decoder_->nextFrame(frame_)) return false;
@@ -92,7 +94,7 @@ public:
 
 private:
     std::unique_ptr<VideoDecoder> decoder_;
-    std::vector<int> chosen_;
+    FrameChoice chosen_;
     FitState fit_;
     RgbImage frame_;
     int decoded_ = -1;  // index of the frame in frame_
@@ -100,31 +102,47 @@ private:
 
 }  // namespace
 
-std::vector<int> selectFrames(std::span<const double> times, const FrameSelection& selection) {
-    std::vector<int> chosen;
-    if (times.empty()) return chosen;
-    const double start = std::max(selection.start, 0.0);
+FrameChoice::FrameChoice(std::span<const double> times, const FrameSelection& selection) : times_(times) {
+    if (times.empty()) return;
+    start_ = std::max(selection.start, 0.0);
     const double videoEnd = times.back() + lastFrameLength(times);
-    const double end = selection.duration >= 0 ? std::min(start + selection.duration, videoEnd) : videoEnd;
-    if (start >= end - kTimeSlack) return chosen;
+    const double end = selection.duration >= 0 ? std::min(start_ + selection.duration, videoEnd) : videoEnd;
+    if (start_ >= end - kTimeSlack) return;
+    int64_t all = 0;
     if (selection.fps > 0) {
-        for (long k = 0;; ++k) {
-            const double t = start + double(k) / selection.fps;
-            if (t >= end - kTimeSlack) break;
-            chosen.push_back(frameShowingAt(times, t));
-        }
+        // Times start + k / fps before the end; the estimate is corrected to the exact comparison.
+        fps_ = selection.fps;
+        const double span = std::min((end - kTimeSlack - start_) * fps_, 9e15);
+        all = std::max<int64_t>(0, int64_t(std::ceil(span)));
+        while (all > 0 && start_ + double(all - 1) / fps_ >= end - kTimeSlack) --all;
+        while (start_ + double(all) / fps_ < end - kTimeSlack) ++all;
     } else {
         // Every frame on screen during [start, end): the one showing at start and those after.
-        for (int i = frameShowingAt(times, start); i < int(times.size()) && times[size_t(i)] < end - kTimeSlack; ++i)
-            chosen.push_back(i);
+        first_ = frameShowingAt(times, start_);
+        const auto last = std::lower_bound(times.begin() + first_, times.end(), end - kTimeSlack);
+        all = int64_t(last - times.begin()) - first_;
     }
-    const int every = std::max(selection.every, 1);
-    if (every > 1) {
-        std::vector<int> kept;
-        for (size_t k = 0; k < chosen.size(); k += size_t(every)) kept.push_back(chosen[k]);
-        chosen = std::move(kept);
-    }
+    every_ = std::max(selection.every, 1);
+    count_ = (all + every_ - 1) / every_;
+}
+
+int FrameChoice::sourceFrame(int64_t k) const {
+    const int64_t j = k * every_;
+    if (fps_ > 0) return frameShowingAt(times_, start_ + double(j) / fps_);
+    return first_ + int(j);
+}
+
+std::vector<int> selectFrames(std::span<const double> times, const FrameSelection& selection) {
+    const FrameChoice choice(times, selection);
+    std::vector<int> chosen(size_t(std::min<int64_t>(choice.count(), selection.maxFrames)));
+    for (size_t k = 0; k < chosen.size(); ++k) chosen[k] = choice.sourceFrame(int64_t(k));
     return chosen;
+}
+
+std::string frameCountRefusal(int64_t count, int64_t limit) {
+    if (count <= limit) return {};
+    return "the chosen frames would be " + std::to_string(count) + ", more than the limit of " +
+           std::to_string(limit) + " (--max-frames)";
 }
 
 void loadFittedFrame(const RgbImage& picture, const FitState& fit, WorkPicture& work) {
@@ -145,13 +163,15 @@ VideoOpen openVideo(const std::string& path, const VideoInput& input) {
     if (!open) return out;
     std::unique_ptr<VideoDecoder> decoder(open(path.c_str(), &out.error));
     if (!decoder) return out;
-    std::vector<int> chosen = selectFrames(decoder->frameTimes(), input.selection);
-    if (chosen.empty()) {
+    const FrameChoice chosen(decoder->frameTimes(), input.selection);
+    if (chosen.count() == 0) {
         out.error = "no frames in the chosen time";
         return out;
     }
-    out.error.clear();
-    out.source = std::make_unique<VideoFrameSource>(std::move(decoder), std::move(chosen), input.fit);
+    // Refused before a single frame is decoded or written.
+    out.error = frameCountRefusal(chosen.count(), std::min<int64_t>(input.selection.maxFrames, INT32_MAX));
+    if (!out.error.empty()) return out;
+    out.source = std::make_unique<VideoFrameSource>(std::move(decoder), input.selection, input.fit);
     return out;
 }
 
