@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -47,16 +48,71 @@ struct OpenedFormat {
     std::string error;
 };
 
-OpenedFormat openFormat(const char* path) {
+// Demuxers whose files name other files (playlists, lists of files, numbered picture series,
+// manifests, scripts): a video given by name must not make the program read files nobody named.
+constexpr std::string_view kReferringDemuxers[] = {"hls", "concat", "image2", "dash", "imf", "webm_dash_manifest",
+                                                   "avisynth", "vapoursynth", "sdp", "rtsp"};
+
+constexpr const char* kRefersText =
+    "it names other files to read (a playlist, a list of files or a numbered picture series), which are not read";
+
+// Every stream the libraries open for one file goes through here (nested demuxers share the
+// opaque field): only the file itself is let through.
+struct OpenGuard {
+    std::string url;
+    bool refused = false;
+};
+
+int guardedOpen(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options) {
+    auto* guard = static_cast<OpenGuard*>(s->opaque);
+    if (!guard || guard->url != url || (flags & AVIO_FLAG_WRITE)) {
+        if (guard) guard->refused = true;
+        return AVERROR(EPERM);
+    }
+    return avio_open2(pb, url, flags, &s->interrupt_callback, options);
+}
+
+// The demuxer the file's bytes ask for, probed before any demuxer gets to read it.
+const AVInputFormat* probedFormat(const std::string& url, std::string& error) {
+    AVIOContext* pb = nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = avio_open2(&pb, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) return error = avText(opened), nullptr;
+    const AVInputFormat* format = nullptr;
+    const int probed = av_probe_input_buffer2(pb, &format, url.c_str(), nullptr, 0, 0);
+    avio_closep(&pb);
+    if (probed < 0 || !format) return error = avText(probed < 0 ? probed : AVERROR_INVALIDDATA), nullptr;
+    for (std::string_view name : kReferringDemuxers)
+        if (name == format->name) return error = kRefersText, nullptr;
+    return format;
+}
+
+OpenedFormat openFormat(const char* path, OpenGuard& guard) {
     OpenedFormat out;
-    AVFormatContext* raw = nullptr;
-    if (int e = avformat_open_input(&raw, path, nullptr, nullptr); e < 0) {
-        out.error = avText(e);
+    // Read through the file protocol whatever the name looks like ("concat:a|b", "http:x").
+    guard.url = std::string("file:") + path;
+    const AVInputFormat* format = probedFormat(guard.url, out.error);
+    if (!format) return out;
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) {
+        out.error = "out of memory";
+        return out;
+    }
+    raw->opaque = &guard;
+    raw->io_open = guardedOpen;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int e = avformat_open_input(&raw, guard.url.c_str(), format, &options);
+    av_dict_free(&options);
+    if (e < 0) {
+        out.error = guard.refused ? kRefersText : avText(e);
         return out;
     }
     out.format.reset(raw);
-    if (int e = avformat_find_stream_info(raw, nullptr); e < 0) {
-        out.error = avText(e);
+    if (int e = avformat_find_stream_info(raw, nullptr); e < 0 || guard.refused) {
+        out.error = guard.refused ? kRefersText : avText(e);
         return out;
     }
     out.stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -110,13 +166,15 @@ class AvDecoder final : public VideoDecoder {
 public:
     bool open(const char* path, std::string& error) {
         {
-            OpenedFormat probe = openFormat(path);
+            OpenGuard guard;
+            OpenedFormat probe = openFormat(path, guard);
             if (!probe.format || probe.stream < 0) return error = probe.error, false;
             times_ = readFrameTimes(probe.format.get(), probe.stream);
+            if (guard.refused) return error = kRefersText, false;
         }
         if (times_.empty()) return error = "no video frames", false;
         // Opened again for decoding: not every format seeks back to its start.
-        OpenedFormat opened = openFormat(path);
+        OpenedFormat opened = openFormat(path, guard_);
         if (!opened.format || opened.stream < 0) return error = opened.error, false;
         format_ = std::move(opened.format);
         stream_ = opened.stream;
@@ -237,6 +295,7 @@ private:
 
     std::vector<double> times_;
     Orientation orientation_;
+    OpenGuard guard_;  // outlives format_, which refers to it
     FormatPtr format_;
     int stream_ = -1;
     std::unique_ptr<AVCodecContext, CodecFreer> codec_;

@@ -176,8 +176,9 @@ TEST_F(CliHostile, HugeInputsAreRefusedBeforeTheyAreRead) {
     }
 }
 
-// Animation inputs that would make a run without end, or without frames, or that the wrong
-// reader would describe: refused up front with the file's name and the reason, nothing written.
+// Animation inputs that would make a run without end, or without frames, that name other files
+// to read, or that the wrong reader would describe: refused up front with the file's name and
+// the reason, nothing written.
 TEST_F(CliHostile, AnimationsThatCannotBeRunAreRefusedUpFront) {
     using namespace vextor::testanim;
     writeBytes(dir / "empty.avi", handMadeAvi({.frames = 0}));
@@ -201,6 +202,16 @@ TEST_F(CliHostile, AnimationsThatCannotBeRunAreRefusedUpFront) {
                          "far.mkv: the chosen frames would be 500000000, more than the limit of 100000 (--max-frames)"});
         cases.push_back({"animate far.mkv --fps 1000 -o out.tap", "the chosen frames would be 20000000000"});
         cases.push_back({"animate far.mkv --max-frames 1 -o out", "the chosen frames would be 2, more than the limit of 1"});
+    }
+    // A playlist and a list of files saved as videos, each naming a real clip beside them.
+    const std::string clip = "ffmpeg -v error -y -f lavfi -i testsrc=s=64x48:d=1:r=10 -c:v mpeg2video " +
+                             quoted(dir / "clip.ts");
+    if (haveFfmpeg() && std::system(clip.c_str()) == 0) {
+        std::ofstream(dir / "list.mp4") << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nclip.ts\n#EXT-X-ENDLIST\n";
+        std::ofstream(dir / "files.mp4") << "ffconcat version 1.0\nfile " << (dir / "clip.ts").string() << "\n";
+        for (const std::string name : {"list.mp4", "files.mp4"})
+            cases.push_back({"animate " + name + " -o out.tap",
+                             "Cannot read video " + name + ": it names other files to read"});
     }
     for (const Case& c : cases) {
         const auto before = stateOf(dir);
