@@ -53,23 +53,26 @@ package: build
 	@cd $(RELEASE) && rm -f vextor*_*.deb && cpack -G DEB >/dev/null && \
 	  echo "Packages:" && ls $$(pwd)/vextor*_*.deb
 
+# Every fuzz target for FUZZ_SECONDS, FUZZ_PARALLEL at a time, from its seeds (tests/fuzz-seeds,
+# and those the build makes from the tables) plus what earlier runs found; a crash stops it with
+# the target's log.
+FUZZ_PARALLEL ?= 1
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVEXTOR_FUZZ=ON -DVEXTOR_GUI=OFF -DVEXTOR_TESTS=OFF >/dev/null
 	@cmake --build $(FUZZBUILD) -j $(JOBS)
-	@for f in $(FUZZBUILD)/fuzz/fuzz_*; do \
-	  [ -x "$$f" ] || continue; \
+	@ls $(FUZZBUILD)/fuzz/fuzz_* | xargs -P $(FUZZ_PARALLEL) -I{} bash -c '\
+	  f={}; [ -x "$$f" ] || exit 0; \
 	  name=$$(basename $$f); corpus=$(FUZZBUILD)/corpus/$$name; mkdir -p $$corpus; \
-	  echo "fuzz smoke: $$name ($(FUZZ_SECONDS) s)"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=65536 \
-	    $$corpus $$(ls -d tests/fuzz-seeds/$${name#fuzz_} 2>/dev/null) >/dev/null 2>$(FUZZBUILD)/$$name.log \
-	    || { tail -40 $(FUZZBUILD)/$$name.log; exit 1; }; \
-	done
+	  echo "fuzz: $$name ($(FUZZ_SECONDS) s)"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=65536 $$corpus \
+	    $$(ls -d tests/fuzz-seeds/$${name#fuzz_} $(FUZZBUILD)/fuzz/fuzz-seeds/$${name#fuzz_} 2>/dev/null) \
+	    >/dev/null 2>$(FUZZBUILD)/$$name.log || { tail -40 $(FUZZBUILD)/$$name.log; exit 255; }'
 
-# Each fuzz target for 10 minutes, from its seeds in tests/fuzz-seeds plus what earlier runs found.
+# Each fuzz target for 10 minutes, four at a time.
 .PHONY: fuzz-long
 fuzz-long:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=600
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=600 FUZZ_PARALLEL=4
 
 # Re-records the expected files of every case in tests/fixtures/modes, overwriting them. Look at
 # the changed previews before committing them.

@@ -1,21 +1,33 @@
-// libFuzzer target: any bytes through decodePng; it must decode or refuse with a reason, never crash.
+// libFuzzer target: any bytes through decodePng; it must decode or refuse with a reason, never
+// crash. Every chunk's CRC is set right first, so mutations reach past the CRC check into the
+// chunks themselves.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "picture/decode.h"
+#include <zlib.h>
 
-// A budget far below the program's keeps every run short (a 100-byte file may ask for a canvas
-// of a quarter gigabyte that must be filled); the code paths are the same.
-constexpr vextor::PictureDecodeOptions kOptions{.memoryBudget = int64_t(16) << 20};
+#include "fuzz_common.h"
+
+namespace {
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+void fixCrcs(std::vector<uint8_t>& png) {
+    for (size_t pos = 8; pos + 12 <= png.size();) {
+        const size_t length = be32(&png[pos]);
+        if (length > png.size() - pos - 12) break;
+        const uint32_t crc = uint32_t(crc32(0, &png[pos + 4], uInt(length + 4)));
+        for (int i = 0; i < 4; ++i) png[pos + 8 + length + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+        pos += 12 + length;
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const vextor::PictureLoad load = vextor::decodePng({data, size}, kOptions);
-    if (!load.picture && load.error.empty()) __builtin_trap();  // every refusal names its reason
-    if (const auto& picture = load.picture) {
-        // Touch every pixel so that a wrong size shows up under the address checker.
-        volatile uint32_t sum = 0;
-        for (uint32_t p : picture->pixels) sum = sum + p;
-        if (picture->pixels.size() != size_t(picture->width) * size_t(picture->height)) __builtin_trap();
-    }
+    std::vector<uint8_t> png(data, data + size);
+    fixCrcs(png);
+    vextor::fuzz::checkLoad(vextor::decodePng(png, vextor::fuzz::kFuzzDecoding));
     return 0;
 }

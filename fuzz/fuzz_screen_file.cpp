@@ -1,17 +1,19 @@
-// libFuzzer target: the first byte picks an extension, the rest is the file. Recognition must
-// accept or refuse, and every accepted file must decode and render under every option set.
+// libFuzzer target: the first byte picks a screen-file extension, the rest is the file.
+// Recognition must accept or refuse, and every accepted file must decode and render under
+// every option set.
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <span>
 
+#include "fuzz_common.h"
 #include "viewer/screen_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    const auto& entry = vextor::kFileClasses[data[0] % std::size(vextor::kFileClasses)];
+    const auto& extensions = vextor::fuzz::screenExtensions();
+    const std::string& extension = extensions[data[0] % extensions.size()];
     const std::span<const uint8_t> bytes(data + 1, size - 1);
-    const auto file = vextor::recogniseScreenBytes(bytes, entry.extension);
+    const auto file = vextor::recogniseScreenBytes(bytes, extension);
     if (!file) return 0;
     if (file->bytes.size() != size_t(file->layout().pieces.size())) __builtin_trap();
     vextor::DecodeOptions o = vextor::optionsOnLoading(*file, {});

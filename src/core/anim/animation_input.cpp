@@ -22,12 +22,12 @@ std::vector<uint8_t> headOf(const std::string& path) {
 }
 
 // An AVI, or a RIFF file too short to say what it holds.
-bool isAvi(const std::vector<uint8_t>& head) {
+bool isAvi(std::span<const uint8_t> head) {
     if (head.size() < 4 || std::memcmp(head.data(), "RIFF", 4) != 0) return false;
     return head.size() < 12 || std::memcmp(head.data() + 8, "AVI ", 4) == 0;
 }
 
-bool compressed(const std::vector<uint8_t>& head) {
+bool compressed(std::span<const uint8_t> head) {
     if (head.size() < kCompressionAt + 4) return false;
     const uint8_t* c = head.data() + kCompressionAt;
     return (c[0] | c[1] | c[2] | c[3]) != 0;
@@ -57,6 +57,13 @@ AnimationInput withFrames(AnimationInput in, const std::string& path) {
 
 }  // namespace
 
+AnimationReader chooseAnimationReader(std::span<const uint8_t> head, const AnimHeader& header) {
+    if (compressed(head)) return AnimationReader::Video;
+    if (header.error == AnimError::None) return AnimationReader::FixedLayout;
+    // The header message is for the files that reader is for: uncompressed AVIs.
+    return isAvi(head) ? AnimationReader::HeaderMessage : AnimationReader::Video;
+}
+
 AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
     AnimationInput in;
     // Looked at first: reading the head of a FIFO would wait for a writer for ever.
@@ -68,7 +75,8 @@ AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
     in.header = readAnimHeader(head);
     // The whole file is opened only for the fixed-layout reader (a video may be large), and
     // for the message of a file that cannot be opened at all.
-    const bool fixedLayout = in.header.error == AnimError::None && !compressed(head);
+    const AnimationReader reader = chooseAnimationReader(head, in.header);
+    const bool fixedLayout = reader == AnimationReader::FixedLayout;
     if (fixedLayout || head.empty()) {
         if (auto problem = in.file.open(path)) {
             in.error = *problem;
@@ -99,8 +107,7 @@ AnimationInput openAnimation(const std::string& path, const VideoInput& video) {
         in.video = true;
         return withFrames(std::move(in), path);
     }
-    // The fixed-layout reader's header message is for the files it reads: uncompressed ones.
-    if (isAvi(head) && !compressed(head) && in.header.error != AnimError::None)
+    if (reader == AnimationReader::HeaderMessage)
         in.error = animErrorText(in.header);
     else
         in.error = "Cannot read video " + path + ": " +
