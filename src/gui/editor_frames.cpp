@@ -1,5 +1,8 @@
 #include "editor_frames.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,8 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
-#include <algorithm>
 
 #include "editor/block_export.h"
 #include "editor/brush.h"
@@ -101,9 +104,12 @@ std::vector<Item> optionsOf(const Table& table) {
 const char* const kExportTabs[] = {"Export format", "Data incl.", "Order/Attr"};
 std::vector<ExportGroup> exportGroups() {
     return {
-        {0, "Block file save options", {2, 2, 124, 80}, optionsOf(kBlockFormats)},
+        {0, "Block file save options", {2, 2, 124, 92}, optionsOf(kBlockFormats)},
         {0, "ASM Export", {130, 2, 124, 80}, optionsOf(kAsmDialects)},
-        {1, "X/Y size", {2, 2, 252, 92}, optionsOf(kSizeHeaders)},
+        {1, "X/Y size", {2, 2, 182, 92}, optionsOf(kSizeHeaders)},
+        {1, "Sheet", {186, 2, 68, 92},
+         {{Ctl::Check, "Tiles", "Export the window as tiles of W x H pixels, row by row"},
+          {Ctl::Check, "Mask", "Each tile's mask (set where its pixel is set) before its data"}}},
         {2, "Organisation", {2, 2, 252, 48}, optionsOf(kOrganisations)},
         {2, "Attribute", {2, 52, 252, 34}, {{Ctl::Check, "Include attribute"}}},
     };
@@ -280,12 +286,33 @@ void EditorFrames::buildExportPanel(QRect rect) {
         pages.push_back(new QWidget);
         export_->addTab(pages.back(), QString::fromUtf8(title));
     }
+    QGroupBox* sheet = nullptr;
     for (const ExportGroup& g : exportGroups()) {
         auto* box = new QGroupBox(QString::fromUtf8(g.title), pages[size_t(g.tab)]);
         box->setGeometry(g.rect);
         for (int i = 0; i < int(g.items.size()); ++i)
             add(box, g.items[size_t(i)], {6, kTitleTop - 2 + i * kExportStep, g.rect.width() - 10, kExportStep});
+        if (std::string_view(g.title) == "Sheet") sheet = box;
     }
+    // The tile size below the two boxes: the width in whole bytes, the height in lines.
+    auto sizeBox = [sheet](const char* name, int row, int lo, int hi, int step) {
+        const int y = kTitleTop - 2 + 2 * kExportStep + 4 + row * 21;
+        auto* label = new QLabel(QString::fromUtf8(name), sheet);
+        label->setGeometry(6, y, 12, 19);
+        auto* box = new QSpinBox(sheet);
+        box->setObjectName(QStringLiteral("tile") + QString::fromUtf8(name));
+        box->setRange(lo, hi);
+        box->setSingleStep(step);
+        box->setValue(16);
+        box->setGeometry(20, y, 44, 19);
+        box->setFocusPolicy(Qt::ClickFocus);
+        return box;
+    };
+    tileWidth_ = sizeBox("W", 0, 8, kScreenWidth, 8);
+    tileHeight_ = sizeBox("H", 1, 1, kScreenHeight, 1);
+    // Typed widths snap to whole bytes, as the export counts them.
+    connect(tileWidth_, &QSpinBox::editingFinished, this,
+            [this] { tileWidth_->setValue(std::max(8, tileWidth_->value() / 8 * 8)); });
     frames_.push_back({Tool::SnapWindow, export_, false});
 }
 
@@ -384,6 +411,11 @@ BlockExportSettings EditorFrames::blockExportSettings() const {
     b.sizeHeader = kSizeHeaders[checkedIndex("X/Y size", int(std::size(kSizeHeaders)))].header;
     b.organisation = kOrganisations[checkedIndex("Organisation", int(std::size(kOrganisations)))].organisation;
     b.attributes = control(QStringLiteral("Attribute/Include attribute"))->isChecked();
+    if (control(QStringLiteral("Sheet/Tiles"))->isChecked()) {
+        b.tileWidth = tileWidth_->value() / 8 * 8;
+        b.tileHeight = tileHeight_->value();
+    }
+    b.mask = control(QStringLiteral("Sheet/Mask"))->isChecked();
     return b;
 }
 

@@ -13,6 +13,7 @@ class QAbstractButton;
 class QGroupBox;
 class QLineEdit;
 class QSlider;
+class QSpinBox;
 class QTabWidget;
 class QWidget;
 
@@ -89,6 +90,8 @@ private:
     QLineEdit* saveName_ = nullptr;
     QString openedName_;
     QTabWidget* export_ = nullptr;
+    QSpinBox* tileWidth_ = nullptr;
+    QSpinBox* tileHeight_ = nullptr;
 };
 
 }  // namespace vextor::gui

@@ -13,9 +13,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -44,6 +46,9 @@ constexpr int kMenuHeight = 22;
 constexpr int kStatusHeight = 22;
 constexpr QRect kPanelRect{0, 390, 790, 121};
 constexpr QRect kBrowserRect{520, 0, 270, 384};
+// A tape's blocks share the browser's place: all of it, or its lower half while the browser shows.
+constexpr QRect kBrowserTopRect{520, 0, 270, 190};
+constexpr QRect kBlocksLowerRect{520, 194, 270, 190};
 
 const char* const kChunkLabels[] = {"H/L Byte encoding", "Reversed bits", "Reverse -X- order", "Reverse -Y- order",
                                     "Inverted levels"};
@@ -92,7 +97,7 @@ ViewerWindow::ViewerWindow(Services* services, QWidget* parent)
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     model_ = new QFileSystemModel(this);
-    model_->setNameFilters(fileNamePatterns(kScreenFileExtensions));
+    model_->setNameFilters(fileNamePatterns(fileClassExtensions(FileClass::ScreenFile)));
     model_->setNameFilterDisables(false);
     tree_ = new QTreeView(client);
     tree_->setGeometry(kBrowserRect);
@@ -106,6 +111,14 @@ ViewerWindow::ViewerWindow(Services* services, QWidget* parent)
             [this](const QModelIndex& index) { chooseFromBrowser(model_->filePath(index)); });
     connect(tree_, &QTreeView::activated, this,
             [this](const QModelIndex& index) { chooseFromBrowser(model_->filePath(index)); });
+
+    blocks_ = new QListWidget(client);
+    blocks_->setObjectName(QStringLiteral("tapeBlocks"));
+    blocks_->setWordWrap(true);  // a block's line names its screen's kind in full
+    blocks_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    blocks_->hide();
+    // Only the blocks that hold a screen can be chosen; the others are listed to show the tape.
+    connect(blocks_, &QListWidget::currentRowChanged, this, [this](int row) { chooseTapeBlock(row); });
 
     pages_ = new QTabWidget(client);
     pages_->setGeometry(kPanelRect);
@@ -128,7 +141,10 @@ void ViewerWindow::buildMenu(QMenuBar* bar) {
     openAction_ = project->addAction(QStringLiteral("Open"), this, [this] { done(kBackToFileChoice); });
     openAction_->setShortcut(QKeySequence::Open);
     browserAction_ = project->addAction(QStringLiteral("File browser"), this,
-                                        [this] { tree_->setVisible(!tree_->isVisible()); });
+                                        [this] {
+                                            tree_->setVisible(!tree_->isVisible());
+                                            placeBrowserAndBlocks();
+                                        });
     project->addSeparator();
     addAddressActions(project, this, services_);
     project->addSeparator();
@@ -410,14 +426,31 @@ bool ViewerWindow::load(const QString& fileName) {
     if (!chosen.folder.isEmpty()) tree_->setRootIndex(model_->setRootPath(chosen.folder));
 
     readOptions();
-    auto file = readScreenFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
-    if (!file) {
+    const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
+    tape_.reset();
+    ScreenFileRead read;
+    if (isTapeExtension(QFileInfo(fileName).suffix().toStdString())) {
+        TapeScreensRead tape = readTapeScreens(path);
+        read = tape.tape ? tapeScreen(*tape.tape, 1, path) : ScreenFileRead{std::nullopt, tape.error, {}};
+        if (read.file) tape_ = std::move(tape.tape);
+    } else {
+        read.file = readScreenFile(path);
+    }
+    listTapeBlocks();
+    if (!read.file) {
         // Nothing was read: the screen and the controls stay as they were.
         const QString text = QString::fromUtf8(kNotKnownImageText.data(), int(kNotKnownImageText.size()));
         setStatus(text);
-        services_->message(this, QStringLiteral("Error"), QFileInfo(fileName).fileName() + QStringLiteral(": ") + text);
+        services_->message(this, QStringLiteral("Error"),
+                           read.error.empty() ? QFileInfo(fileName).fileName() + QStringLiteral(": ") + text
+                                              : QString::fromStdString(read.error));
         return false;
     }
+    showScreen(std::move(*read.file));
+    return true;
+}
+
+void ViewerWindow::showScreen(ScreenFile file) {
     file_ = std::move(file);
     options_ = optionsOnLoading(*file_, options_);
     loading_ = true;
@@ -426,9 +459,42 @@ bool ViewerWindow::load(const QString& fileName) {
     loading_ = false;
     decodeScreenFile(*file_, options_, ws_.screen);
     enableForKind();
-    setStatus(QString::fromUtf8(file_->description()));
+    QString status = QString::fromUtf8(file_->description());
+    if (!file_->container.empty()) status += QStringLiteral(", ") + QString::fromStdString(file_->container);
+    if (tape_)
+        for (const std::string& problem : tape_->tape.problems) status += QStringLiteral("; ") + QString::fromStdString(problem);
+    setStatus(status);
     redraw();
-    return true;
+}
+
+void ViewerWindow::listTapeBlocks() {
+    const QSignalBlocker quiet(blocks_);
+    blocks_->clear();
+    if (tape_) {
+        const std::vector<std::string> lines = describeTapeBlocks(*tape_);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            auto* item = new QListWidgetItem(QString::fromStdString(lines[i]), blocks_);
+            item->setToolTip(item->text());
+            if (!tape_->screenOfEntry(i)) item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+        }
+        if (!tape_->screens.empty()) blocks_->setCurrentRow(int(tape_->screens.front().firstEntry));
+    }
+    blocks_->setVisible(tape_.has_value());
+    placeBrowserAndBlocks();
+}
+
+void ViewerWindow::chooseTapeBlock(int row) {
+    if (!tape_ || row < 0) return;
+    const auto screen = tape_->screenOfEntry(size_t(row));
+    if (!screen) return;
+    readOptions();
+    showScreen(tape_->screens[*screen].file());
+}
+
+void ViewerWindow::placeBrowserAndBlocks() {
+    const bool both = tree_->isVisible() && blocks_->isVisible();
+    tree_->setGeometry(both ? kBrowserTopRect : kBrowserRect);
+    blocks_->setGeometry(both ? kBlocksLowerRect : kBrowserRect);
 }
 
 void ViewerWindow::chooseFromBrowser(const QString& fileName) {

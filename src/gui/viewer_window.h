@@ -14,6 +14,7 @@
 #include "save_messages.h"
 #include "save_names.h"
 #include "viewer/screen_file.h"
+#include "viewer/tape_screens.h"
 #include "zx/workspace.h"
 
 class QAbstractButton;
@@ -23,6 +24,7 @@ class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenuBar;
 class QRadioButton;
 class QSlider;
@@ -80,6 +82,8 @@ public:
 
     // A file chosen in the browser (also reached by tests without clicking the tree).
     void chooseFromBrowser(const QString& fileName);
+    // The blocks of an open tape, one row each; hidden for other files.
+    QListWidget* tapeBlocks() const { return blocks_; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -92,6 +96,10 @@ private:
     QWidget* buildSavingPage();
     QWidget* buildEncodingPage();
     void enableForKind();
+    void showScreen(ScreenFile file);
+    void listTapeBlocks();
+    void chooseTapeBlock(int row);
+    void placeBrowserAndBlocks();
     void readOptions();
     void redecode();
     void redraw();
@@ -112,6 +120,8 @@ private:
     std::unique_ptr<ViewerControls> c_;
     Workspace ws_;
     std::optional<ScreenFile> file_;
+    std::optional<TapeScreens> tape_;  // the open tape image, whose blocks are listed
+    QListWidget* blocks_ = nullptr;
     DecodeOptions options_;
     QString current_;
 

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -806,6 +807,37 @@ private slots:
                                              keep.window, localDateTime());
         QVERIFY(expected);
         QCOMPARE(bytes, QByteArray(reinterpret_cast<const char*>(expected->data()), qsizetype(expected->size())));
+    }
+
+    // The panel's C format, tiles and mask reach the file: one labelled array per tile.
+    void exportSheetAsC() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        click(w, toolCentre(Tool::SnapWindow));
+        drag(w, {{8, 8}, {24, 16}});
+        w.frames()->control("Block file save options/Export as C")->click();
+        w.frames()->control("Sheet/Tiles")->click();
+        w.frames()->control("Sheet/Mask")->click();
+        w.findChild<QSpinBox*>(QStringLiteral("tileW"))->setValue(8);
+        w.findChild<QSpinBox*>(QStringLiteral("tileH"))->setValue(8);
+        const BlockExportSettings settings = w.frames()->blockExportSettings();
+        QCOMPARE(settings.format, BlockFormat::C);
+        QCOMPARE(settings.tileWidth, 8);
+        QCOMPARE(settings.tileHeight, 8);
+        QVERIFY(settings.mask);
+        services.saveAnswer = QDir::current().filePath("tiles");
+        w.frames()->control("Store 2/Store window as file")->click();
+        QCOMPARE(services.requests.last(), QStringLiteral("Save Block graphic file|C headers (*.h)|GFX_block"));
+        QFile file(QDir::current().filePath("tiles.h"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const auto tiles = blockTiles(keep.window, settings);
+        QVERIFY(tiles.size() >= 2);
+        QVERIFY(text.contains("#define tiles_TILES " + QByteArray::number(qsizetype(tiles.size()))));
+        QVERIFY(text.contains("unsigned char tiles_1["));
     }
 
     // The lighttable's load reports a file it cannot read in an error box.

@@ -17,9 +17,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QListWidget>
 
 #include "gui/services.h"
 #include "gui/viewer_window.h"
+#include "formats/tape.h"
 
 using namespace vextor;
 using namespace vextor::gui;
@@ -360,6 +362,44 @@ private slots:
         for (const char* label : {"Save as RAW", "Save as TAP", "Save as PNG"}) w.button(QString::fromLatin1(label))->click();
         QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"copy.png", "copy.scr", "copy.tap"}));
         QCOMPARE(w.saveFolder().path(), std::filesystem::path(folder.toStdString()));
+    }
+
+    // A tape opens on its first screen with its blocks listed; a listed screen block shows its
+    // screen, a block of another screen's file shows that screen; a plain file hides the list.
+    void tapesListTheirBlocks() {
+        FakeServices services;
+        ViewerWindow w(&services);
+        Screen s;
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 256; ++x) s.pixel(x, y) = uint8_t((x ^ y) & 1);
+        std::vector<uint8_t> tape;
+        QVERIFY(writeScreenTape(tape, s, 1, {}, "first", TapeFormat::Tap, 0));
+        QVERIFY(writeTapeCode(tape, TapeFormat::Tap, "notes", 30000, std::vector<uint8_t>(10, 1)));
+        QVERIFY(writeScreenTape(tape, s, 6, {}, "lace", TapeFormat::Tap, 0));
+        const QString path =
+            writeBytes(QStringLiteral("two.tap"), QByteArray(reinterpret_cast<const char*>(tape.data()), qsizetype(tape.size())));
+        QVERIFY(w.load(path));
+        QListWidget* list = w.tapeBlocks();
+        QVERIFY(!list->isHidden());
+        QCOMPARE(list->count(), 4);
+        QCOMPARE(w.kind(), 1);
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Block 2: CODE \"first\" at 16384, 6912 bytes: screen 1")));
+        QVERIFY(!(list->item(1)->flags() & Qt::ItemIsEnabled));  // no screen in it
+        list->setCurrentRow(3);  // the lace screen's second file
+        QCOMPARE(w.kind(), 6);
+        QCOMPARE(w.statusText(), QStringLiteral("2xSCR, no attribute, lace"));
+        list->setCurrentRow(0);
+        QCOMPARE(w.kind(), 1);
+        QVERIFY(w.load(writeBytes(QStringLiteral("plain.scr"), QByteArray(6912, '\x07'))));
+        QVERIFY(list->isHidden());
+
+        // A tape whose only screen is bad says which block, and the screen stays.
+        std::vector<uint8_t> bad;
+        QVERIFY(writeScreenTape(bad, s, 1, {}, "bad", TapeFormat::Tap, 0));
+        bad.back() ^= 1;
+        QVERIFY(!w.load(writeBytes(QStringLiteral("bad.tap"), QByteArray(reinterpret_cast<const char*>(bad.data()), qsizetype(bad.size())))));
+        QVERIFY(services.messages.last().second.contains(QStringLiteral("Block 2: wrong checksum")));
+        QCOMPARE(w.kind(), 1);
     }
 };
 
