@@ -84,6 +84,7 @@ goldens: bootstrap
 
 bench: build
 	@$(RELEASE)/bench/vextor_bench --benchmark_min_time=0.2
+	@QT_QPA_PLATFORM=offscreen $(RELEASE)/bench/vextor_gui_bench --benchmark_min_time=0.2
 
 clean:
 	rm -rf build

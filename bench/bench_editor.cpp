@@ -1,31 +1,30 @@
-// One poll of an editor stroke: a plotted point, then the whole overview and zoom view again.
+// The editor's core work per event: one poll of a stroke (a plotted point, then the whole
+// overview and zoom view again) and one step of undo.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
 
+#include "busy_workspace.h"
 #include "editor/canvas.h"
 #include "editor/redraw.h"
+#include "editor/undo.h"
 
 namespace vextor {
 namespace {
 
-// A busy screen, as after a dithered mode, so the render takes its usual path.
-std::unique_ptr<Workspace> busyWorkspace() {
-    auto ws = std::make_unique<Workspace>();
-    std::mt19937 random(1234);
-    for (auto& p : ws->screen.pixels) p = uint8_t(random() & 1);
-    for (auto* a : {&ws->screen.ink, &ws->screen.paper})
-        for (auto& v : *a) v = int16_t(random() % 8);
-    for (auto& v : ws->screen.bright) v = int16_t(random() & 1);
-    for (int i = 0; i < 16; ++i) ws->screen.paletteRgb[size_t(i)] = uint32_t(random() & 0xFFFFFF);
-    return ws;
-}
+// The surface of the largest window measured, a 1920 x 1200 one.
+constexpr int kLargeSurfaceWidth = 1906, kLargeSurfaceHeight = 1039;
 
+
+// Kind, zoom level, and whether the view is the largest window's (else the first size's).
 void BM_EditorStrokeStep(benchmark::State& state) {
     auto ws = busyWorkspace();
     auto brush = std::make_unique<Brush>();
     EditorState e = editorOnEntry(int(state.range(0)));
+    e.zoomLevel = int(state.range(1));
+    if (state.range(2)) setSurfaceSize(e, kLargeSurfaceWidth, kLargeSurfaceHeight);
+    e.gridOption = 3;  // "8x8 grid": the most drawing there is
     e.penInk = 2;
     const Canvas canvas = editorCanvas(ws->screen, *brush, e);
     RgbImage overview, zoomView;
@@ -37,7 +36,31 @@ void BM_EditorStrokeStep(benchmark::State& state) {
         x = (x + 1) & 255;
     }
 }
-BENCHMARK(BM_EditorStrokeStep)->Arg(1)->Arg(2)->Arg(20)->ArgName("kind")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorStrokeStep)
+    ->Args({1, 3, 0})
+    ->Args({1, 4, 1})
+    ->Args({2, 4, 1})
+    ->Args({20, 4, 1})
+    ->ArgNames({"kind", "level", "large"})
+    ->Unit(benchmark::kMicrosecond);
+
+// One undo or redo in a history of 300 steps, alternately.
+void BM_EditorUndoStep(benchmark::State& state) {
+    auto ws = busyWorkspace();
+    UndoHistory h;
+    const int kind = int(state.range(0));
+    undoReset(h, kind);
+    for (int i = 0; i < 300; ++i) {
+        undoPush(h, ws->screen);
+        ws->screen.pixel(i % 256, i / 256) ^= 1;
+    }
+    bool back = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(back ? undoPop(h, ws->screen) : redoPop(h, ws->screen));
+        back = !back;
+    }
+}
+BENCHMARK(BM_EditorUndoStep)->Arg(1)->Arg(2)->Arg(20)->ArgName("kind")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vextor

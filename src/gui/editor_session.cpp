@@ -16,7 +16,8 @@ constexpr int kBrushPreviewWidth = 264, kBrushPreviewHeight = 201;
 }  // namespace
 
 EditorSession::EditorSession(Workspace& ws, EditorKeep& keep, int kind)
-    : ws_(ws), keep_(keep), overview_(kOverviewWidth, kOverviewHeight), bands_(std::make_unique<Screen>()) {
+    : ws_(ws), keep_(keep), overview_(kOverviewWidth, kOverviewHeight),
+      opaqueOverview_(kOverviewWidth, kOverviewHeight), bands_(std::make_unique<Screen>()) {
     start(kind);
 }
 
@@ -67,7 +68,9 @@ void EditorSession::redraw() {
         for (int y = 0; y < kScreenHeight; ++y)
             for (int x = 0; x < kScreenWidth; ++x) overview_.set(x, y, ws_.screen.previewAt(x, y));
     drawBands();
-    drawZoomView(overview_, state_, zoomView_);
+    // Opaque colours let the window show the zoom view's bytes as a picture of its own.
+    for (size_t i = 0; i < overview_.pixels.size(); ++i) opaqueOverview_.pixels[i] = overview_.pixels[i] | kOpaque;
+    drawZoomView(opaqueOverview_, state_, zoomView_, kOpaque);
     drawZoomFrame(state_, overview_);
 }
 

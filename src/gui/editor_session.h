@@ -91,6 +91,8 @@ public:
     bool previewBrushAt(int px, int py, const StrokeOptions& options);
     void selectGrid(int option) { state_.gridOption = option; }
 
+    // Set in every colour of the zoom view's picture: its bytes are then an RGBX picture.
+    static constexpr uint32_t kOpaque = 0xFF000000u;
     // The overview (256 x 192) and the zoom view's picture (drawZoomView) as last drawn.
     const RgbImage& overview() const { return overview_; }
     const RgbImage& zoomView() const { return zoomView_; }
@@ -134,6 +136,7 @@ private:
     UndoHistory ring_;
     FillStore fill_;
     RgbImage overview_;
+    RgbImage opaqueOverview_;  // the overview with every colour opaque, which the zoom view magnifies
     RgbImage zoomView_;
     Stroke stroke_;
     std::optional<WindowSelection> selection_;

@@ -156,7 +156,6 @@ void EditorWindow::buildMenu() {
 }
 
 void EditorWindow::buildStatusBar() {
-    int x = 0;
     for (int i = 0; i < kStatusFields; ++i) {
         auto* field = new QLabel(this);
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -230,7 +229,11 @@ void EditorWindow::paintCanvas() {
     QPainter p(&surface_->image());
     // Kinds the editor does not render keep whatever the overview showed.
     if (session_->state().row().editor.rendered) p.drawImage(0, 0, toQImage(session_->overview()));
-    p.drawImage(kZoomImageLeft, kZoomImageTop, toQImage(session_->zoomView()));
+    // The zoom view's bytes, R G B and an opaque X, are shown as they are, without a copy.
+    const RgbImage& zoom = session_->zoomView();
+    p.drawImage(kZoomImageLeft, kZoomImageTop,
+                QImage(reinterpret_cast<const uchar*>(zoom.pixels.data()), zoom.width, zoom.height,
+                       qsizetype(zoom.width) * 4, QImage::Format_RGBX8888));
     p.end();
     surface_->update();
 }

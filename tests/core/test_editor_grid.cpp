@@ -83,7 +83,9 @@ TEST(EditorGrid, OutlinesFrameTheGroupsOfEachOption) {
         EXPECT_EQ(greyColumns(image), c.stepX ? every(c.stepX, 448) : std::vector<int>{});
         EXPECT_EQ(greyLines(image), c.stepY ? every(c.stepY, 384) : std::vector<int>{});
         EXPECT_EQ(image.at(3, 3), packRgb(255, 255, 255));
-        if (c.stepX != 8) EXPECT_EQ(image.at(8, 3), c.fill);  // a gap inside a group
+        if (c.stepX != 8) {
+            EXPECT_EQ(image.at(8, 3), c.fill);  // a gap inside a group
+        }
     }
 }
 

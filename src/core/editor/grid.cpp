@@ -44,7 +44,7 @@ int gridSquareSide(const EditorState& e) {
     return pixelLinesShown(e) ? f - 1 : f;
 }
 
-void drawGrid(const EditorState& e, RgbImage& image) {
+void drawGrid(const EditorState& e, RgbImage& image, uint32_t opaque) {
     if (e.gridOption == kNoGrid || e.zoomLevel < kCellGridLevel) return;
     const GridOption& g = kGridOptions[size_t(e.gridOption)];
     const int f = zoomFactor(e.zoomLevel);
@@ -54,13 +54,13 @@ void drawGrid(const EditorState& e, RgbImage& image) {
     };
     auto row = [&](int y, uint32_t colour) { std::fill_n(imageLine(image, y), image.width, colour); };
     if (pixelLinesShown(e)) {
-        const uint32_t gap = fillColour(g.fill);
+        const uint32_t gap = fillColour(g.fill) | opaque;
         eachLine(e.viewX, 1, f, w, [&](int x) { column(x, gap); });
         eachLine(e.viewY, 1, f, h, [&](int y) { row(y, gap); });
     }
     if (g.groupWidth == 0) return;
-    eachLine(e.viewX, g.groupWidth, f, w, [&](int x) { column(x, kGridGrey); });
-    eachLine(e.viewY, g.groupHeight, f, h, [&](int y) { row(y, kGridGrey); });
+    eachLine(e.viewX, g.groupWidth, f, w, [&](int x) { column(x, kGridGrey | opaque); });
+    eachLine(e.viewY, g.groupHeight, f, h, [&](int y) { row(y, kGridGrey | opaque); });
 }
 
 }  // namespace vextor

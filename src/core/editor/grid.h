@@ -48,6 +48,6 @@ int gridSquareSide(const EditorState& e);
 // Draws the grid of the state's option over the zoom view's picture (see drawZoomView): the
 // gaps in the option's colour, then the grey outlines of its groups of screen pixels, whose
 // lines fall on the last pixel before each group. No grid is drawn below 4x, nor for "No grid".
-void drawGrid(const EditorState& e, RgbImage& zoomImage);
+void drawGrid(const EditorState& e, RgbImage& zoomImage, uint32_t opaque = 0);
 
 }  // namespace vextor

@@ -25,27 +25,27 @@ void renderEditedScreen(Workspace& ws, const EditorState& e, RgbImage& overview)
                       {e.lightColour, e.hideAttributes, e.greyView});
 }
 
-void drawZoomView(const RgbImage& source, const EditorState& e, RgbImage& image) {
+void drawZoomView(const RgbImage& source, const EditorState& e, RgbImage& image, uint32_t opaque) {
     const int width = e.viewWidth + 1, height = e.viewHeight + 1;
     if (image.width != width || image.height != height) image = RgbImage::unfilled(width, height);
     const int f = zoomFactor(e.zoomLevel);
     const int side = gridSquareSide(e);
-    std::fill_n(imageLine(image, 0), width, 0u);
+    std::fill_n(imageLine(image, 0), width, opaque);
     // One line of squares is built once and copied to each line of the squares below it.
     for (int i = 0; i * f < e.viewHeight; ++i) {
         const int sy = e.viewY + i;
         uint32_t* first = imageLine(image, 1 + i * f);
-        first[0] = 0;
+        first[0] = opaque;
         for (int j = 0; j * f < e.viewWidth; ++j) {
             const int sx = e.viewX + j;
-            const uint32_t colour = sx < source.width && sy < source.height ? source.at(sx, sy) : 0u;
+            const uint32_t colour = sx < source.width && sy < source.height ? source.at(sx, sy) : opaque;
             std::fill_n(first + 1 + j * f, std::min(side, e.viewWidth - j * f), colour);
         }
         const int lines = std::min(side, e.viewHeight - i * f);
         for (int line = 1; line < lines; ++line)
             std::memcpy(imageLine(image, 1 + i * f + line), first, sizeof(uint32_t) * size_t(width));
     }
-    drawGrid(e, image);
+    drawGrid(e, image, opaque);
 }
 
 void redrawCanvas(Workspace& ws, const EditorState& e, RgbImage& overview, RgbImage& zoomImage) {

@@ -20,8 +20,10 @@ void renderEditedScreen(Workspace& ws, const EditorState& e, RgbImage& overview)
 // Magnifies the part of `source` (256 x 192, the overview as drawn) the view shows into
 // `zoomImage`, which is made (viewWidth + 1) x (viewHeight + 1): its first column and line lie
 // left of and above the first square, at surface (277, 1). Squares are gridSquareSide wide,
-// the grid goes over them, and what lies past the screen is black.
-void drawZoomView(const RgbImage& source, const EditorState& e, RgbImage& zoomImage);
+// the grid goes over them, and what lies past the screen is black. `opaque` is set in the
+// colours it draws itself (black and the grid's): with the source's colours opaque too, a
+// window shows the picture as it is, without a copy.
+void drawZoomView(const RgbImage& source, const EditorState& e, RgbImage& zoomImage, uint32_t opaque = 0);
 
 // Both of the above, without anything drawn over them: what every step of a stroke redraws.
 void redrawCanvas(Workspace& ws, const EditorState& e, RgbImage& overview, RgbImage& zoomImage);
