@@ -2,6 +2,7 @@
 // on several threads; they are saved in frame order from the workspace that converted them,
 // so the files are the ones a single thread writes.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "anim/anim_run.h"
 #include "anim/animation_input.h"
+#include "anim/frame_pipeline.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/names.h"
@@ -91,7 +93,10 @@ constexpr Option<Job> kOwnOptions[] = {
     {"--yes", "", "replace existing files", [](Job& job, OptionValues&) { return setFlag(job.replace, true); }},
     {"--no-clobber", "", "never replace existing files (the default)",
      [](Job& job, OptionValues&) { return setFlag(job.replace, false); }},
-    {"--threads", "N", "convert frames on N threads (default 1); the files are the same",
+    {"--threads", "N",
+     "convert frames on up to N threads (default 1) while the next ones\n"
+     "are decoded; frames that convert in under a millisecond stay on\n"
+     "one thread. The files are the same",
      [](Job& job, OptionValues& in) { return in.intValue(1, 64, job.threads); }},
     {"--seed", "N", "seed of the random dither; frame n starts from N + n - 1",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
@@ -120,25 +125,6 @@ std::optional<std::string> makeFolder(const std::filesystem::path& dir) {
     if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
     if (!ec) return std::nullopt;
     return std::string(kCannotOpenText) + " " + fileErrorText(dir, ec.value());
-}
-
-// Frames first..last loaded in order (a video decodes forwards), then converted side by side,
-// one workspace each.
-void convertBatch(const AnimationRun& run, std::vector<Workspace>& spaces, int first, int last,
-                  std::vector<char>& loaded) {
-    std::fill(loaded.begin(), loaded.end(), 0);
-    for (int n = first; n <= last; ++n) {
-        loaded[size_t(n - first)] = run.loadFrame(spaces[size_t(n - first)], n);
-        if (!loaded[size_t(n - first)]) break;
-    }
-    auto work = [&](size_t i) {
-        if (loaded[i]) run.convertRunFrame(spaces[i], first + int(i));
-    };
-    std::vector<std::thread> helpers;
-    const size_t count = size_t(last - first + 1);
-    for (size_t i = 1; i < count; ++i) helpers.emplace_back(work, i);
-    work(0);
-    for (std::thread& t : helpers) t.join();
 }
 
 }  // namespace
@@ -198,14 +184,19 @@ int runAnimate(int argc, char** argv) {
     AnimationRun run(*input.source, ws, setup, reporter);
     // The preview the window shows before the run: frame 1 converted once, which is also the
     // state every frame's conversion starts from.
-    if (run.loadFrame(ws, 1)) convertFrame(ws, normaliseSettings(setup.settings), setup.mode);
+    double previewMs = 0;
+    if (run.loadFrame(ws, 1)) {
+        const auto start = std::chrono::steady_clock::now();
+        convertFrame(ws, normaliseSettings(setup.settings), setup.mode);
+        previewMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
     if (!run.start().saved) return kExitNoneDone;
     ProgressBar progress(run.frameCount(), progressWanted());
 
     // A truncated file or a failed save ends the run; what was saved so far stays.
     bool stopped = false;
     int saved = 0;
-    if (job.threads <= 1) {
+    if (!worthConvertingAside(job.threads, previewMs)) {
         while (!run.done()) {
             const FrameOutcome f = run.next();
             if (f.status != FrameStatus::Saved) {
@@ -216,23 +207,21 @@ int runAnimate(int argc, char** argv) {
             progress.update(++saved);
         }
     } else {
-        std::vector<Workspace> spaces(size_t(job.threads), ws);
-        std::vector<char> loaded(spaces.size());
-        for (int first = 1; first <= run.frameCount() && !stopped; first += job.threads) {
-            const int last = std::min(run.frameCount(), first + job.threads - 1);
-            convertBatch(run, spaces, first, last, loaded);
-            for (int n = first; n <= last && !stopped; ++n) {
-                if (!loaded[size_t(n - first)]) {
-                    run.endTruncated(n);
-                    stopped = true;
-                } else if (!run.saveRunFrame(spaces[size_t(n - first)], n).saved) {
-                    run.advanceTo(n, true);
-                    stopped = true;
-                } else {
-                    run.advanceTo(n, false);
-                    detail(animProgressTitle(n, run.frameCount()));
-                    progress.update(++saved);
-                }
+        // Decoding, converting and saving overlap: frames are saved in order as they come.
+        FramePipeline frames(run, ws, job.threads);
+        for (int n = 1; n <= run.frameCount() && !stopped; ++n) {
+            Workspace* converted = frames.take(n);
+            if (!converted) {
+                run.endTruncated(n);
+                stopped = true;
+            } else if (!run.saveRunFrame(*converted, n).saved) {
+                run.advanceTo(n, true);
+                stopped = true;
+            } else {
+                run.advanceTo(n, false);
+                frames.release(n);
+                detail(animProgressTitle(n, run.frameCount()));
+                progress.update(++saved);
             }
         }
     }

@@ -1,7 +1,9 @@
 // The video plugin: any file the FFmpeg libraries read, decoded frame by frame into 24-bit
 // pictures. Built as a module of its own so that only a run that opens a video loads them.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -269,10 +271,17 @@ private:
         const Orientation& o = orientation_;
         if (o.transpose || o.flipX || o.flipY) return placeUpright(f->width, f->height, stride, out);
         if (out.width != f->width || out.height != f->height) out = RgbImage(f->width, f->height);
+        // Four bytes read per pixel, the fourth dropped: a row's last pixel reads into the row
+        // padding or the 64 bytes kept after the last row.
         for (int y = 0; y < f->height; ++y) {
             const uint8_t* p = rgb_.data() + size_t(y) * size_t(stride);
             uint32_t* row = out.pixels.data() + size_t(y) * size_t(f->width);
-            for (int x = 0; x < f->width; ++x, p += 3) row[x] = packRgb(p[0], p[1], p[2]);
+            for (int x = 0; x < f->width; ++x, p += 3) {
+                uint32_t word;
+                std::memcpy(&word, p, sizeof word);
+                static_assert(std::endian::native == std::endian::little, "bytes R, G, B read as 0x..BBGGRR");
+                row[x] = word & 0x00FFFFFFu;
+            }
         }
         return true;
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "anim/anim_run.h"
+#include "anim/frame_pipeline.h"
 #include "anim/avi_reader.h"
 #include "base/atomic_file.h"
 #include "modes/driver.h"
@@ -606,6 +607,46 @@ TEST(AnimRun, SeededFramesConvertAlikeInAnyWorkspace) {
     ASSERT_TRUE(run.loadFrame(b, 2));
     run.convertRunFrame(b, 2);
     EXPECT_EQ(a.screen.pixels, b.screen.pixels);
+}
+
+// Decoded, converted and handed back by several threads, frames are those one thread makes, in
+// order; a file cut short ends them at the missing frame; a pipeline dropped half-way stops.
+TEST(FramePipeline, FramesComeInOrderAsOneThreadMakesThem) {
+    const auto bytes = handMadeAvi({.frames = 8});
+    const AnimHeader h = readAnimHeader(bytes);
+    AnimRunSetup setup;
+    setup.mode = 1;  // the random dither: a frame converted with another frame's seed differs
+    setup.seed = 9;
+    Workspace base;
+    AnimationRun run(bytes, h, base, setup, quietReporter());
+    std::vector<ZeroedBuffer<uint8_t>> alone;
+    for (int n = 1; n <= 8; ++n) {
+        Workspace ws = base;
+        ASSERT_TRUE(run.loadFrame(ws, n));
+        run.convertRunFrame(ws, n);
+        alone.push_back(ws.screen.pixels);
+    }
+    for (int converters : {1, 2, 3}) {
+        SCOPED_TRACE(converters);
+        FramePipeline frames(run, base, converters);
+        for (int n = 1; n <= 8; ++n) {
+            const Workspace* ws = frames.take(n);
+            ASSERT_NE(ws, nullptr) << n;
+            EXPECT_EQ(ws->screen.pixels, alone[size_t(n - 1)]) << n;
+            frames.release(n);
+        }
+    }
+    std::vector<uint8_t> cut = handMadeAvi({.frames = 3, .frameCountField = 6});
+    cut.resize(cut.size() - 1000);
+    AnimationRun shortRun(cut, readAnimHeader(cut), base, setup, quietReporter());
+    FramePipeline frames(shortRun, base, 2);
+    for (int n : {1, 2}) {
+        EXPECT_NE(frames.take(n), nullptr) << n;
+        frames.release(n);
+    }
+    EXPECT_EQ(frames.take(3), nullptr);
+    FramePipeline dropped(run, base, 2);
+    EXPECT_NE(dropped.take(1), nullptr);
 }
 
 }  // namespace

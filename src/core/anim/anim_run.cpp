@@ -102,6 +102,8 @@ SaveResult AnimationRun::start() {
 }
 
 bool AnimationRun::loadFrame(Workspace& ws, int n) const { return source_->load(n, ws.work); }
+bool AnimationRun::decodeFrame(Workspace& ws, RgbImage& held, int n) const { return source_->decode(n, ws.work, held); }
+void AnimationRun::placeFrame(Workspace& ws, const RgbImage& held) const { source_->place(held, ws.work); }
 
 void AnimationRun::convertRunFrame(Workspace& ws, int n) const {
     if (setup_.seed) ws.random.seed(*setup_.seed + uint32_t(n - 1));

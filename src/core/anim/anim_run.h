@@ -106,6 +106,9 @@ public:
     // copy of the run's workspace taken after the preview) and save them in order. Frames are
     // loaded in order, on one thread.
     bool loadFrame(Workspace& ws, int n) const;
+    // loadFrame in the source's two steps: decodeFrame in order on one thread, placeFrame on any.
+    bool decodeFrame(Workspace& ws, RgbImage& held, int n) const;
+    void placeFrame(Workspace& ws, const RgbImage& held) const;
     void convertRunFrame(Workspace& ws, int n) const;
     // A failed save ends the run; its error is reported once.
     SaveResult saveRunFrame(Workspace& ws, int n);

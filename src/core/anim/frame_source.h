@@ -10,6 +10,7 @@
 
 #include "anim/avi_reader.h"
 #include "picture/fitting.h"
+#include "picture/image.h"
 #include "picture/work_picture.h"
 
 namespace vextor {
@@ -27,6 +28,12 @@ public:
     virtual void setFit(const FitState&) {}
     // The frame last loaded as the source holds it, before fitting; null for screen-sized frames.
     virtual const RgbImage* lastPicture() const { return nullptr; }
+
+    // load() in two steps, for runs that convert frames on several threads: decode() on one
+    // thread in frame order, then place() on any thread. A source that only decodes puts the
+    // frame in `work` itself; one that also fits leaves the decoded picture in `held`.
+    virtual bool decode(int n, WorkPicture& work, RgbImage& /*held*/) { return load(n, work); }
+    virtual void place(const RgbImage& /*held*/, WorkPicture& /*work*/) const {}
 };
 
 // A source's frames from frame `first` on, numbered from 1: a run that starts at a chosen frame.
@@ -38,6 +45,8 @@ public:
     std::string failure(int n) const override { return source_.failure(n + skip_); }
     void setFit(const FitState& fit) override { source_.setFit(fit); }
     const RgbImage* lastPicture() const override { return source_.lastPicture(); }
+    bool decode(int n, WorkPicture& work, RgbImage& held) override { return source_.decode(n + skip_, work, held); }
+    void place(const RgbImage& held, WorkPicture& work) const override { source_.place(held, work); }
 
 private:
     FrameSource& source_;

@@ -73,16 +73,24 @@ public:
     int frameCount() const override { return int(chosen_.count()); }
 
     bool load(int n, WorkPicture& work) override {
-        if (n < 1 || n > frameCount()) return false;
-        const int wanted = chosen_.sourceFrame(n - 1);
-        if (wanted < decoded_) return false;  // frames are asked in order
-        while (decoded_ < wanted) {
-            if (!decoder_->nextFrame(frame_)) return false;
-            ++decoded_;
-        }
+        if (!advanceTo(n)) return false;
         loadFittedFrame(frame_, fit_, work);
         return true;
     }
+
+    // The decoded picture moves out unless the next frame shows it again.
+    bool decode(int n, WorkPicture&, RgbImage& held) override {
+        if (!advanceTo(n)) return false;
+        // Once moved, frame_ holds an old picture, which the next frame's decoding replaces.
+        if (n < frameCount() && chosen_.sourceFrame(n) == decoded_) {
+            held = frame_;
+        } else {
+            std::swap(held, frame_);
+            moved_ = true;
+        }
+        return true;
+    }
+    void place(const RgbImage& held, WorkPicture& work) const override { loadFittedFrame(held, fit_, work); }
 
     std::string failure(int n) const override {
         const std::string reason = decoder_->error();
@@ -90,14 +98,28 @@ public:
     }
 
     void setFit(const FitState& fit) override { fit_ = fit; }
-    const RgbImage* lastPicture() const override { return decoded_ < 0 ? nullptr : &frame_; }
+    const RgbImage* lastPicture() const override { return decoded_ < 0 || moved_ ? nullptr : &frame_; }
 
 private:
+    // Decodes up to the source frame that makes frame n; frames are asked in order.
+    bool advanceTo(int n) {
+        if (n < 1 || n > frameCount()) return false;
+        const int wanted = chosen_.sourceFrame(n - 1);
+        if (wanted < decoded_) return false;
+        while (decoded_ < wanted) {
+            moved_ = false;
+            if (!decoder_->nextFrame(frame_)) return false;
+            ++decoded_;
+        }
+        return true;
+    }
+
     std::unique_ptr<VideoDecoder> decoder_;
     FrameChoice chosen_;
     FitState fit_;
     RgbImage frame_;
     int decoded_ = -1;  // index of the frame in frame_
+    bool moved_ = false;  // decode() took frame_'s picture
 };
 
 }  // namespace
