@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "picture/fitting.h"
 
@@ -49,6 +51,46 @@ TEST(Grey, WeightedTiesRoundToEven) {
     EXPECT_EQ(grey(5, 0, 0, 7, true), 2);
     EXPECT_EQ(grey(15, 0, 0, 7, true), 4);
     EXPECT_EQ(grey(25, 0, 0, 7, true), 8);  // 7.5 -> 8
+}
+
+// grey() and greyRow() round without the library's nearbyint; over a sweep of colours (and
+// channels outside 8 bits, which frames and modes may hold) they must equal the formula rounded
+// by it, for every mask, weighted or not.
+TEST(Grey, RowsEqualTheFormulaRoundedByTheLibrary) {
+    auto reference = [](int r, int g, int b, int mask, bool weighted) {
+        const double pr = double(3.0f * float(r)), pg = double(5.9f * float(g)), pb = double(1.1f * float(b));
+        auto nearest = [](double v) { return int(std::nearbyint(v)); };
+        switch (mask & 7) {
+        case 0: return 0;
+        case 1: return b;
+        case 2: return r;
+        case 3: return weighted ? nearest((pr + pb) / double(4.1f)) : (r + b) >> 1;
+        case 4: return g;
+        case 5: return weighted ? nearest((pg + pb) / 7.0) : (g + b) >> 1;
+        case 6: return weighted ? nearest((pr + pg) / double(8.9f)) : (r + g) >> 1;
+        default: return weighted ? nearest((pr + pg + pb) / 10.0) : (r + g + b) / 3;
+        }
+    };
+    std::vector<int16_t> r, g, b;
+    for (int rv = 0; rv < 256; ++rv)
+        for (int gv = 0; gv < 256; ++gv)
+            for (int bv : {0, 1, 2, 5, 17, 64, 99, 128, 200, 254, 255})
+                r.push_back(int16_t(rv)), g.push_back(int16_t(gv)), b.push_back(int16_t(bv));
+    for (int v : {-300, -255, -1, 256, 511, 1000})
+        for (int w : {-7, 0, 128, 300}) {
+            r.push_back(int16_t(v)), g.push_back(int16_t(w)), b.push_back(int16_t(w + 1));
+            r.push_back(int16_t(w)), g.push_back(int16_t(v)), b.push_back(int16_t(v));
+        }
+    std::vector<int16_t> out(r.size());
+    for (int mask = 0; mask < 8; ++mask)
+        for (bool weighted : {false, true}) {
+            greyRow(r.data(), g.data(), b.data(), out.data(), int(r.size()), mask, weighted);
+            for (size_t i = 0; i < r.size(); ++i) {
+                const int expected = reference(r[i], g[i], b[i], mask, weighted);
+                ASSERT_EQ(out[i], int16_t(expected)) << r[i] << "," << g[i] << "," << b[i] << " mask " << mask << " weighted " << weighted;
+                ASSERT_EQ(grey(r[i], g[i], b[i], mask, weighted), expected) << i;
+            }
+        }
 }
 
 TEST(Fitting, OriginalSizeCutsAtTheSnappedOffset) {

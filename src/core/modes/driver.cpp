@@ -39,8 +39,7 @@ void recomputeWorkGrey(WorkPicture& work, const Settings& s) {
         const int16_t* r = &work.workRed[size_t(y) * kWorkStride];
         const int16_t* g = &work.workGreen[size_t(y) * kWorkStride];
         const int16_t* b = &work.workBlue[size_t(y) * kWorkStride];
-        int16_t* out = &work.grey(0, y);
-        for (int x = 0; x < kScreenWidth; ++x) out[x] = int16_t(grey(r[x], g[x], b[x], mask, s.rgbWeighted));
+        greyRow(r, g, b, &work.grey(0, y), kScreenWidth, mask, s.rgbWeighted);
     }
 }
 

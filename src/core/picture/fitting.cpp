@@ -208,31 +208,74 @@ Point dragStep(Point offset, Point previousPointer, Point pointer, Point limits)
             clampInt(offset.y + previousPointer.y - pointer.y, 0, limits.y)};
 }
 
+namespace {
+
+// std::nearbyint under the default rounding for |v| < 2^51: adding 2^52 of v's sign leaves no
+// fraction bits, so the sum is v rounded half to even. Plain arithmetic, so loops vectorise.
+double nearestEven(double v) {
+    const double big = std::copysign(0x1p52, v);
+    return (v + big) - big;
+}
+
+// The grey of one mask (blue 1, red 2, green 4): the weighted forms round each product to
+// single precision, then sum and divide wider.
+template <int Mask, bool Weighted>
+int greyForm(int r, int g, int b) {
+    const double pr = double(3.0f * float(r)), pg = double(5.9f * float(g)), pb = double(1.1f * float(b));
+    auto nearest = [](double v) { return int(nearestEven(v)); };
+    if constexpr (Mask == 0) return 0;
+    else if constexpr (Mask == 1) return b;
+    else if constexpr (Mask == 2) return r;
+    else if constexpr (Mask == 3) return Weighted ? nearest((pr + pb) / double(4.1f)) : (r + b) >> 1;
+    else if constexpr (Mask == 4) return g;
+    else if constexpr (Mask == 5) return Weighted ? nearest((pg + pb) / 7.0) : (g + b) >> 1;
+    else if constexpr (Mask == 6) return Weighted ? nearest((pr + pg) / double(8.9f)) : (r + g) >> 1;
+    else return Weighted ? nearest((pr + pg + pb) / 10.0) : (r + g + b) / 3;
+}
+
+// use(form) with the form of (mask, weighted) chosen once, so a loop inside `use` runs one
+// form without a switch per pixel.
+template <typename Use>
+decltype(auto) withGreyForm(int mask, bool weighted, Use&& use) {
+    auto pick = [&]<bool W>(std::bool_constant<W>) -> decltype(auto) {
+        switch (mask & 7) {
+        case 0: return use(greyForm<0, W>);
+        case 1: return use(greyForm<1, W>);
+        case 2: return use(greyForm<2, W>);
+        case 3: return use(greyForm<3, W>);
+        case 4: return use(greyForm<4, W>);
+        case 5: return use(greyForm<5, W>);
+        case 6: return use(greyForm<6, W>);
+        default: return use(greyForm<7, W>);
+        }
+    };
+    return weighted ? pick(std::true_type{}) : pick(std::false_type{});
+}
+
+}  // namespace
+
+int grey(int r, int g, int b, int mask, bool weighted) {
+    return withGreyForm(mask, weighted, [&](auto form) { return form(r, g, b); });
+}
+
+void greyRow(const int16_t* r, const int16_t* g, const int16_t* b, int16_t* out, int count, int mask, bool weighted) {
+    withGreyForm(mask, weighted, [&](auto form) {
+        for (int x = 0; x < count; ++x) out[x] = int16_t(form(r[x], g[x], b[x]));
+    });
+}
+
 RgbImage greyPicture(const RgbImage& picture, int mask, bool weighted) {
-    RgbImage out(picture.width, picture.height);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) {
-        const uint32_t c = picture.pixels[i];
-        const int g = clampInt(grey(redOf(c), greenOf(c), blueOf(c), mask, weighted), 0, 255);
-        out.pixels[i] = packRgb(g, g, g);
-    }
+    RgbImage out = RgbImage::unfilled(picture.width, picture.height);
+    withGreyForm(mask, weighted, [&](auto form) {
+        for (size_t i = 0; i < picture.pixels.size(); ++i) {
+            const uint32_t c = picture.pixels[i];
+            const int g = clampInt(form(redOf(c), greenOf(c), blueOf(c)), 0, 255);
+            out.pixels[i] = packRgb(g, g, g);
+        }
+    });
     return out;
 }
 
-int grey(int r, int g, int b, int mask, bool weighted) {
-    // The weighted forms round each product to single precision, then sum and divide wider.
-    const double pr = double(3.0f * float(r)), pg = double(5.9f * float(g)), pb = double(1.1f * float(b));
-    auto nearest = [](double v) { return int(std::nearbyint(v)); };
-    switch (mask & 7) {
-    case 0: return 0;
-    case 1: return b;
-    case 2: return r;
-    case 3: return weighted ? nearest((pr + pb) / double(4.1f)) : (r + b) >> 1;
-    case 4: return g;
-    case 5: return weighted ? nearest((pg + pb) / 7.0) : (g + b) >> 1;
-    case 6: return weighted ? nearest((pr + pg) / double(8.9f)) : (r + g) >> 1;
-    default: return weighted ? nearest((pr + pg + pb) / 10.0) : (r + g + b) / 3;
-    }
-}
 
 namespace {
 
@@ -247,25 +290,25 @@ RgbImage wideCut(const FittedPictures& pics, Point offset) {
 
 void buildWorkPicture(WorkPicture& work, const FittedPictures& pics, Point offset, int geometry,
                       int mask, bool weighted) {
-    // A grey lookup per colour would need 16M entries; the formula is cheap enough per pixel.
-    auto greyOf = [&](uint32_t c) { return grey(redOf(c), greenOf(c), blueOf(c), mask, weighted); };
     if (geometry == 0) {
         const RgbImage& v = pics.fittedView;
-        for (int y = 0; y < kScreenHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x) {
-                const uint32_t c = v.at(x, y);
-                work.red(x, y) = int16_t(redOf(c));
-                work.green(x, y) = int16_t(greenOf(c));
-                work.blue(x, y) = int16_t(blueOf(c));
-                work.grey(x, y) = int16_t(greyOf(c));
-            }
+        for (int y = 0; y < kScreenHeight; ++y) {
+            const uint32_t* row = &v.pixels[size_t(y) * size_t(v.width)];
+            int16_t *r = &work.red(0, y), *g = &work.green(0, y), *b = &work.blue(0, y);
+            for (int x = 0; x < kScreenWidth; ++x)
+                r[x] = int16_t(redOf(row[x])), g[x] = int16_t(greenOf(row[x])), b[x] = int16_t(blueOf(row[x]));
+            greyRow(r, g, b, &work.grey(0, y), kScreenWidth, mask, weighted);
+        }
         return;
     }
     const RgbImage cut = wideCut(pics, offset);
     if (geometry == 1) {
-        for (int y = 0; y < 192; ++y)
-            for (int x = 0; x < 512; ++x)
-                work.grey(x, y) = int16_t((greyOf(cut.at(x, 2 * y)) + greyOf(cut.at(x, 2 * y + 1))) >> 1);
+        withGreyForm(mask, weighted, [&](auto form) {
+            auto greyOf = [&](uint32_t c) { return form(redOf(c), greenOf(c), blueOf(c)); };
+            for (int y = 0; y < 192; ++y)
+                for (int x = 0; x < 512; ++x)
+                    work.grey(x, y) = int16_t((greyOf(cut.at(x, 2 * y)) + greyOf(cut.at(x, 2 * y + 1))) >> 1);
+        });
     } else if (geometry == 2) {
         for (int y = 0; y < 192; ++y)
             for (int x = 0; x < 512; ++x) {

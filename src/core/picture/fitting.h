@@ -78,6 +78,8 @@ Point dragStep(Point offset, Point previousPointer, Point pointer, Point limits)
 
 // Grey value of a pixel for a component mask (blue 1, red 2, green 4) and the weighting flag.
 int grey(int r, int g, int b, int mask, bool weighted);
+// grey() of `count` pixels given by their channels, into `out`.
+void greyRow(const int16_t* r, const int16_t* g, const int16_t* b, int16_t* out, int count, int mask, bool weighted);
 // The picture in those greys: what a result shown in grey is drawn from.
 RgbImage greyPicture(const RgbImage& picture, int mask, bool weighted);
 
