@@ -43,4 +43,17 @@ inline void setWorkPicture(Workspace& ws, const std::function<std::array<int, 3>
         }
 }
 
+// Ramps over the whole work picture (512x384 colour, 513x192 grey) that every mode converts
+// to a screen using most of its kind's bytes.
+inline void fillGradientPicture(Workspace& ws) {
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 512; ++x) {
+            ws.work.red(x, y) = int16_t((x * 255) / 511);
+            ws.work.green(x, y) = int16_t((y * 255) / 383);
+            ws.work.blue(x, y) = int16_t(((x ^ y) * 7) & 255);
+        }
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 513; ++x) ws.work.grey(x, y) = int16_t(((x + 2 * y) * 255) / 896);
+}
+
 }  // namespace vextor::testing_support

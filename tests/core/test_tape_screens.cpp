@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "external_tool.h"
+#include "shared_workspace.h"
 #include "formats/colourdraw.h"
 #include "formats/compression.h"
 #include "formats/raw_layouts.h"
@@ -72,24 +73,13 @@ ScreenFile fileOf(const Bytes& raw, std::string_view extension) {
     return f ? *f : ScreenFile{};
 }
 
-void fillGradient(Workspace& ws) {
-    for (int y = 0; y < 384; ++y)
-        for (int x = 0; x < 512; ++x) {
-            ws.work.red(x, y) = int16_t((x * 255) / 511);
-            ws.work.green(x, y) = int16_t((y * 255) / 383);
-            ws.work.blue(x, y) = int16_t(((x ^ y) * 7) & 255);
-        }
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 513; ++x) ws.work.grey(x, y) = int16_t(((x + 2 * y) * 255) / 896);
-}
-
 // Every converting mode's screen, taped as TAP and TZX with every encoding of the multicolour
 // kinds, reads back as one screen holding exactly the raw file of the same screen. One
 // workspace serves all modes, as in the window, so a SAM mode 3 palette keeps entries of the
 // mode 4 conversions before it.
 TEST(TapeScreens, EveryConvertedScreenComesBackFromItsTape) {
     Workspace ws;
-    fillGradient(ws);
+    testing_support::fillGradientPicture(ws);
     int checked = 0;
     for (const ModeEntry& m : modeTable()) {
         if (!m.chain) continue;

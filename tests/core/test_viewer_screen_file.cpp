@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "formats/raw_layouts.h"
+#include "shared_workspace.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "viewer/screen_file.h"
@@ -158,14 +159,7 @@ TEST(ViewerRoundTrip, DecodedScreensMatchWhatWasSaved) {
 // screens, with every encoding of the multicolour kinds.
 TEST(ViewerRoundTrip, ConvertedScreensOfEveryMode) {
     Workspace ws;
-    for (int y = 0; y < 384; ++y)
-        for (int x = 0; x < 512; ++x) {
-            ws.work.red(x, y) = int16_t((x * 255) / 511);
-            ws.work.green(x, y) = int16_t((y * 255) / 383);
-            ws.work.blue(x, y) = int16_t(((x ^ y) * 7) & 255);
-        }
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 513; ++x) ws.work.grey(x, y) = int16_t(((x + 2 * y) * 255) / 896);
+    testing_support::fillGradientPicture(ws);
     int converted = 0;
     for (const ModeEntry& m : modeTable()) {
         if (!m.chain) continue;
