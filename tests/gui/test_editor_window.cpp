@@ -615,6 +615,24 @@ private slots:
         QCOMPARE(image.pixel(278 + e.viewWidth - 1, 2), qRgb(redOf(c), greenOf(c), blueOf(c)));
     }
 
+    // Over the zoom view the brush is previewed in both views at the pointer; elsewhere it goes.
+    void brushPreviewInBothViews() {
+        FakeServices services;
+        Workspace ws;
+        paintStart(ws.screen);
+        EditorKeep keep;
+        gui::EditorWindow w(ws, keep, 1, QString(), &services);
+        click(w, toolCentre(Tool::Brush));
+        const QImage& image = w.surface()->image();
+        const QRgb light = qRgb(230, 230, 230);  // a brush pixel of 0 on a ZX screen
+        hover(w, zoomPixel(10, 12));
+        QCOMPARE(image.pixel(10, 12), light);
+        QCOMPARE(image.pixel(zoomPixel(11, 13)), light);  // the 2 x 2 brush
+        hover(w, {270, 300});
+        QVERIFY(image.pixel(zoomPixel(10, 12)) != light || ws.screen.previewAt(10, 12) == packRgb(230, 230, 230));
+        QVERIFY(overviewShowsScreen(w, ws.screen));
+    }
+
     // A rubber band lies over the screen, not in it, in a colour that stands out.
     void rubberBandsLieOverTheScreen() {
         FakeServices services;
