@@ -13,6 +13,7 @@
 #include "anim/anim_run.h"
 #include "anim/animation_input.h"
 #include "anim/frame_pipeline.h"
+#include "base/memory_budget.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/names.h"
@@ -169,6 +170,8 @@ int runAnimate(int argc, char** argv) {
                                                              setup.save.fileName == "..")))
         return usageError("'" + job.output + "': " + std::string(kNameNotValidText));
 
+    // A video's frames are held from the process's budget for the whole run.
+    const BudgetScope budget(processMemoryBudget());
     AnimationInput input = openAnimation(job.input, job.video);
     if (!input.source) return fail(namingInput(job.input, setup.dir, input.error));
     // The frame folder is made only for an input that will fill it.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "base/printable_text.h"
+
 namespace vextor::cli {
 
 namespace {
@@ -17,10 +19,11 @@ std::function<std::string()>& statusLine() {
     return draw;
 }
 
-// Under the lock: the line on stderr, above the bar when there is one.
+// Under the lock: the line on stderr, above the bar when there is one. Names in it are the
+// user's own bytes: their control codes are shown, not obeyed.
 void printAboveStatus(const std::string& line) {
     if (statusLine()) std::fputs("\r\033[K", stderr);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", withControlsEscaped(line).c_str());
     if (statusLine()) std::fprintf(stderr, "%s", statusLine()().c_str());
     std::fflush(stderr);
 }
@@ -56,7 +59,7 @@ void detail(const std::string& text) {
 
 void dataLine(const std::string& text) {
     std::lock_guard hold(consoleLock());
-    std::fprintf(stdout, "%s\n", text.c_str());
+    std::fprintf(stdout, "%s\n", withControlsEscaped(text).c_str());
     std::fflush(stdout);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/input_file.h"
+#include "base/memory_budget.h"
 #include "cli/args.h"
 #include "cli/batch_convert.h"
 #include "cli/commands.h"
@@ -283,6 +284,8 @@ ItemResult failed(const Reporter& reporter, const std::string& message) {
 ItemResult convertPicture(Job& job, const Reporter& reporter) {
     Settings& settings = job.conversion.settings;
 
+    // The picture's memory is held from the process's budget until this conversion ends.
+    const BudgetScope budget(processMemoryBudget());
     const std::string ext = extensionOf(job.input);
     PictureLoad load = loadPictureFile(job.input, ext, job.decode);
     if (!load.picture) return failed(reporter, job.input + ": Error occured at reading this file\n" + load.error);
@@ -374,6 +377,7 @@ int runConvert(int argc, char** argv) {
     if (auto stop = readArguments(args, "convert", "INPUT picture", paths, kIntro, optionsOf(job), false)) return *stop;
     if (paths.empty() && !job.inputs.filesFrom) return usageError("no INPUT picture (see vextor-cli convert --help)");
     job.conversion.settings = settingsForMode(job.conversion, job.mode);
+    processMemoryBudget().setTotal(job.decode.memoryBudget);  // shared by every job of a batch
     const bool readsStdin = std::count(paths.begin(), paths.end(), std::string(kStandardInputName)) > 0 ||
                             job.paletteFile == kStandardInputName;
     if (readsStdin && job.inputs.filesFrom == std::string(kStandardInputName))

@@ -7,6 +7,7 @@
 #include "base/process_memory.h"
 #include "base/version.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 
 int main(int argc, char** argv) {
     vextor::prepareProcessMemory();
@@ -27,10 +28,11 @@ int main(int argc, char** argv) {
             // command line names the files.
             std::string line;
             for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
-            std::fprintf(stderr, "vextor-cli: not enough memory to finish: %s\n", line.c_str());
+            errorLine("not enough memory to finish: " + line);
             return 1;
         }
     }
-    std::fprintf(stderr, "vextor-cli: unknown command '%s'\n\n%s", argv[1], usageText().c_str());
+    errorLine("unknown command '" + std::string(argv[1]) + "'");
+    std::fprintf(stderr, "\n%s", usageText().c_str());
     return 2;
 }

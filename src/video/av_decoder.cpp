@@ -198,6 +198,8 @@ public:
     ~AvDecoder() override { sws_freeContext(scaler_); }
 
     const std::vector<double>& frameTimes() const override { return times_; }
+    int frameWidth() const override { return codec_->width; }
+    int frameHeight() const override { return codec_->height; }
     std::string error() const override { return error_; }
 
     bool nextFrame(RgbImage& out) override {

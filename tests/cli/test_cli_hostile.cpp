@@ -225,4 +225,26 @@ TEST_F(CliHostile, AnimationsThatCannotBeRunAreRefusedUpFront) {
     }
 }
 
+// Names are echoed with their control codes shown, not obeyed, and tape headers hold only
+// printable ASCII whatever the file was called.
+TEST_F(CliHostile, NamesAreEchoedEscapedAndTapedPrintable) {
+    const std::string title = "\x1b]0;owned\x07";
+    std::ofstream(dir / (title + ".png")) << "not a picture";
+    const CliRun run = runIn(dir, "convert " + quoted(fs::path(title + ".png")) + " -o x.scr");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\\x1b]0;owned\\x07.png"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find('\x07'), std::string::npos);
+
+    // AT, ENTER and a keyword token in the picture's name become '?' in the tape's header.
+    const std::string name = "a\x16\x0d\xa5z";
+    fs::copy_file(dir / "pic.png", dir / (name + ".png"));
+    const CliRun taped = runIn(dir, "convert " + quoted(fs::path(name + ".png")) + " -o out.tap");
+    ASSERT_EQ(taped.exitCode, 0) << taped.out;
+    std::ifstream in(dir / "out.tap", std::ios::binary);
+    const std::string tape(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GT(tape.size(), 14u);
+    EXPECT_EQ(tape.substr(4, 10), "a???z     ");  // after the length, flag and type bytes
+}
+
 }  // namespace

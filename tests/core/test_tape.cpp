@@ -157,9 +157,10 @@ TEST(Tape, BlockNamesAreCutOrPadded) {
         {"abcdefghi1", "abcdefghi1"},  // 9 characters and a suffix fill all ten
         {"abcdefghijkl", "abcdefghij"},
         {"", "          "},
-        {"caf\xC3\xA9", "caf\xE9      "},     // é as its single-byte code
-        {"\xE2\x82\xAC" "5", "?5        "},   // the euro sign has none
-        {"ab\xE9", "ab\xE9       "},          // a byte that is not UTF-8 stays
+        {"caf\xC3\xA9", "caf?      "},         // é is no ASCII, and 0xE9 a keyword token
+        {"\xE2\x82\xAC" "5", "?5        "},   // one mark for the whole character
+        {"ab\xE9", "ab?       "},              // a byte that is not UTF-8
+        {"a\x16\x0D\x7F" "b", "a???b     "},  // AT, ENTER and the copyright sign
     };
     for (const Case& c : cases) {
         const auto n = tapeBlockName(c.name);

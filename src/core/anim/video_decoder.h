@@ -14,6 +14,9 @@ public:
     virtual ~VideoDecoder() = default;
     // Presentation time in seconds of every frame of the video stream, ascending.
     virtual const std::vector<double>& frameTimes() const = 0;
+    // The frames' size as decoded, before any turning.
+    virtual int frameWidth() const = 0;
+    virtual int frameHeight() const = 0;
     // The next frame in presentation order; false at the end of the stream or when it cannot
     // be decoded (error() says why).
     virtual bool nextFrame(RgbImage& out) = 0;

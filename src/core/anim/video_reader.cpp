@@ -10,6 +10,8 @@
 #include <dlfcn.h>
 
 #include "anim/video_decoder.h"
+#include "base/memory_budget.h"
+#include "picture/decode.h"
 #include "zx/screen.h"
 
 namespace vextor {
@@ -185,6 +187,14 @@ VideoOpen openVideo(const std::string& path, const VideoInput& input) {
     if (!open) return out;
     std::unique_ptr<VideoDecoder> decoder(open(path.c_str(), &out.error));
     if (!decoder) return out;
+    // A frame is held decoded, as the picture it becomes and as the RGB rows between: bounded by
+    // the process's budget before the first is decoded.
+    const int64_t w = decoder->frameWidth(), h = decoder->frameHeight();
+    out.error = pictureSizeRefusal(w, h, PictureDecodeOptions{.memoryBudget = processMemoryBudget().total()}, w * h * 4);
+    if (!out.error.empty()) {
+        out.error = "a frame of " + std::to_string(w) + "x" + std::to_string(h) + ": " + out.error;
+        return out;
+    }
     const FrameChoice chosen(decoder->frameTimes(), input.selection);
     if (chosen.count() == 0) {
         out.error = "no frames in the chosen time";

@@ -125,7 +125,9 @@ std::array<uint8_t, 10> tapeBlockName(std::string_view name) {
             }
             if (!valid) { cp = b; len = 1; }
         }
-        out[n++] = cp < 256 ? uint8_t(cp) : uint8_t('?');
+        // Control codes and the codes above ASCII (keyword tokens, block graphics) would print
+        // as something else in a loader's "Bytes:" line.
+        out[n++] = cp >= 0x20 && cp < 0x7F ? uint8_t(cp) : uint8_t('?');
         i += len;
     }
     return out;

@@ -30,8 +30,8 @@ inline constexpr uint8_t kTzxSignature[10] = {'Z', 'X', 'T', 'a', 'p', 'e', '!',
 inline constexpr TapeFile kColourDrawTapeFile{.suffix = ' ', .start = 58500, .content = PieceList{}};
 
 // The ten name bytes of a header: the text cut to 10 characters or padded with spaces.
-// Characters are taken as UTF-8 and stored as their single-byte (Latin-1) codes; anything
-// outside that set becomes '?'. Bytes that are not UTF-8 are kept as they are.
+// Characters are taken as UTF-8; printable ASCII is kept and every other character (a control
+// code, a letter beyond ASCII, a byte that is not UTF-8) becomes one '?'.
 std::array<uint8_t, 10> tapeBlockName(std::string_view name);
 
 // A CODE file: header (type 3, name, length, start, 32768) and data block (flag 255).

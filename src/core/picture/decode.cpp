@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/input_file.h"
+#include "base/memory_budget.h"
 #include "picture/decode_common.h"
 
 namespace vextor {
@@ -36,6 +37,10 @@ std::string pictureSizeRefusal(int64_t width, int64_t height, const PictureDecod
         if (options.neededMemory) *options.neededMemory = needed;
         return "picture needs " + memorySizeText(needed) + ", the limit is " + memorySizeText(options.memoryBudget);
     }
+    // Waits while other jobs of the process hold the rest of the shared budget.
+    if (!BudgetScope::take(needed))
+        return "picture needs " + memorySizeText(needed) + ", the limit is " +
+               memorySizeText(processMemoryBudget().total());
     return {};
 }
 

@@ -59,7 +59,8 @@ std::optional<RgbImage> decodePicture(std::span<const uint8_t> bytes, std::strin
 
 // Why a width x height picture may not be decoded (empty when it may): no pixels, a side past
 // kMaxPictureSide, or more memory than the budget, counting 4 bytes a pixel plus `extraBytes`
-// the decoder needs beside the picture.
+// the decoder needs beside the picture. Inside a BudgetScope the memory is also taken from the
+// process's shared budget, waiting while other jobs hold it.
 std::string pictureSizeRefusal(int64_t width, int64_t height, const PictureDecodeOptions& options, int64_t extraBytes = 0);
 
 // Reads a whole regular file (or "-", standard input) of at most the default budget; nullopt

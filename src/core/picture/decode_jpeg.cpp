@@ -21,8 +21,9 @@
 namespace vextor {
 namespace {
 
-// A hostile progressive file can repeat scans without end; real ones have a dozen or so.
-constexpr int kMaxScans = 500;
+// A hostile progressive file can split a picture into hundreds of scans, each of which costs a
+// pass over the whole picture; real ones have a dozen or so, a hand-tuned script a few dozen.
+constexpr int kMaxScans = 100;
 constexpr const char* kEndsEarlyText = "JPEG data ends early";
 constexpr const char* kFilledInText = "JPEG data ends early: the missing part is filled in";
 const JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
@@ -98,7 +99,7 @@ void onSkip(j_decompress_ptr cinfo, long count) {
 void onProgress(j_common_ptr common) {
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
     if (cinfo->input_scan_number > kMaxScans) {
-        jobOf(common).error = "JPEG: too many scans";
+        jobOf(common).error = "JPEG: more than " + std::to_string(kMaxScans) + " scans, which are not read";
         std::longjmp(jobOf(common).jump, 1);
     }
 }
