@@ -34,7 +34,7 @@ check "mlt" view x.scr --encoding m
 check "tap tzx" convert x.png --format t
 check "cde cde-tap cde-tzx" convert x.png --format cd
 check "asm" export x.scr --format a
-check "50 500 501 502 503 505" convert x.png --mode 50
+check "$("$cli" modes | awk 'NR > 1 && $1 ~ /^50/ { print $1 }' | sort | tr '\n' ' ' | sed 's/ $//')" convert x.png --mode 50
 check "" convert x.png --area ""
 check "--diffusion --diffusion-percent" convert x.png --diffusion
 
