@@ -27,7 +27,7 @@ TEST_F(CliTest, ModesListsTheWholeTable) {
     EXPECT_EQ(run.exitCode, 0);
     size_t lines = 0;
     for (char c : run.out) lines += c == '\n';
-    EXPECT_EQ(lines, 71u);  // heading + 70 modes
+    EXPECT_EQ(lines, 72u);  // heading + 71 modes
     EXPECT_NE(run.out.find("B/W Tritone"), std::string::npos);
     EXPECT_NE(run.out.find("Col. error diff. Pythagoras"), std::string::npos);
 }

@@ -11,9 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "formats/raw_layouts.h"
+#include "formats/screen_kinds.h"
 #include "modes/chains_best_search.h"
+#include "modes/gigascreen_best_search.h"
 #include "modes/driver.h"
 #include "modes/mode_table.h"
+#include "viewer/screen_file.h"
 #include "zx/render.h"
 #include "zx/workspace.h"
 
@@ -246,6 +250,146 @@ TEST(BestModes, SameScreenWhateverRunsAlongside) {
             EXPECT_EQ(w.screen.paper, reference.screen.paper) << "mode " << mode.number;
             EXPECT_EQ(w.screen.bright, reference.screen.bright) << "mode " << mode.number;
         }
+    }
+}
+
+// ---- The two-screen mode ------------------------------------------------------------------
+
+constexpr int kGigascreenBest = 504;
+
+// Every pair evaluated in full, the least error winning, ties to the earlier.
+best::PairChoice bruteForce(const best::PairSearch& search, const CellInput& in) {
+    best::PairChoice best{-1, 0, 0, std::numeric_limits<double>::infinity()};
+    for (int p = 0; p < search.pairCount(); ++p) {
+        const best::PairChoice r = search.evaluate(in, p);
+        if (r.error < best.error) best = r;
+    }
+    return best;
+}
+
+void expectSameChoice(const best::PairChoice& got, const best::PairChoice& expected, int cell) {
+    ASSERT_EQ(got.pair, expected.pair) << "cell " << cell;
+    ASSERT_EQ(got.first, expected.first) << "cell " << cell;
+    ASSERT_EQ(got.second, expected.second) << "cell " << cell;
+    ASSERT_EQ(got.error, expected.error) << "cell " << cell;
+}
+
+TEST(GigascreenPairSearch, PrunedEqualsBruteForce) {
+    const SearchSetup setups[] = {{8, Dither::Diffused, Metric::Ciede2000, 2, 100, true},
+                                  {8, Dither::Diffused, Metric::Cie76, 4, 73, true},
+                                  {8, Dither::Diffused, Metric::WeightedRgb, 7, 100, true},
+                                  {8, Dither::Diffused, Metric::Ciede2000, 9, 91, false}};
+    std::mt19937 rng(34);
+    for (const SearchSetup& setup : setups) {
+        // Over every pair: the pruned search finds what trying them all finds.
+        const best::PairSearch all(setup, std::numeric_limits<int>::max());
+        for (int n = 0; n < 4; ++n) {
+            const CellInput in = photoLikeCell(rng, 8);
+            const best::PairChoice expected = bruteForce(all, in);
+            expectSameChoice(all.choose(in, Pruning::On), expected, n);
+            expectSameChoice(all.choose(in, Pruning::Off), expected, n);
+        }
+        // Over the shortlist the mode searches, likewise; and the errors passed on are the winner's.
+        const best::PairSearch search(setup);
+        for (int n = 0; n < 40; ++n) {
+            const CellInput in = photoLikeCell(rng, 8);
+            std::array<Linear, best::kMaxCellPixels> passed{}, expectedPassed{};
+            const best::PairChoice expected = search.choose(in, Pruning::Off, &expectedPassed);
+            expectSameChoice(search.choose(in, Pruning::On, &passed), expected, n);
+            search.evaluate(in, expected.pair, &passed);
+            for (size_t i = 0; i < passed.size(); ++i)
+                ASSERT_TRUE(passed[i].r == expectedPassed[i].r && passed[i].g == expectedPassed[i].g &&
+                            passed[i].b == expectedPassed[i].b)
+                    << "pixel " << i;
+        }
+    }
+}
+
+TEST(GigascreenPairSearch, PairsShowDifferentColoursAndBrightComesLast) {
+    const auto pairs = best::screenPairs();
+    const auto list = best::candidates();
+    ASSERT_GT(best::pairsWithoutBright(), 0);
+    for (int p = 0; p < int(pairs.size()); ++p) {
+        const bool bright = list[size_t(pairs[size_t(p)].first)].bright || list[size_t(pairs[size_t(p)].second)].bright;
+        EXPECT_EQ(bright, p >= best::pairsWithoutBright()) << p;
+        EXPECT_LE(pairs[size_t(p)].first, pairs[size_t(p)].second);
+    }
+    // Swapped screens, and a pair whose every colour another shows, are left out: fewer than
+    // the 71 x 72 / 2 ordered pairs.
+    EXPECT_LT(pairs.size(), size_t(71 * 72 / 2));
+}
+
+// The colour the eye sees at (x, y): the two screens' colours mixed in linear light.
+Linear seenColour(const Screen& s, int x, int y) {
+    const size_t cell = size_t(cellIndex(x, y, 8));
+    const Linear one = best::linearOfColour(s.red(x, y) ? s.ink2[cell] : s.paper2[cell], s.bright2[cell]);
+    const Linear two = best::linearOfColour(s.green(x, y) ? s.ink3[cell] : s.paper3[cell], s.bright3[cell]);
+    return best::mixOfScreens(one, two);
+}
+
+TEST(GigascreenBest, MixOfTwoSolidScreensIsFound) {
+    // Half bright white, half bright blue in linear light: no single screen shows it, two solid
+    // screens mix it exactly.
+    const int half = int(std::lround(255 * (1.055 * std::pow(0.5, 1 / 2.4) - 0.055)));
+    const uint32_t flat = uint32_t(half) | uint32_t(half) << 8 | 0xFF0000u;
+    const float linear = float(linearOfLevel(half));
+    Workspace ws;
+    paintPicture(ws, [&](int, int) { return flat; });
+    convertScreen(ws, normaliseSettings({}), kGigascreenBest);
+    int off = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const Linear c = seenColour(ws.screen, x, y);
+            off += std::fabs(c.r - linear) > 0.01f || std::fabs(c.g - linear) > 0.01f || std::fabs(c.b - 1) > 0.01f;
+        }
+    EXPECT_EQ(off, 0);
+}
+
+// A photograph-like picture: gradients with noise.
+uint32_t noisyPhoto(int x, int y) {
+    const uint32_t n = uint32_t((x * 7919 + y * 104729) % 61);
+    return uint32_t(x) | uint32_t(y + 40 + n % 13) << 8 | uint32_t((x + y) / 2 + n) << 16;
+}
+
+TEST(GigascreenBest, SavedFileViewedDrawsThePreview) {
+    Workspace ws;
+    paintPicture(ws, noisyPhoto);
+    convertScreen(ws, normaliseSettings({}), kGigascreenBest);
+    const int kind = findMode(kGigascreenBest)->screenKind;
+    Screen copy = ws.screen;
+    const std::vector<uint8_t> raw = buildRawImage(copy, kind, {});
+    const auto file = recogniseScreenBytes(raw, findScreenKind(kind)->extension);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->kind(), kind);
+    Screen back;
+    decodeScreenFile(*file, optionsOnLoading(*file, {}), back);
+    RgbImage viewed;
+    renderViewedScreen(back, kind, viewed, false);
+    ASSERT_EQ(viewed.width, ws.resultView.width);
+    int differ = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) differ += viewed.at(x, y) != ws.resultView.at(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST(GigascreenBest, SameScreensWhateverRunsAlongside) {
+    Workspace reference;
+    paintPicture(reference, noisyPhoto);
+    convertScreen(reference, normaliseSettings({}), kGigascreenBest);
+    std::array<Workspace, 2> ws;
+    std::array<std::thread, 2> threads;
+    for (size_t i = 0; i < 2; ++i) {
+        paintPicture(ws[i], noisyPhoto);
+        threads[i] = std::thread([&, i] { convertScreen(ws[i], normaliseSettings({}), kGigascreenBest); });
+    }
+    for (auto& t : threads) t.join();
+    for (const Workspace& w : ws) {
+        EXPECT_TRUE(std::equal(w.screen.planeR.begin(), w.screen.planeR.end(), reference.screen.planeR.begin()));
+        EXPECT_TRUE(std::equal(w.screen.planeG.begin(), w.screen.planeG.end(), reference.screen.planeG.begin()));
+        EXPECT_EQ(w.screen.ink2, reference.screen.ink2);
+        EXPECT_EQ(w.screen.paper3, reference.screen.paper3);
+        EXPECT_EQ(w.screen.bright2, reference.screen.bright2);
+        EXPECT_EQ(w.screen.bright3, reference.screen.bright3);
     }
 }
 

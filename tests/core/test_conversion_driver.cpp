@@ -128,7 +128,7 @@ TEST(ModeTable, UniqueModesInTheirGroups) {
         const auto [lo, hi] = ranges.at(m.group);
         EXPECT_TRUE(m.number >= lo && m.number <= hi) << m.number;
     }
-    EXPECT_EQ(numbers.size(), 70u);
+    EXPECT_EQ(numbers.size(), 71u);
     EXPECT_EQ(std::string(findMode(205)->label), "Col. Gigascr/Lace Multicell");
     EXPECT_EQ(std::string(findMode(56)->hint), "Colour line art solid 64x192 attribure mask");
     EXPECT_EQ(findMode(15), nullptr);

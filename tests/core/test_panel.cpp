@@ -100,6 +100,7 @@ const Expected kExpected[] = {
     {501, RGBA},
     {502, RGBA},
     {503, RGBA},
+    {504, RGBA},
     {505, RGBA},
 };
 

@@ -610,8 +610,8 @@ private slots:
     void modeButtonsFollowTheTable() {
         FakeServices services;
         ConverterWindow w(&services);
-        QCOMPARE(w.modeButtons()->buttons().size(), 70);
-        QCOMPARE(int(modeTable().size()), 70);
+        QCOMPARE(w.modeButtons()->buttons().size(), 71);
+        QCOMPARE(int(modeTable().size()), 71);
         QMap<const QWidget*, int> rows;
         for (const ModeEntry& m : modeTable()) {
             QRadioButton* b = w.modeButton(m.number);

@@ -128,10 +128,10 @@ private slots:
         while (gallery->shownModes().size() != 15 || gallery->busy()) QVERIFY(refreshed.wait(20000));
         QVERIFY(gallery->thumbnail(402));
 
-        // The best-quality tab its own five.
+        // The best-quality tab its own six.
         w.tabs()->setCurrentIndex(2);
         gallery->refresh();
-        while (gallery->shownModes() != std::vector<int>{500, 501, 502, 503, 505} || gallery->busy())
+        while (gallery->shownModes() != std::vector<int>{500, 501, 502, 503, 504, 505} || gallery->busy())
             QVERIFY(refreshed.wait(20000));
         QVERIFY(services.messages.isEmpty());
     }

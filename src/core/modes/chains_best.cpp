@@ -145,6 +145,9 @@ best::Metric metricOf(const Settings& s) {
 
 }  // namespace
 
+std::vector<Linear> bestLinearPicture(const Workspace& ws, const Settings& s) { return linearPicture(ws, s); }
+best::Metric bestMetric(const Settings& s) { return metricOf(s); }
+
 template <int CellHeight, best::Dither D>
 void chainBest(Workspace& ws, const Settings& s) {
     static_assert(CellHeight == 8 || CellHeight == 2 || CellHeight == 1);

@@ -117,6 +117,13 @@ public:
         float weight;
     };
     std::span<const Target> kernelTargets(bool rightToLeft) const { return targets_[rightToLeft ? 1 : 0]; }
+    // The scan order and the in-cell shares of a pixel's error, for searches that dither other
+    // colourings the same way.
+    int scanPixel(bool rightToLeft, int step) const { return order_[rightToLeft ? 1 : 0][size_t(step)]; }
+    std::span<const Share> cellShares(bool keepsError, bool rightToLeft, int pixel) const {
+        const PixelShares& ps = shares_[keepsError ? 1 : 0][rightToLeft ? 1 : 0][size_t(pixel)];
+        return {ps.share.data(), size_t(ps.count)};
+    }
 
 private:
     static constexpr int kLanes = 4;

@@ -4,6 +4,7 @@
 
 #include "modes/chains.h"
 #include "modes/chains_best.h"
+#include "modes/chains_gigascreen_best.h"
 
 namespace vextor {
 
@@ -290,6 +291,11 @@ constexpr ModeEntry kModes[] = {
      .screenKind = 12,
      .panel = {.rows = 4, .labels = LS::RGBA, .groups = groups("UE"), .extras = kCopy123NoBoost, .painter = true},
      .chain = chainBest<2, best::Dither::Diffused>},
+    // Both screens of a cell chosen together for the colour the eye mixes from them.
+    {.number = 504, .group = G::Best, .label = "Best Gigascreen diffused",
+     .hint = BEST "Gigascreen/Lace " "error diffusion", .screenKind = 7,
+     .panel = {.rows = 4, .labels = LS::RGBA, .groups = groups("UE"), .extras = kCopy123NoBoost},
+     .chain = chainGigascreenBest},
     // Sixteen of the 128 colours chosen for the picture by the colour difference, then dithered.
     {.number = 505, .group = G::Best, .label = "Best SAM Mode 4", .hint = BEST "SAM Mode 4 palette and error diffusion",
      .screenKind = 20,
@@ -302,7 +308,7 @@ constexpr ModeEntry kModes[] = {
 #undef GREY
 #undef BEST
 
-static_assert(std::size(kModes) == 70);
+static_assert(std::size(kModes) == 71);
 
 }  // namespace
 
