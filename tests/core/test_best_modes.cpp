@@ -364,7 +364,7 @@ TEST(GigascreenBest, SavedFileViewedDrawsThePreview) {
     Screen back;
     decodeScreenFile(*file, optionsOnLoading(*file, {}), back);
     RgbImage viewed;
-    renderViewedScreen(back, kind, viewed, false);
+    renderViewedScreen(back, *file, viewed, false);
     ASSERT_EQ(viewed.width, ws.resultView.width);
     int differ = 0;
     for (int y = 0; y < 192; ++y)
