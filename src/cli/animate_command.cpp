@@ -96,8 +96,8 @@ constexpr Option<Job> kOwnOptions[] = {
      [](Job& job, OptionValues&) { return setFlag(job.replace, false); }},
     {"--threads", "N",
      "convert frames on up to N threads (default 1) while the next ones\n"
-     "are decoded; frames that convert in under a millisecond stay on\n"
-     "one thread. The files are the same",
+     "are decoded; frames that convert in a few milliseconds or less\n"
+     "stay on one thread. The files are the same",
      [](Job& job, OptionValues& in) { return in.intValue(1, 64, job.threads); }},
     {"--seed", "N", "seed of the random dither; frame n starts from N + n - 1",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},

@@ -14,10 +14,11 @@
 
 namespace vextor {
 
-// Handing a frame from thread to thread costs about a tenth of a millisecond (more on a busy
-// machine), so frames that convert faster than this gain nothing from other threads: they are
-// converted one after the other.
-inline constexpr double kConvertAsideMinMs = 1.0;
+// Handing frames from thread to thread costs more than it saves for frames that convert in about
+// a millisecond or less (measured: 2 and 4 threads were slower than one for such modes), so they
+// are converted one after the other. The measure is the run's first conversion, which pays for
+// the workspace's first use too, hence the margin.
+inline constexpr double kConvertAsideMinMs = 3.0;
 inline bool worthConvertingAside(int threads, double convertMs) { return threads > 1 && convertMs >= kConvertAsideMinMs; }
 
 class FramePipeline {
