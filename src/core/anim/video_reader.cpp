@@ -187,10 +187,10 @@ VideoOpen openVideo(const std::string& path, const VideoInput& input) {
     if (!open) return out;
     std::unique_ptr<VideoDecoder> decoder(open(path.c_str(), &out.error));
     if (!decoder) return out;
-    // A frame is held decoded, as the picture it becomes and as the RGB rows between: bounded by
-    // the process's budget before the first is decoded.
+    // A frame is held three times (the decoder's frame, the RGB rows, the picture it becomes:
+    // 4 + 3 + 4 bytes a pixel), bounded by the process's budget before the first is decoded.
     const int64_t w = decoder->frameWidth(), h = decoder->frameHeight();
-    out.error = pictureSizeRefusal(w, h, PictureDecodeOptions{.memoryBudget = processMemoryBudget().total()}, w * h * 4);
+    out.error = pictureSizeRefusal(w, h, PictureDecodeOptions{.memoryBudget = processMemoryBudget().total()}, w * h * 7);
     if (!out.error.empty()) {
         out.error = "a frame of " + std::to_string(w) + "x" + std::to_string(h) + ": " + out.error;
         return out;
