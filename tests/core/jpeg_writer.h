@@ -19,6 +19,7 @@ struct JpegLayout {
     bool adobeMarker = false;  // CMYK only: Adobe's inverted samples
     bool storedAsRgb = false;  // colour kept as RGB instead of YCbCr
     bool progressive = false;
+    std::vector<jpeg_scan_info> scans{};  // a scan script of its own instead of the library's
 };
 
 // fillRow(y, samples) gives scan line y, `components` samples per pixel.
@@ -39,6 +40,10 @@ inline std::vector<uint8_t> writeJpeg(const JpegLayout& layout, const std::funct
     if (cmyk) jpeg_set_colorspace(&cinfo, JCS_CMYK);
     if (layout.storedAsRgb) jpeg_set_colorspace(&cinfo, JCS_RGB);
     if (layout.progressive) jpeg_simple_progression(&cinfo);
+    if (!layout.scans.empty()) {
+        cinfo.scan_info = layout.scans.data();
+        cinfo.num_scans = int(layout.scans.size());
+    }
     jpeg_set_quality(&cinfo, layout.quality, TRUE);
     if (cmyk) cinfo.write_Adobe_marker = layout.adobeMarker;
     jpeg_start_compress(&cinfo, TRUE);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "jpeg_writer.h"
 #include "picture/decode.h"
 
 namespace vextor {
@@ -127,6 +128,36 @@ TEST(DecodeReasons, JpegWarnsOnlyWhenDataIsMissing) {
         const PictureLoad load = loadPictureFile(kFixtures + "pictures/" + file, "jpg");
         ASSERT_TRUE(load.picture.has_value()) << file << ": " << load.error;
         EXPECT_EQ(load.warning, warning) << file;
+    }
+}
+
+// Every scan of a progressive file is a pass over the whole picture, so a file split into
+// hundreds of scans costs hundreds of decodes: past 100 scans it is refused, below it read.
+TEST(DecodeReasons, ProgressiveJpegsOfTooManyScansAreRefused) {
+    // DC, then `single` coefficients of each component in scans of their own, then the rest.
+    auto script = [](int single) {
+        std::vector<jpeg_scan_info> scans;
+        for (int c = 0; c < 3; ++c) scans.push_back({1, {c}, 0, 0, 0, 0});
+        for (int c = 0; c < 3; ++c) {
+            for (int k = 1; k <= single; ++k) scans.push_back({1, {c}, k, k, 0, 0});
+            scans.push_back({1, {c}, single + 1, 63, 0, 0});
+        }
+        return scans;
+    };
+    const struct {
+        int single;
+        size_t scans;
+        const char* error;
+    } cases[] = {{31, 99, ""}, {32, 102, "JPEG: more than 100 scans, which are not read"}};
+    for (const auto& c : cases) {
+        JpegLayout layout{.width = 64, .height = 48, .scans = script(c.single)};
+        ASSERT_EQ(layout.scans.size(), c.scans);
+        const Bytes jpeg = writeJpeg(layout, [](int y, JSAMPLE* row) {
+            for (int x = 0; x < 64 * 3; ++x) row[x] = JSAMPLE(x * 3 + y * 5);
+        });
+        const PictureLoad load = decodeJpeg(jpeg, {});
+        EXPECT_EQ(load.error, c.error) << c.scans << " scans";
+        EXPECT_EQ(load.picture.has_value(), std::string(c.error).empty());
     }
 }
 

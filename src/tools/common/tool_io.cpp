@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
+#include "base/input_file.h"
 
 namespace vextor::tools {
 
@@ -24,6 +25,8 @@ Result<std::vector<uint8_t>> readFileStart(const std::filesystem::path& path, si
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return R::failure("File not found: " + path.string());
     if (std::filesystem::is_directory(path, ec)) return R::failure("Not a file: " + path.string());
+    // Looked at before opening: a FIFO would block the open, a device never end.
+    if (auto problem = inputFileProblem(path)) return R::failure("Not a file: " + path.string() + ": " + *problem);
     std::ifstream in(path, std::ios::binary);
     if (!in) return R::failure("Cannot open file: " + path.string());
     std::vector<uint8_t> bytes(count);
