@@ -199,7 +199,11 @@ int runAnimate(int argc, char** argv) {
     // A truncated file or a failed save ends the run; what was saved so far stays.
     bool stopped = false;
     int saved = 0;
-    if (!worthConvertingAside(job.threads, previewMs)) {
+    // Frames converted aside hold their decoded pictures too, from the same budget.
+    const RgbImage* firstPicture = input.source->lastPicture();
+    const int64_t heldBytes =
+        firstPicture ? int64_t(FramePipeline::framesHeld(job.threads)) * int64_t(firstPicture->pixels.size()) * 4 : 0;
+    if (!worthConvertingAside(job.threads, previewMs) || !BudgetScope::take(heldBytes)) {
         while (!run.done()) {
             const FrameOutcome f = run.next();
             if (f.status != FrameStatus::Saved) {

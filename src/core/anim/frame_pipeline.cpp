@@ -2,10 +2,8 @@
 
 namespace vextor {
 
-// Two workspaces beyond the converters': one being loaded and one being saved while every
-// converter has a frame.
 FramePipeline::FramePipeline(const AnimationRun& run, const Workspace& start, int converters)
-    : run_(run), spaces_(size_t(converters) + 2, start), held_(spaces_.size()), slots_(spaces_.size(), Slot::Free) {
+    : run_(run), spaces_(size_t(framesHeld(converters)), start), held_(spaces_.size()), slots_(spaces_.size(), Slot::Free) {
     threads_.emplace_back([this] { load(); });
     for (int i = 0; i < converters; ++i) threads_.emplace_back([this] { convert(); });
 }

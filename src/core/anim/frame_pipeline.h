@@ -29,6 +29,10 @@ public:
     // Stops loading and converting, and waits for its threads.
     ~FramePipeline();
 
+    // Frames in flight at once, each in a workspace and, from a video, a decoded picture: two
+    // beyond the converters' (one being loaded, one being saved).
+    static int framesHeld(int converters) { return converters + 2; }
+
     // Frame n converted, once frames before it were released; nullptr when the source does not
     // hold frame n (the run is truncated there). Frames are taken in order, 1 first.
     Workspace* take(int n);
