@@ -11,5 +11,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXTOR_BENCH=ON >/dev/null
 cmake --build "$build" --target vextor_quality_figures >/dev/null
-"$build/bench/vextor_quality_figures" --modes 14,500/14,501/14,58,502/58,108,503/108,303,505/303 "$@" \
+"$build/bench/vextor_quality_figures" --modes 14,500/14,501/14,58,502/58,108,503/108,303,505/303,200,201,202,203,204,504/200-204 "$@" \
   "$root/samples/sample.png" "$root"/bench/photos/*.png

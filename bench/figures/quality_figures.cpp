@@ -21,19 +21,24 @@ using namespace vextor;
 
 namespace {
 
-// A mode, and the classic mode of its cell size and kind that it is measured against (0: none).
+// A mode, and the classic mode of its cell size and kind that it is measured against (0: none),
+// or the best of the classic modes against..againstLast.
 struct Trial {
-    int mode = 0, against = 0;
+    int mode = 0, against = 0, againstLast = 0;
 };
 
-// "14,500/14,...": each mode, with "/C" for the classic mode C it is compared with.
+// "14,500/14,...": each mode, with "/C" for the classic mode C it is compared with, or "/C-D"
+// for the best of C to D.
 std::vector<Trial> parseTrials(const std::string& list) {
     std::vector<Trial> trials;
     for (size_t at = 0; at < list.size();) {
         const size_t comma = std::min(list.find(',', at), list.size());
         const std::string item = list.substr(at, comma - at);
         const size_t slash = item.find('/');
-        trials.push_back({std::atoi(item.c_str()), slash == std::string::npos ? 0 : std::atoi(item.c_str() + slash + 1)});
+        Trial t{std::atoi(item.c_str()), slash == std::string::npos ? 0 : std::atoi(item.c_str() + slash + 1), 0};
+        const size_t dash = item.find('-', slash == std::string::npos ? item.size() : slash);
+        t.againstLast = dash == std::string::npos ? t.against : std::atoi(item.c_str() + dash + 1);
+        trials.push_back(t);
         at = comma + 1;
     }
     return trials;
@@ -94,9 +99,13 @@ int main(int argc, char** argv) {
             blurred[trial.mode] = figure.blurred;
             std::printf("%-20s %5d  %-22s %8.3f %8.3f %8.2f", name.c_str(), trial.mode, entry->label, figure.blurred,
                         figure.mean, times[times.size() / 2]);
-            if (const auto classic = blurred.find(trial.against); classic != blurred.end()) {
+            // The best of the classic modes measured so far.
+            const auto classic = std::min_element(
+                blurred.lower_bound(trial.against), blurred.upper_bound(trial.againstLast),
+                [](const auto& x, const auto& y) { return x.second < y.second; });
+            if (trial.against > 0 && classic != blurred.upper_bound(trial.againstLast)) {
                 const double margin = below(figure.blurred, classic->second);
-                std::printf("  %5.1f %% below %d", 100 * margin, trial.against);
+                std::printf("  %5.1f %% below %d", 100 * margin, classic->first);
                 auto [it, fresh] = least.try_emplace(trial.mode, margin, name);
                 if (!fresh && margin < it->second.first) it->second = {margin, name};
             }

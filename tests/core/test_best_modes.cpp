@@ -337,12 +337,17 @@ TEST(GigascreenBest, MixOfTwoSolidScreensIsFound) {
     paintPicture(ws, [&](int, int) { return flat; });
     convertScreen(ws, normaliseSettings({}), kGigascreenBest);
     int off = 0;
+    double sumR = 0, sumB = 0;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x) {
             const Linear c = seenColour(ws.screen, x, y);
-            off += std::fabs(c.r - linear) > 0.01f || std::fabs(c.g - linear) > 0.01f || std::fabs(c.b - 1) > 0.01f;
+            off += std::fabs(c.r - 0.5f) > 0.01f || std::fabs(c.g - c.r) > 0.01f || std::fabs(c.b - 1) > 0.01f;
+            sumR += c.r, sumB += c.b;
         }
-    EXPECT_EQ(off, 0);
+    // The picture lies a little above the exact half: now and then a pixel steps up.
+    EXPECT_LE(off, 256 * 192 / 100);
+    EXPECT_NEAR(sumR / (256 * 192), linear, 5e-3);
+    EXPECT_NEAR(sumB / (256 * 192), 1.0, 5e-3);
 }
 
 // A photograph-like picture: gradients with noise.

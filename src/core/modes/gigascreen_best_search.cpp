@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <tuple>
@@ -49,6 +50,12 @@ struct PairTable {
     std::vector<ScreenPair> pairs;
     std::vector<PairColours> colours;
     int withoutBright = 0;
+    // The pairs' base and two directions, channel by channel, and the directions' inverse
+    // squared lengths (0 for none), for the guess to run over many pairs at once.
+    struct Planes {
+        std::vector<float> baseR, baseG, baseB, firstR, firstG, firstB, secondR, secondG, secondB, inverseFirst,
+            inverseSecond;
+    } planes;
 
     PairTable() {
         const auto list = candidates();
@@ -75,6 +82,19 @@ struct PairTable {
                 }
             if (pass == 0) withoutBright = int(pairs.size());
         }
+        for (const PairColours& pc : colours) {
+            auto& q = planes;
+            q.baseR.push_back(pc.base.r), q.baseG.push_back(pc.base.g), q.baseB.push_back(pc.base.b);
+            q.firstR.push_back(pc.first.r), q.firstG.push_back(pc.first.g), q.firstB.push_back(pc.first.b);
+            q.secondR.push_back(pc.second.r), q.secondG.push_back(pc.second.g), q.secondB.push_back(pc.second.b);
+            const float aa = dot(pc.first, pc.first), bb = dot(pc.second, pc.second);
+            q.inverseFirst.push_back(aa > 0 ? 1 / aa : 0), q.inverseSecond.push_back(bb > 0 ? 1 / bb : 0);
+        }
+        // Whole vectors of four.
+        for (auto* plane : {&planes.baseR, &planes.baseG, &planes.baseB, &planes.firstR, &planes.firstG, &planes.firstB,
+                            &planes.secondR, &planes.secondG, &planes.secondB, &planes.inverseFirst,
+                            &planes.inverseSecond})
+            plane->resize((plane->size() + 3) / 4 * 4, 0.0f);
     }
 
     static PairColours coloursOf(const Candidate& one, const Candidate& two) {
@@ -133,20 +153,53 @@ Linear nearestMix(const PairColours& pc, const Linear& w) {
     return best;
 }
 
-// A guess of a pair's error, to pick and order the pairs worth dithering: how far the means of
-// the cell's four quarters lie from what the pair can mix.
-float guessOf(const PairColours& pc, const std::array<Linear, 4>& quarters) {
-    const float aa = dot(pc.first, pc.first), bb = dot(pc.second, pc.second);
-    float sum = 0;
-    for (const Linear& q : quarters) {
-        Linear d = minus(q, pc.base);
-        const float s = aa > 0 ? std::clamp(dot(pc.first, d) / aa, 0.0f, 1.0f) : 0.0f;
-        d = minus(d, scaled(pc.first, s));
-        const float t = bb > 0 ? std::clamp(dot(pc.second, d) / bb, 0.0f, 1.0f) : 0.0f;
-        d = minus(d, scaled(pc.second, t));
-        sum += dot(d, d);
+// A guess of each pair's error, to pick and order the pairs worth dithering: how far the means of
+// the cell's four quarters lie from what the pair can mix (projected on one direction, then the
+// other).
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes load(const std::vector<float>& v, int p) {
+    Lanes x;
+    std::memcpy(&x, &v[size_t(p)], sizeof x);
+    return x;
+}
+
+Lanes clamp01(Lanes v) {
+    const Lanes zero{}, one = zero + 1;
+    v = v < zero ? zero : v;
+    return v > one ? one : v;
+}
+
+constexpr float kCornerShare = 0.05f;
+
+void guessAll(const PairTable::Planes& q, const std::array<Linear, 4>& quarters, int count, float* guess) {
+    for (int p = 0; p < count; p += 4) {
+        const Lanes baseR = load(q.baseR, p), baseG = load(q.baseG, p), baseB = load(q.baseB, p);
+        const Lanes fr = load(q.firstR, p), fg = load(q.firstG, p), fb = load(q.firstB, p);
+        const Lanes sr = load(q.secondR, p), sg = load(q.secondG, p), sb = load(q.secondB, p);
+        const Lanes inverseFirst = load(q.inverseFirst, p), inverseSecond = load(q.inverseSecond, p);
+        Lanes sum{};
+        for (const Linear& c : quarters) {
+            Lanes dr = c.r - baseR, dg = c.g - baseG, db = c.b - baseB;
+            const Lanes s = clamp01((dr * fr + dg * fg + db * fb) * inverseFirst);
+            dr -= s * fr, dg -= s * fg, db -= s * fb;
+            const Lanes t = clamp01((dr * sr + dg * sg + db * sb) * inverseSecond);
+            const Lanes er = dr - t * sr, eg = dg - t * sg, eb = db - t * sb;
+            sum += er * er + eg * eg + eb * eb;
+            // A share of the distance to the nearest of the four colours: of two pairs that mix
+            // the quarter alike, the one that shows it with less dithering.
+            const Lanes ar = c.r - baseR, ag = c.g - baseG, ab = c.b - baseB;
+            Lanes nearest = ar * ar + ag * ag + ab * ab;
+            for (const auto& [kr, kg, kb] : {std::array<Lanes, 3>{fr, fg, fb}, std::array<Lanes, 3>{sr, sg, sb},
+                                             std::array<Lanes, 3>{fr + sr, fg + sg, fb + sb}}) {
+                const Lanes xr = ar - kr, xg = ag - kg, xb = ab - kb;
+                const Lanes d = xr * xr + xg * xg + xb * xb;
+                nearest = d < nearest ? d : nearest;
+            }
+            sum += kCornerShare * nearest;
+        }
+        std::memcpy(guess + p, &sum, sizeof sum);
     }
-    return sum;
 }
 
 std::array<Linear, 4> quartersOf(const CellInput& cell) {
@@ -273,17 +326,24 @@ PairChoice PairSearch::evaluate(const CellInput& cell, int pair, std::array<Line
 }
 
 std::vector<int> PairSearch::shortlistOf(const CellInput& cell) const {
-    const auto& colours = pairTable().colours;
-    const std::array<Linear, 4> quarters = quartersOf(cell);
-    // Keys of the guess's bits (they order as the guess does, the guess being positive) over the
-    // pair's number, which settles ties.
-    std::vector<uint64_t> keys(static_cast<size_t>(pairCount_));
-    for (int p = 0; p < pairCount_; ++p)
-        keys[size_t(p)] = uint64_t(std::bit_cast<uint32_t>(guessOf(colours[size_t(p)], quarters))) << 32 | uint32_t(p);
-    if (shortlist_ < pairCount_) std::nth_element(keys.begin(), keys.begin() + shortlist_, keys.end());
-    std::sort(keys.begin(), keys.begin() + shortlist_);
+    const PairTable& table = pairTable();
+    std::vector<float> guess(static_cast<size_t>(pairCount_ + 3) / 4 * 4);
+    guessAll(table.planes, quartersOf(cell), pairCount_, guess.data());
+    // The least keys of the guess's bits (they order as the guess does, the guess being
+    // positive) over the pair's number, which settles ties: kept as the least so far, with the
+    // greatest of them to beat.
+    auto key = [&](int p) { return uint64_t(std::bit_cast<uint32_t>(guess[size_t(p)])) << 32 | uint32_t(p); };
+    std::vector<uint64_t> kept(static_cast<size_t>(shortlist_));
+    for (int p = 0; p < shortlist_; ++p) kept[size_t(p)] = key(p);
+    auto greatest = std::max_element(kept.begin(), kept.end());
+    for (int p = shortlist_; p < pairCount_; ++p)
+        if (const uint64_t k = key(p); k < *greatest) {
+            *greatest = k;
+            greatest = std::max_element(kept.begin(), kept.end());
+        }
+    std::sort(kept.begin(), kept.end());
     std::vector<int> order(static_cast<size_t>(shortlist_));
-    for (int k = 0; k < shortlist_; ++k) order[size_t(k)] = int(keys[size_t(k)] & 0xFFFFFFFF);
+    for (int k = 0; k < shortlist_; ++k) order[size_t(k)] = int(kept[size_t(k)] & 0xFFFFFFFF);
     return order;
 }
 

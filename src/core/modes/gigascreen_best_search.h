@@ -38,7 +38,7 @@ class PairSearch {
 public:
     // The pairs a cell dithers: those whose colours lie nearest the cell's (by a guess that needs
     // no dithering), the rest being too far to win in practice.
-    static constexpr int kShortlist = 32;
+    static constexpr int kShortlist = 6;
 
     // 8-line cells; setup.height and setup.dither are taken as 8 and diffused. A shortlist as long
     // as pairCount() tries every pair.
