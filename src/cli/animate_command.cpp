@@ -25,6 +25,7 @@
 #include "modes/driver.h"
 #include "modes/mode_table.h"
 #include "modes/settings_text.h"
+#include "picture/decode.h"
 #include "zx/workspace.h"
 
 namespace vextor::cli {
@@ -51,6 +52,7 @@ struct Job {
     bool replace = false;
     bool outputGiven = false;  // -o '' is a refused name, not a missing option
     VideoInput video;
+    int64_t memoryBudget = kDefaultMemoryBudget;
 };
 
 bool applyMode(Job& job, OptionValues& in) {
@@ -101,6 +103,11 @@ constexpr Option<Job> kOwnOptions[] = {
      [](Job& job, OptionValues& in) { return in.intValue(1, 64, job.threads); }},
     {"--seed", "N", "seed of the random dither; frame n starts from N + n - 1",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
+    {"--max-memory", "MB",
+     "memory budget of the run (default 256): an uncompressed AVI read\n"
+     "whole, or video frames (with the frames converted aside), larger\n"
+     "than it are refused",
+     [](Job& job, OptionValues& in) { return readMaxMemory(in, job.memoryBudget); }},
     {"--mode", "N", modeHelp, applyMode},
 };
 
@@ -171,6 +178,7 @@ int runAnimate(int argc, char** argv) {
         return usageError("'" + job.output + "': " + std::string(kNameNotValidText));
 
     // A video's frames are held from the process's budget for the whole run.
+    processMemoryBudget().setTotal(job.memoryBudget);
     const BudgetScope budget(processMemoryBudget());
     AnimationInput input = openAnimation(job.input, job.video);
     if (!input.source) return fail(namingInput(job.input, setup.dir, input.error));

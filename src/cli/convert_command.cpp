@@ -165,12 +165,7 @@ constexpr Option<Job> kPictureOptions[] = {
     {"--seed", "N", "seed of the random dither (default: random)",
      [](Job& job, OptionValues& in) { return readSeed(in, job.seed); }},
     {"--max-memory", "MB", "decoding budget: larger pictures are refused (default 256)",
-     [](Job& job, OptionValues& in) {
-         int mb = 0;
-         if (!in.intValue(1, 1 << 20, mb)) return false;
-         job.decode.memoryBudget = int64_t(mb) << 20;
-         return true;
-     }},
+     [](Job& job, OptionValues& in) { return readMaxMemory(in, job.decode.memoryBudget); }},
     {"--palette-file", "F.spl",
      "load SAM palette A from a palette file (implies --palette custom\n"
      "unless --palette is given)",

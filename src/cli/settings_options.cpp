@@ -231,6 +231,13 @@ bool readMode(OptionValues& in, int& mode) {
     return true;
 }
 
+bool readMaxMemory(OptionValues& in, int64_t& bytes) {
+    int mb = 0;
+    if (!in.intValue(1, 1 << 20, mb)) return false;
+    bytes = int64_t(mb) << 20;
+    return true;
+}
+
 bool readSeed(OptionValues& in, std::optional<uint32_t>& seed) {
     int n = 0;
     if (!in.intValue(0, 2147483647, n)) return false;

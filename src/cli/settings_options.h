@@ -50,6 +50,8 @@ static_assert(namesEveryEncoding());
 // table) and --seed.
 bool readMode(OptionValues& in, int& mode);
 bool readSeed(OptionValues& in, std::optional<uint32_t>& seed);
+// --max-memory MB, the decoding budget in bytes.
+bool readMaxMemory(OptionValues& in, int64_t& bytes);
 
 // The "Chunk encoding" words, "hl,reversed-bits,...", joined by `separator`.
 std::string chunkNames(std::string_view separator);

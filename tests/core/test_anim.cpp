@@ -14,6 +14,7 @@
 #include "anim/frame_pipeline.h"
 #include "anim/avi_reader.h"
 #include "base/atomic_file.h"
+#include "base/memory_budget.h"
 #include "modes/driver.h"
 #include "test_anim_fixture.h"
 #include "zx/workspace.h"
@@ -132,6 +133,30 @@ TEST(AnimFile, AFileCutShortDuringTheRunIsStillWhole) {
     Workspace ws;
     for (int k = 1; k <= 3; ++k) ASSERT_TRUE(readAnimFrame(file.bytes(), header, k, ws.work)) << k;
     expectFrame(ws.work, 3);
+}
+
+// Only the bytes the header's frames take are read, within the memory budget: a file with a
+// huge (sparse) tail costs its frames, and frames that need more than the budget are refused.
+TEST(AnimFile, ReadsOnlyWhatTheFramesTakeWithinTheBudget) {
+    TempDir tmp;
+    const fs::path path = tmp.path / "tail.avi";
+    const std::vector<uint8_t> avi = handMadeAvi({.frames = 3});
+    writeBytes(path, avi);
+    ASSERT_EQ(::truncate(path.c_str(), off_t(8) << 30), 0);  // 8 GB, almost all of it a hole
+    AnimFile file;
+    ASSERT_FALSE(file.open(path));
+    EXPECT_EQ(file.bytes().size(), avi.size());
+
+    MemoryBudget& budget = processMemoryBudget();
+    const int64_t total = budget.total();
+    budget.setTotal(int64_t(1) << 20);
+    const fs::path eight = tmp.path / "eight.avi";
+    writeBytes(eight, handMadeAvi({.frames = 8}));
+    const auto refused = file.open(eight);
+    budget.setTotal(total);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, "Cannot open anim file: " + eight.string() + ": its frames need 2 MB, the limit is 1 MB");
+    EXPECT_FALSE(file.isOpen());
 }
 
 TEST(AnimFrames, FfmpegFilesAreReadInOrderAndUpright) {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "base/atomic_file.h"
+#include "base/input_file.h"
+#include "base/memory_budget.h"
 #include "zx/screen.h"
 
 namespace vextor {
@@ -98,11 +100,11 @@ std::optional<std::string> AnimFile::open(const std::filesystem::path& path) {
     if (fd < 0) return failure(errno);
     struct stat st {};
     int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : notRegularFileError(st.st_mode);
-    if (!error) {
-        data_.resize(size_t(st.st_size));
-        size_t done = 0;
-        // Read up to the end as it is now: a file cut short meanwhile simply holds fewer frames.
-        while (done < data_.size()) {
+    // Read up to the end as it is now: a file cut short meanwhile simply holds fewer frames.
+    auto readUpTo = [&](size_t size) {
+        size_t done = data_.size();
+        data_.resize(size);
+        while (!error && done < data_.size()) {
             const ssize_t n = ::read(fd, data_.data() + done, data_.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) error = errno;
@@ -110,11 +112,26 @@ std::optional<std::string> AnimFile::open(const std::filesystem::path& path) {
             done += size_t(n);
         }
         data_.resize(done);
+    };
+    std::string refusal;
+    if (!error) {
+        const size_t fileSize = size_t(st.st_size);
+        readUpTo(std::min(fileSize, kAnimHeaderSearch + kMoviToPixels));
+        const AnimHeader header = readAnimHeader(data_);
+        const size_t framesEnd = header.error == AnimError::None && header.frameCount > 0
+                                     ? header.firstFrame + size_t(header.frameCount - 1) * kAnimFrameStride + kAnimFrameBytes
+                                     : 0;
+        const size_t wanted = std::min(fileSize, std::max(framesEnd, data_.size()));
+        const int64_t limit = processMemoryBudget().total();
+        if (int64_t(wanted) > limit || !BudgetScope::take(int64_t(wanted)))
+            refusal = "its frames need " + memorySizeText(int64_t(wanted)) + ", the limit is " + memorySizeText(limit);
+        else
+            readUpTo(wanted);
     }
     ::close(fd);
-    if (error) {
+    if (error || !refusal.empty()) {
         close();
-        return failure(error);
+        return error ? failure(error) : "Cannot open anim file: " + path.string() + ": " + refusal;
     }
     opened_ = true;
     return std::nullopt;

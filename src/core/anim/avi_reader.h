@@ -58,11 +58,14 @@ bool readAnimFrame(std::span<const uint8_t> file, const AnimHeader& header, int 
 // The frame as the source picture the window shows (0x00BBGGRR), from the work channels.
 RgbImage animFramePicture(const WorkPicture& work);
 
-// The whole file read into memory for the run: a copy, so a file cut short or rewritten while
-// the run goes on cannot pull the data away from under it.
+// The file read into memory for the run: a copy, so a file cut short or rewritten while the run
+// goes on cannot pull the data away from under it. Only the bytes its header's frames take are
+// read, and no more than the process's memory budget holds (inside a BudgetScope they are taken
+// from it), so a huge or endless file is refused rather than read.
 class AnimFile {
 public:
-    // nullopt on success, else "Cannot open anim file: PATH: <the system's reason>".
+    // nullopt on success, else "Cannot open anim file: PATH: <the system's reason>" (or "its
+    // frames need 300 MB, the limit is 256 MB").
     std::optional<std::string> open(const std::filesystem::path& path);
     void close();
     std::span<const uint8_t> bytes() const { return data_; }
