@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/helper_thread.h"
+#include "modes/carried_error.h"
 #include "zx/bw_basic.h"
 #include "zx/screen_ops.h"
 #include "zx/workspace.h"
@@ -21,7 +22,6 @@ using best::Linear;
 // The screen is searched in two bands of cell rows, each with its own carried error, whatever
 // the number of cores: the result never depends on how the bands were shared out.
 constexpr int kBands = 2;
-constexpr int kMargin = 3;  // kernels reach three columns either side and three lines down
 
 // The work picture shifted by the red, green and blue rows, in linear light, 256 x 192.
 std::vector<Linear> linearPicture(const Workspace& ws, const Settings& s) {
@@ -40,18 +40,7 @@ std::vector<Linear> linearPicture(const Workspace& ws, const Settings& s) {
     return out;
 }
 
-// Error carried between cells of one band, with margins for the kernel's reach.
-class CarriedError {
-public:
-    explicit CarriedError(int lines) : lines_(lines), cells_(size_t(kStride) * size_t(lines + kMargin)) {}
-    Linear& at(int x, int line) { return cells_[size_t(line) * kStride + size_t(x + kMargin)]; }
-    int lines() const { return lines_; }
-
-private:
-    static constexpr int kStride = kScreenWidth + 2 * kMargin;
-    int lines_;
-    std::vector<Linear> cells_;
-};
+using best::CarriedError;
 
 struct Band {
     int firstRow, lastRow;  // attribute rows
@@ -97,7 +86,7 @@ struct BestRun {
         const bool diffused = search.setup().dither == best::Dither::Diffused;
         std::array<Linear, best::kMaxCellPixels> passed;
         const best::CellChoice choice = search.choose(in, best::Pruning::On, diffused ? &passed : nullptr);
-        if (diffused) carryOut(passed, left, top - bandTop, rightToLeft, carried);
+        if (diffused) carried.carryOut(search.kernelTargets(rightToLeft), passed, CellHeight, left, top - bandTop);
         const best::Candidate& k = best::candidates()[size_t(choice.candidate)];
         const size_t attr = size_t(column + 32 * row);
         screen.ink[attr] = int16_t(k.ink);
@@ -120,21 +109,6 @@ struct BestRun {
             const float n = 4;
             in.blockMean[size_t(b)] = {sum.r / n, sum.g / n, sum.b / n};
             in.target[size_t(b)] = best::appearanceOf(in.blockMean[size_t(b)]);
-        }
-    }
-
-    // The shares that leave the cell; the search has spent those inside it.
-    void carryOut(const std::array<Linear, best::kMaxCellPixels>& passed, int left, int top, bool rightToLeft,
-                  CarriedError& carried) const {
-        for (int i = 0; i < search.pixels(); ++i) {
-            const int x = i % 8, y = i / 8;
-            const Linear& e = passed[size_t(i)];
-            for (const auto& t : search.kernelTargets(rightToLeft)) {
-                const int tx = x + t.dx, ty = y + t.dy;
-                if ((tx >= 0 && tx < 8 && ty < CellHeight) || top + ty >= carried.lines()) continue;
-                Linear& v = carried.at(left + tx, top + ty);
-                v.r += t.weight * e.r, v.g += t.weight * e.g, v.b += t.weight * e.b;
-            }
         }
     }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/helper_thread.h"
+#include "modes/carried_error.h"
 #include "modes/chains_best.h"
 #include "modes/gigascreen_best_search.h"
 #include "zx/bw_basic.h"
@@ -20,20 +21,8 @@ namespace {
 using best::Linear;
 
 constexpr int kCell = 8;
-constexpr int kMargin = 3;  // kernels reach three columns either side and three lines down
 
-// Error carried between cells of one band, with margins for the kernel's reach.
-class CarriedError {
-public:
-    explicit CarriedError(int lines) : lines_(lines), cells_(size_t(kStride) * size_t(lines + kMargin)) {}
-    Linear& at(int x, int line) { return cells_[size_t(line) * kStride + size_t(x + kMargin)]; }
-    int lines() const { return lines_; }
-
-private:
-    static constexpr int kStride = kScreenWidth + 2 * kMargin;
-    int lines_;
-    std::vector<Linear> cells_;
-};
+using best::CarriedError;
 
 struct Run {
     const best::PairSearch& search;
@@ -83,23 +72,8 @@ struct Run {
         }
         std::array<Linear, best::kMaxCellPixels> passed;
         const best::PairChoice choice = search.choose(in, best::Pruning::On, &passed);
-        carryOut(passed, left, top - bandTop, rightToLeft, carried);
+        carried.carryOut(search.cells().kernelTargets(rightToLeft), passed, kCell, left, top - bandTop);
         write(choice, column, row);
-    }
-
-    // The shares that leave the cell; the search has spent those inside it.
-    void carryOut(const std::array<Linear, best::kMaxCellPixels>& passed, int left, int top, bool rightToLeft,
-                  CarriedError& carried) const {
-        for (int i = 0; i < kCell * kCell; ++i) {
-            const int x = i % 8, y = i / 8;
-            const Linear& e = passed[size_t(i)];
-            for (const auto& t : search.cells().kernelTargets(rightToLeft)) {
-                const int tx = x + t.dx, ty = y + t.dy;
-                if ((tx >= 0 && tx < 8 && ty < kCell) || top + ty >= carried.lines()) continue;
-                Linear& v = carried.at(left + tx, top + ty);
-                v.r += t.weight * e.r, v.g += t.weight * e.g, v.b += t.weight * e.b;
-            }
-        }
     }
 
     // Screen 1 is planeR with ink2, paper2, bright2; screen 2 planeG with ink3, paper3, bright3.
