@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/helper_thread.h"
-#include "modes/carried_error.h"
+#include "modes/best_band.h"
 #include "zx/bw_basic.h"
 #include "zx/screen_ops.h"
 #include "zx/workspace.h"
@@ -65,24 +65,10 @@ struct BestRun {
     void cell(int column, int row, bool rightToLeft, Band b, CarriedError& carried, best::CellInput& in) const {
         const int left = 8 * column, top = CellHeight * row, bandTop = CellHeight * b.firstRow;
         in.rightToLeft = rightToLeft;
-        in.top = top;
         // One-line cells always: their own pixels get only the share to the right, too little to
         // hold a pattern against the error carried down into them.
         in.keepsError = row == b.firstRow || CellHeight == 1;
-        std::array<std::array<float, best::kMaxCellPixels>, 3> own;  // the picture's pixels, channel by channel
-        for (int y = 0; y < CellHeight; ++y)
-            for (int x = 0; x < 8; ++x) {
-                const Linear p = picture[size_t(top + y) * kScreenWidth + size_t(left + x)];
-                const Linear& e = carried.at(left + x, top + y - bandTop);
-                const size_t i = size_t(8 * y + x);
-                in.value[i] = {p.r + e.r, p.g + e.g, p.b + e.b};
-                own[0][i] = p.r, own[1][i] = p.g, own[2][i] = p.b;
-            }
-        std::array<std::array<float, best::kMaxCellPixels>, 3> lab;
-        labOfLinearBatch(own[0].data(), own[1].data(), own[2].data(), lab[0].data(), lab[1].data(), lab[2].data(),
-                         size_t(8 * CellHeight));
-        for (int i = 0; i < 8 * CellHeight; ++i) in.pixelLab[size_t(i)] = {lab[0][size_t(i)], lab[1][size_t(i)], lab[2][size_t(i)]};
-        fillTargets(in, left, top);
+        best::readCell(picture, carried, CellHeight, left, top, bandTop, in);
         const bool diffused = search.setup().dither == best::Dither::Diffused;
         std::array<Linear, best::kMaxCellPixels> passed;
         const best::CellChoice choice = search.choose(in, best::Pruning::On, diffused ? &passed : nullptr);
@@ -93,23 +79,6 @@ struct BestRun {
         screen.paper[attr] = int16_t(k.paper);
         screen.bright[attr] = int16_t(k.bright);
         for (int i = 0; i < search.pixels(); ++i) screen.pixel(left + i % 8, top + i / 8) = uint8_t((choice.pattern >> i) & 1);
-    }
-
-    // The picture's blocks: 2x2, or 4x1 on 1-line cells.
-    void fillTargets(best::CellInput& in, int left, int top) const {
-        constexpr int h = CellHeight == 1 ? 1 : 2, w = 4 / h;
-        for (int b = 0; b < search.blocks(); ++b) {
-            const int bx = left + w * (b % (8 / w)), by = top + h * (b / (8 / w));
-            Linear sum{0, 0, 0};
-            for (int y = by; y < by + h; ++y)
-                for (int x = bx; x < bx + w; ++x) {
-                    const Linear& p = picture[size_t(y) * kScreenWidth + size_t(x)];
-                    sum.r += p.r, sum.g += p.g, sum.b += p.b;
-                }
-            const float n = 4;
-            in.blockMean[size_t(b)] = {sum.r / n, sum.g / n, sum.b / n};
-            in.target[size_t(b)] = best::appearanceOf(in.blockMean[size_t(b)]);
-        }
     }
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/helper_thread.h"
-#include "modes/carried_error.h"
+#include "modes/best_band.h"
 #include "modes/chains_best.h"
 #include "modes/gigascreen_best_search.h"
 #include "zx/bw_basic.h"
@@ -44,32 +44,8 @@ struct Run {
               best::CellInput& in) const {
         const int left = kCell * column, top = kCell * row;
         in.rightToLeft = rightToLeft;
-        in.top = top;
         in.keepsError = firstOfBand;
-        std::array<std::array<float, best::kMaxCellPixels>, 3> own;
-        for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x) {
-                const Linear p = picture[size_t(top + y) * kScreenWidth + size_t(left + x)];
-                const Linear& e = carried.at(left + x, top + y - bandTop);
-                const size_t i = size_t(8 * y + x);
-                in.value[i] = {p.r + e.r, p.g + e.g, p.b + e.b};
-                own[0][i] = p.r, own[1][i] = p.g, own[2][i] = p.b;
-            }
-        std::array<std::array<float, best::kMaxCellPixels>, 3> lab;
-        labOfLinearBatch(own[0].data(), own[1].data(), own[2].data(), lab[0].data(), lab[1].data(), lab[2].data(),
-                         size_t(kCell * kCell));
-        for (size_t i = 0; i < size_t(kCell * kCell); ++i) in.pixelLab[i] = {lab[0][i], lab[1][i], lab[2][i]};
-        for (int b = 0; b < 16; ++b) {
-            const int bx = left + 2 * (b % 4), by = top + 2 * (b / 4);
-            Linear sum{0, 0, 0};
-            for (int y = by; y < by + 2; ++y)
-                for (int x = bx; x < bx + 2; ++x) {
-                    const Linear& p = picture[size_t(y) * kScreenWidth + size_t(x)];
-                    sum.r += p.r, sum.g += p.g, sum.b += p.b;
-                }
-            in.blockMean[size_t(b)] = {sum.r / 4, sum.g / 4, sum.b / 4};
-            in.target[size_t(b)] = best::appearanceOf(in.blockMean[size_t(b)]);
-        }
+        best::readCell(picture, carried, kCell, left, top, bandTop, in);
         std::array<Linear, best::kMaxCellPixels> passed;
         const best::PairChoice choice = search.choose(in, best::Pruning::On, &passed);
         carried.carryOut(search.cells().kernelTargets(rightToLeft), passed, kCell, left, top - bandTop);

@@ -1,6 +1,6 @@
 #pragma once
-// The error the best-quality chains carry between the cells of one band of cell rows, with
-// margins for the kernel's reach.
+// A band of cell rows as the best-quality chains work it: the error carried between its cells,
+// with margins for the kernel's reach, and a cell's input read from the picture and that error.
 #include <array>
 #include <span>
 #include <vector>
@@ -38,5 +38,12 @@ private:
     int lines_;
     std::vector<Linear> cells_;
 };
+
+// The cell of `cellHeight` lines whose first pixel is (left, top), the band starting at line
+// bandTop: its pixels with the carried error, its own pixels in Lab, and its blocks (2x2, or 4x1
+// on 1-line cells) from `picture` (linear light, 256 x 192 row by row). Leaves the scan
+// direction and keepsError to the caller.
+void readCell(const std::vector<Linear>& picture, CarriedError& carried, int cellHeight, int left, int top, int bandTop,
+              CellInput& in);
 
 }  // namespace vextor::best
