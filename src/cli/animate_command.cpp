@@ -126,15 +126,6 @@ std::string namingInput(const std::string& input, const std::filesystem::path& o
     return input + ": " + text;
 }
 
-// The frame folder with its parents; the problem when it cannot be made.
-std::optional<std::string> makeFolder(const std::filesystem::path& dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-    if (!ec) return std::nullopt;
-    return std::string(kCannotOpenText) + " " + fileErrorText(dir, ec.value());
-}
-
 }  // namespace
 
 std::vector<ListedOption> animateOptions() {

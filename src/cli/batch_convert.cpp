@@ -11,6 +11,7 @@
 
 #include "base/atomic_file.h"
 #include "cli/console.h"
+#include "cli/output.h"
 #include "cli/progress.h"
 
 namespace vextor::cli {
@@ -66,8 +67,8 @@ ItemResult convertItem(const BatchInput& input, const BatchRequest& request, con
     if (!input.refusal.empty()) return {ItemStatus::Failed, input.refusal, {}, {}};
     ItemReporter said;
     const std::string base = (fs::path(request.outputDir) / input.outputName).string();
-    std::error_code ec;
-    fs::create_directories(fs::path(base).parent_path(), ec);
+    // A folder that cannot be made (a read-only disk) is the reason, not the missing name below it.
+    if (auto problem = makeFolder(fs::path(base).parent_path())) return {ItemStatus::Failed, *problem, {}, {}};
     ItemResult result = convertOne(input.path, base, said.reporter(request.replace));
     if (said.declined) return {ItemStatus::Skipped, "its output exists (use --yes to replace it)", {}, {}};
     if (result.status == ItemStatus::Failed && result.error.empty())
@@ -100,8 +101,6 @@ Reporter ItemReporter::reporter(bool replace) {
 int runBatch(const BatchRequest& request, const ConvertOne& convertOne) {
     const std::vector<BatchInput>& inputs = request.inputs;
     if (inputs.empty()) return fail("nothing to convert: no picture among the inputs");
-    std::error_code ec;
-    fs::create_directories(request.outputDir, ec);
     const int jobs = request.jobs > 0 ? request.jobs : availableCpus();
 
     const int threads = std::min(jobs, int(inputs.size()));

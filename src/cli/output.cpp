@@ -45,6 +45,14 @@ Reporter consoleReporter(bool replace) {
     return r;
 }
 
+std::optional<std::string> makeFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return std::nullopt;
+    return std::string(kCannotOpenText) + " " + fileErrorText(dir, ec.value());
+}
+
 std::optional<std::string> outputNameProblem(const std::string& output) {
     const std::string file = std::filesystem::path(output).filename().string();
     if (!file.empty() && file != "." && file != "..") return std::nullopt;

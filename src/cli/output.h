@@ -38,6 +38,10 @@ Reporter consoleReporter(bool replace);
 // The name rule's refusal of an output path whose file part is empty, "." or "..", naming the
 // option's value; nullopt for a usable path. The folder part is not checked.
 std::optional<std::string> outputNameProblem(const std::string& output);
+
+// An output folder with its parents; the problem, with the system's reason, when it cannot be
+// made ("Cannot open file for saving. DIR: Read-only file system").
+std::optional<std::string> makeFolder(const std::filesystem::path& dir);
 // Writes a PNG; an existing file is replaced only when `replace` is set. Reports on stderr/stdout.
 // A thumbnail is compressed fast and not waited for on disk: the file manager that asked for it
 // keeps it in its own cache.

@@ -92,6 +92,18 @@ TEST_F(CliBatch, RefusesWhatNamesOneFile) {
     EXPECT_NE(preview.out.find("--preview"), std::string::npos) << preview.out;
 }
 
+// An output folder that cannot be made is named with the reason (the same path as a
+// read-only disk), not hidden behind the missing file name below it.
+TEST_F(CliBatch, AFolderThatCannotBeMadeIsTheReason) {
+    fs::remove(pics / "broken.png");
+    std::ofstream(dir / "plain") << "a file where the folder would go";
+    const CliRun run = runCli("convert " + quoted(pics) + " -o " + quoted(dir / "plain" / "out"));
+    EXPECT_EQ(run.exitCode, 3) << run.out;
+    EXPECT_NE(run.out.find("Cannot open file for saving. " + (dir / "plain" / "out").string() + ": Not a directory"),
+              std::string::npos)
+        << run.out;
+}
+
 // The bar is for people: a pipe never sees it; a terminal does, unless --quiet.
 TEST_F(CliBatch, ProgressBarOnlyOnATerminal) {
     fs::remove(pics / "broken.png");
