@@ -238,7 +238,22 @@ TEST_P(AtomicFileTest, RacingWritersAllowedToReplaceAllSucceed) {
 }
 
 // SIGINT or SIGTERM while a file is being written removes the temporary on the way out.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VEXTOR_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define VEXTOR_THREAD_SANITIZER 1
+#endif
+
 TEST_P(AtomicFileTest, InterruptedWriterLeavesNothing) {
+#ifdef VEXTOR_THREAD_SANITIZER
+    // Once another test has left a thread running, a forked child never runs its signal
+    // handler under ThreadSanitizer (it does not support fork in threaded programs), so the
+    // child would wait in pause() for ever.
+    GTEST_SKIP() << "fork with signals is not supported under ThreadSanitizer";
+#endif
     for (int sig : {SIGINT, SIGTERM}) {
         Folder dir;
         int ready[2];
