@@ -80,6 +80,18 @@ std::map<std::string, std::string> stateOf(const fs::path& dir) {
     return out;
 }
 
+// Runs `args` in `dir` and expects a failure whose output holds `said`, with the folder as it was;
+// the output, for further checks.
+std::string expectRefusedLeavingNothing(const fs::path& dir, const std::string& args, const std::string& said) {
+    const auto before = stateOf(dir);
+    const CliRun run = runIn(dir, args);
+    SCOPED_TRACE(args + "\n" + run.out);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.out.find(said), std::string::npos);
+    EXPECT_EQ(stateOf(dir), before);
+    return run.out;
+}
+
 class CliHostile : public CliFolderTest {
 protected:
     void SetUp() override {
@@ -166,14 +178,7 @@ TEST_F(CliHostile, HugeInputsAreRefusedBeforeTheyAreRead) {
         {"convert pic.png -o x.scr --mode 500 --palette-file huge.spl",
          "huge.spl: cannot read this palette file: the file is 6.0 GB, the limit is 1 MB"},
     };
-    for (const auto& c : cases) {
-        const auto before = stateOf(dir);
-        const CliRun run = runIn(dir, c.args);
-        SCOPED_TRACE(c.args + "\n" + run.out);
-        EXPECT_NE(run.exitCode, 0);
-        EXPECT_NE(run.out.find(c.said), std::string::npos);
-        EXPECT_EQ(stateOf(dir), before);
-    }
+    for (const auto& c : cases) expectRefusedLeavingNothing(dir, c.args, c.said);
 }
 
 // Animation inputs that would make a run without end, or without frames, that name other files
@@ -214,14 +219,9 @@ TEST_F(CliHostile, AnimationsThatCannotBeRunAreRefusedUpFront) {
                              "Cannot read video " + name + ": it names other files to read"});
     }
     for (const Case& c : cases) {
-        const auto before = stateOf(dir);
-        const CliRun run = runIn(dir, c.args);
-        SCOPED_TRACE(c.args + "\n" + run.out);
-        EXPECT_NE(run.exitCode, 0);
-        EXPECT_NE(run.out.find(c.said), std::string::npos);
-        EXPECT_EQ(run.out.find("Anim must be"), std::string::npos);
-        EXPECT_EQ(run.out.find("finished"), std::string::npos);
-        EXPECT_EQ(stateOf(dir), before);
+        const std::string out = expectRefusedLeavingNothing(dir, c.args, c.said);
+        EXPECT_EQ(out.find("Anim must be"), std::string::npos) << c.args;
+        EXPECT_EQ(out.find("finished"), std::string::npos) << c.args;
     }
 }
 

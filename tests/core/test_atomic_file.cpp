@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -181,29 +183,40 @@ TEST_P(AtomicFileTest, AFaultAtAnyStepChangesNothing) {
         }
 }
 
+constexpr int kRacingWriters = 4;
+
+// kRacingWriters threads, released together, each writing 4096 bytes of its own letter to
+// `target` through `write`; their results in writer order.
+std::array<int, kRacingWriters> race(const fs::path& target,
+                                     const std::function<int(const std::vector<uint8_t>&)>& write) {
+    std::atomic<int> ready{0};
+    std::array<int, kRacingWriters> results{};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kRacingWriters; ++w)
+        writers.emplace_back([&, w] {
+            const std::vector<uint8_t> bytes(4096, uint8_t('a' + w));
+            ++ready;
+            while (ready < kRacingWriters) std::this_thread::yield();
+            results[size_t(w)] = write(bytes);
+        });
+    for (std::thread& t : writers) t.join();
+    return results;
+}
+
 // Of writers racing for one new name exactly one wins; every other one is told EEXIST, and the
 // file holds the winner's bytes whole. Bounded in rounds and in time.
 TEST_P(AtomicFileTest, RacingWritersNeverReplaceEachOther) {
     Folder dir;
-    constexpr int kWriters = 4;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline; ++round) {
         const fs::path target = dir.path / ("r" + std::to_string(round));
-        std::atomic<int> ready{0};
-        int results[kWriters];
-        std::vector<std::thread> writers;
-        for (int w = 0; w < kWriters; ++w)
-            writers.emplace_back([&, w] {
-                const std::vector<uint8_t> bytes(4096, uint8_t('a' + w));
-                ++ready;
-                while (ready < kWriters) std::this_thread::yield();
-                results[w] = writeFileAtomically(target, bytes, Existing::Keep);
-            });
-        for (std::thread& t : writers) t.join();
-        const int winners = int(std::count(std::begin(results), std::end(results), 0));
+        const auto results = race(target, [&](const auto& bytes) {
+            return writeFileAtomically(target, bytes, Existing::Keep);
+        });
+        const int winners = int(std::count(results.begin(), results.end(), 0));
         ASSERT_EQ(winners, 1) << "round " << round;
-        ASSERT_EQ(std::count(std::begin(results), std::end(results), EEXIST), kWriters - 1);
-        const int winner = int(std::find(std::begin(results), std::end(results), 0) - std::begin(results));
+        ASSERT_EQ(std::count(results.begin(), results.end(), EEXIST), kRacingWriters - 1);
+        const int winner = int(std::find(results.begin(), results.end(), 0) - results.begin());
         ASSERT_EQ(readText(target), std::string(4096, char('a' + winner)));
     }
     for (const std::string& name : dir.names()) EXPECT_EQ(name[0], 'r') << name;
@@ -213,23 +226,15 @@ TEST_P(AtomicFileTest, RacingWritersNeverReplaceEachOther) {
 // and the file is always one writer's bytes whole.
 TEST_P(AtomicFileTest, RacingWritersAllowedToReplaceAllSucceed) {
     Folder dir;
-    constexpr int kWriters = 4;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline; ++round) {
         const fs::path target = dir.path / ("r" + std::to_string(round));
-        std::atomic<int> ready{0}, asked{0};
-        int results[kWriters];
-        std::vector<std::thread> writers;
-        for (int w = 0; w < kWriters; ++w)
-            writers.emplace_back([&, w] {
-                const std::vector<uint8_t> bytes(4096, uint8_t('a' + w));
-                ++ready;
-                while (ready < kWriters) std::this_thread::yield();
-                results[w] = writeFileAtomically(target, bytes, Existing::Keep, Flush::Skip, [&] { return ++asked, true; });
-            });
-        for (std::thread& t : writers) t.join();
-        ASSERT_EQ(std::count(std::begin(results), std::end(results), 0), kWriters) << "round " << round;
-        ASSERT_EQ(asked, kWriters - 1);  // only the first to take the name was not asked
+        std::atomic<int> asked{0};
+        const auto results = race(target, [&](const auto& bytes) {
+            return writeFileAtomically(target, bytes, Existing::Keep, Flush::Skip, [&] { return ++asked, true; });
+        });
+        ASSERT_EQ(std::count(results.begin(), results.end(), 0), kRacingWriters) << "round " << round;
+        ASSERT_EQ(asked, kRacingWriters - 1);  // only the first to take the name was not asked
         const std::string text = readText(target);
         ASSERT_EQ(text.size(), 4096u);
         ASSERT_EQ(std::count(text.begin(), text.end(), text[0]), 4096);
