@@ -75,6 +75,10 @@ constexpr size_t kColours = 16;  // colour number + 8 x bright
 
 // The weight of a pixel's own distance against its block's.
 constexpr double kPixelShare = 0.01;
+// The weight, per block, of the difference between the whole cell's mixed light and the
+// picture's: seen from further off than a block, a cell of the wrong tone shows as a band, and a
+// dark cell gone black (which 2x2 blocks prefer to a few lit pixels) as a crushed shadow.
+constexpr double kCellShare = 1.0;
 static_assert(kPaddedCandidates >= kCandidates.size() && kPaddedCandidates % 4 == 0);
 static_assert(kCandidates[kCandidatesWithoutBright].bright == 1 && kCandidates[kCandidatesWithoutBright - 1].bright == 0);
 
@@ -121,12 +125,21 @@ struct Geometry {
     float base = 0, length2 = 0;
 };
 
+// A colouring's whole cell with a share of ink in 64ths, mixed in linear light.
+Appearance cellMixOf(const Geometry& g, int inkSixtyFourths) {
+    const float i = float(inkSixtyFourths) / kMaxCellPixels, p = 1 - i;
+    return appearanceOf({i * g.ink.r + p * g.paper.r, i * g.ink.g + p * g.paper.g, i * g.ink.b + p * g.paper.b});
+}
+
 struct Tables {
     std::array<Geometry, kCandidates.size()> geometry;
     // The 2x2 block of a colouring with 0..4 pixels of ink, mixed in linear light.
     std::array<std::array<Appearance, 5>, kCandidates.size()> mix;
     // The mixes as the single-precision CIEDE2000 takes them.
     std::array<std::array<FloatLab, 5>, kCandidates.size()> mixFloat;
+    // The whole cell of a colouring with 0..64 of 64 pixels of ink, mixed in linear light (fewer
+    // pixels count in steps: a 1-line cell's ink pixel as eight 64ths).
+    std::array<std::array<FloatLab, kMaxCellPixels + 1>, kCandidates.size()> cellMix;
     // The plain colours (colour number + 8 x bright) as run() takes them, and each colouring's two.
     std::array<FloatLab, kColours> colourLab;
     std::array<uint8_t, kCandidates.size()> inkColour, paperColour;
@@ -154,6 +167,7 @@ struct Tables {
                 mixFloat[c][size_t(q)] = floatLabOf(mix[c][size_t(q)]);
                 planes.lightness[size_t(q)][c] = mixFloat[c][size_t(q)].L;
             }
+            for (int q = 0; q <= kMaxCellPixels; ++q) cellMix[c][size_t(q)] = floatLabOf(cellMixOf(g, q));
             inkColour[c] = uint8_t(k.ink + 8 * k.bright), paperColour[c] = uint8_t(k.paper + 8 * k.bright);
             colourLab[inkColour[c]] = mixFloat[c][4], colourLab[paperColour[c]] = mixFloat[c][0];
             planes.paperR[c] = g.paper.r, planes.paperG[c] = g.paper.g, planes.paperB[c] = g.paper.b;
@@ -264,6 +278,8 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
 struct CellSearch::Scoring {
     std::array<FloatLab, kMaxBlocks> target;
     std::array<FloatLab, kMaxCellPixels> pixel;  // the picture's own pixels (chroma unused)
+    Appearance cell;                             // the picture's whole cell, mixed
+    FloatLab cellFloat{};
     std::array<std::array<double, kMaxBlockRows + 1>, kCandidates.size()> floorFrom{};
 };
 
@@ -325,6 +341,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
     std::array<int, kMaxCellPixels> inkLanes;  // bit k: lane k shows ink
     WideLanes pixelSum{};
     std::array<double, kLanes> blockSum{};
+    std::array<int, kLanes> inkSoFar{};
     LaneFlags alive{};
     for (int k = 0; k < batch.count; ++k) alive[size_t(k)] = true;
     // Cannot win: above the error to beat, or level with it but later in the list.
@@ -373,14 +390,20 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         pixelSum += kPixelShare * __builtin_convertvector(rowPixelSum, WideLanes);
         RowQuarters quarters;
         for (int k = 0; k < kLanes; ++k)
-            for (int j = 0; j < blocksPerRow_; ++j) quarters[size_t(k)][size_t(j)] = -inkCount[size_t(j)][k];
+            for (int j = 0; j < blocksPerRow_; ++j) {
+                quarters[size_t(k)][size_t(j)] = -inkCount[size_t(j)][k];
+                inkSoFar[size_t(k)] -= inkCount[size_t(j)][k];
+            }
+        const int pixelsLeft = (blockRows_ - 1 - row) * perRow;
         RowDifferences differences;
         blockDifferences(cell, scoring, batch, alive, quarters, row, differences);
         bool any = false;
         for (int k = 0; k < batch.count; ++k) {
             if (!alive[size_t(k)]) continue;
             for (int j = 0; j < blocksPerRow_; ++j) blockSum[size_t(k)] += differences[size_t(k)][size_t(j)];
-            const double floor = scoring.floorFrom[size_t(batch.candidate[size_t(k)])][size_t(row + 1)];
+            const int c = batch.candidate[size_t(k)];
+            const double floor = scoring.floorFrom[size_t(c)][size_t(row + 1)] +
+                                 cellFloor(scoring, c, inkSoFar[size_t(k)], inkSoFar[size_t(k)] + pixelsLeft);
             alive[size_t(k)] = !beaten(pixelSum[k] + blockSum[size_t(k)] + floor, k);
             any = any || alive[size_t(k)];
         }
@@ -390,9 +413,28 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         CellChoice& r = out[size_t(k)];
         r = {batch.candidate[size_t(k)], 0, std::numeric_limits<double>::infinity()};
         if (!alive[size_t(k)]) continue;
-        r.error = pixelSum[k] + blockSum[size_t(k)];
+        r.error = pixelSum[k] + blockSum[size_t(k)] + cellDifference(scoring, r.candidate, inkSoFar[size_t(k)]);
         for (int i = 0; i < pixels(); ++i) r.pattern |= uint64_t((inkLanes[size_t(i)] >> k) & 1) << i;
     }
+}
+
+double CellSearch::cellDifference(const Scoring& scoring, int candidate, int inkPixels) const {
+    const int q = inkPixels * (kMaxCellPixels / pixels());
+    const double d =
+        setup_.metric == Metric::Ciede2000
+            ? deltaE2000Float(tables().cellMix[size_t(candidate)][size_t(q)], scoring.cellFloat)
+            : difference(setup_.metric, cellMixOf(tables().geometry[size_t(candidate)], q), scoring.cell);
+    return kCellShare * blocks() * d;
+}
+
+// The cell's mix lightens (or darkens) steadily with its ink, so its lightness with between
+// `inkLow` and `inkHigh` ink pixels lies between those two's.
+double CellSearch::cellFloor(const Scoring& scoring, int candidate, int inkLow, int inkHigh) const {
+    const auto& mix = tables().cellMix[size_t(candidate)];
+    const int step = kMaxCellPixels / pixels();
+    const float a = mix[size_t(inkLow * step)].L, b = mix[size_t(inkHigh * step)].L, L = scoring.cellFloat.L;
+    const float outside = std::max({std::min(a, b) - L, L - std::max(a, b), 0.0f});
+    return kCellShare * blocks() * lightnessBound(setup_.metric, 0, outside);
 }
 
 void CellSearch::copyLane(const LanePassed& passed, int lane, int pixels, std::array<Linear, kMaxCellPixels>& out) {
@@ -404,7 +446,15 @@ void CellSearch::copyLane(const LanePassed& passed, int lane, int pixels, std::a
 
 CellSearch::Scoring CellSearch::scoringOf(const CellInput& cell) const {
     Scoring scoring;
-    for (int b = 0; b < blocks(); ++b) scoring.target[size_t(b)] = floatLabOf(cell.target[size_t(b)]);
+    Linear sum{0, 0, 0};
+    for (int b = 0; b < blocks(); ++b) {
+        scoring.target[size_t(b)] = floatLabOf(cell.target[size_t(b)]);
+        const Linear& m = cell.blockMean[size_t(b)];
+        sum.r += m.r, sum.g += m.g, sum.b += m.b;
+    }
+    const float n = float(blocks());
+    scoring.cell = appearanceOf({sum.r / n, sum.g / n, sum.b / n});
+    scoring.cellFloat = floatLabOf(scoring.cell);
     for (int i = 0; i < pixels(); ++i) {
         const Lab& own = cell.pixelLab[size_t(i)];
         scoring.pixel[size_t(i)] = {float(own.L), float(own.a), float(own.b), 0};
@@ -460,6 +510,8 @@ void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<f
         auto& from = scoring.floorFrom[size_t(c)];
         for (int row = blockRows_ - 1; row >= 0; --row)
             from[size_t(row)] = from[size_t(row + 1)] + double(rowFloor[size_t(row)][size_t(c)]);
+        // Only choose() reads the first: run() adds the cell's floor for the ink it has.
+        from[0] += cellFloor(scoring, c, 0, pixels());
     }
 }
 

@@ -3,9 +3,11 @@
 // whose dithered pattern looks closest to the picture, chosen together with the pattern. Each
 // colouring is dithered (error diffusion inside the cell, or an ordered threshold) and scored by
 // the colour difference between the pattern's 2x2 blocks (4x1 on 1-line cells), mixed as light
-// mixes, and the picture's blocks: that is close to how a dithered screen is seen. A small share
-// of each pixel's own distance (CIE76) is added, so that of two patterns that mix alike the one
-// with the picture's own colours wins.
+// mixes, and the picture's blocks: that is close to how a dithered screen is seen. The same
+// difference for the whole cell's mix against the picture's cell is added (counting as much as
+// all its blocks together), for the tone seen from further off, which the blocks alone give up
+// for sparse patterns. A small share of each pixel's own distance (CIE76) is added, so that of
+// two patterns that mix alike the one with the picture's own colours wins.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -144,6 +146,10 @@ private:
         float __attribute__((vector_size(16))) r, g, b;
     };
     using LanePassed = std::array<LaneError, kMaxCellPixels>;
+    // What the whole cell's mix adds, with `inkPixels` of ink; and the least it adds with any
+    // number of ink pixels from inkLow to inkHigh.
+    double cellDifference(const Scoring& scoring, int candidate, int inkPixels) const;
+    double cellFloor(const Scoring& scoring, int candidate, int inkLow, int inkHigh) const;
     static void copyLane(const LanePassed& passed, int lane, int pixels, std::array<Linear, kMaxCellPixels>& out);
     // Colourings dithered and scored side by side; each is abandoned (error infinite) once it
     // cannot beat `limit` (held by candidate bestIndex). With `passed`, every lane's errors.
