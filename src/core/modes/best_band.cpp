@@ -5,6 +5,7 @@ namespace vextor::best {
 void readCell(const std::vector<Linear>& picture, CarriedError& carried, int cellHeight, int left, int top, int bandTop,
               CellInput& in) {
     in.top = top;
+    in.left = left;
     const int n = kCellWidth * cellHeight;
     std::array<std::array<float, kMaxCellPixels>, 3> own;  // the picture's pixels, channel by channel
     for (int y = 0; y < cellHeight; ++y)

@@ -75,10 +75,7 @@ constexpr size_t kColours = 16;  // colour number + 8 x bright
 
 // The weight of a pixel's own distance against its block's.
 constexpr double kPixelShare = 0.01;
-// The weight, per block, of the difference between the whole cell's mixed light and the
-// picture's: seen from further off than a block, a cell of the wrong tone shows as a band, and a
-// dark cell gone black (which 2x2 blocks prefer to a few lit pixels) as a crushed shadow.
-constexpr double kCellShare = 1.0;
+
 static_assert(kPaddedCandidates >= kCandidates.size() && kPaddedCandidates % 4 == 0);
 static_assert(kCandidates[kCandidatesWithoutBright].bright == 1 && kCandidates[kCandidatesWithoutBright - 1].bright == 0);
 
@@ -231,7 +228,26 @@ double lightnessBound(Metric m, double L1, double L2) {
     return std::max(0.0, std::fabs(L1 - L2) * lightnessWeight(m) - kFloorSlack);
 }
 
-CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
+Tuning tuningOf(int height, Dither dither) {
+    if (dither == Dither::Ordered)
+        return {.cellShare = 2, .linesPerCellColumn = 1, .columnsPerCellRow = 5, .orderedCurve = 1.1f};
+    switch (height) {
+        case 1: return {.cellShare = 2, .carriedInCell = 0.9f, .restPassedOn = 0.1f};
+        case 2:
+            return {.cellShare = 3, .carriedInCell = 0.5f, .oneColourPassesAll = true, .orderedNoise = 0.65f,
+                    .linesPerCellColumn = 5, .columnsPerCellRow = 1};
+        default:
+            return {.cellShare = 1, .carriedInCell = 1, .orderedNoise = 0.85f, .linesPerCellColumn = 5,
+                    .columnsPerCellRow = 1};
+    }
+}
+
+namespace {
+// The ordered matrix as a share: 0..1, centred in its 64 steps.
+float bayer(int x, int y) { return (float(kBayer[size_t(y)][size_t(x)]) + 0.5f) / 64.0f; }
+}  // namespace
+
+CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup), tuning_(tuningOf(setup.height, setup.dither)) {
     const int h = setup.height;
     candidateCount_ = setup.useBright ? int(kCandidates.size()) : kCandidatesWithoutBright;
     strength_ = float(setup.strength) / 100.0f;
@@ -244,8 +260,8 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
         for (int x = 0; x < kCellWidth; ++x)
             threshold_[size_t(y)][size_t(x)] =
                 setup.dither == Dither::Ordered
-                    ? 0.5f + strength_ * ((float(kBayer[size_t(y)][size_t(x)]) + 0.5f) / 64.0f - 0.5f)
-                    : 0.5f;
+                    ? 0.5f + strength_ * (std::pow(bayer(x, y), tuning_.orderedCurve) - 0.5f)
+                    : 0.5f + tuning_.orderedNoise * (bayer(x, y) - 0.5f);
     const DiffusionKernel& k = diffusionKernels[size_t(std::clamp(setup.kernel, 0, kDiffusionKernelCount - 1))];
     for (int d = 0; d < 2; ++d) {
         const int s = d == 0 ? 1 : -1;
@@ -278,7 +294,7 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup) {
 struct CellSearch::Scoring {
     std::array<FloatLab, kMaxBlocks> target;
     std::array<FloatLab, kMaxCellPixels> pixel;  // the picture's own pixels (chroma unused)
-    Appearance cell;                             // the picture's whole cell, mixed
+    Appearance cell;                             // the whole cell to show, mixed
     FloatLab cellFloat{};
     std::array<std::array<double, kMaxBlockRows + 1>, kCandidates.size()> floorFrom{};
 };
@@ -333,6 +349,8 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         inverseLength2[k] = tab.planes.inverseLength2[size_t(batch.candidate[size_t(k)])];
     }
     const Lanes strength = broadcast(strength_);
+    // Lanes whose pair is one colour, where they pass all their error on.
+    const LaneMask oneColour = tuning_.oneColourPassesAll ? length2 == 0 : LaneMask{};
     std::array<LaneColour, kMaxCellPixels> cur;
     for (int i = 0; i < pixels(); ++i) {
         const Linear& v = cell.value[size_t(i)];
@@ -358,7 +376,7 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             const int i = order_[size_t(d)][size_t(step)];
             const LaneColour v = cur[size_t(i)];
             const Lanes projection = v.r * dir.r + v.g * dir.g + v.b * dir.b;
-            const Lanes threshold = broadcast(threshold_[size_t((cell.top + i / 8) & 7)][size_t(i & 7)]);
+            const Lanes threshold = broadcast(thresholdAt(cell, i));
             const LaneMask isInk = projection > base + threshold * length2;
             inkCount[size_t(columnBlock_[size_t(i)])] += isInk;
             const FloatLab& own = scoring.pixel[size_t(i)];
@@ -384,8 +402,11 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             // mixes: the rest no colouring of this cell could have shown, and carried on it
             // builds up cell after cell until the neighbours' patterns give way.
             const Lanes t = clamp01((wanted.r * dir.r + wanted.g * dir.g + wanted.b * dir.b - base) * inverseLength2);
-            (*passed)[size_t(i)] = {(paper.r + t * dir.r - shown.r) * strength, (paper.g + t * dir.g - shown.g) * strength,
-                                    (paper.b + t * dir.b - shown.b) * strength};
+            const LaneColour along{(paper.r + t * dir.r - shown.r) * strength, (paper.g + t * dir.g - shown.g) * strength,
+                                   (paper.b + t * dir.b - shown.b) * strength};
+            const Lanes rest = oneColour ? broadcast(1) : broadcast(tuning_.restPassedOn);
+            (*passed)[size_t(i)] = {along.r + rest * (e.r - along.r), along.g + rest * (e.g - along.g),
+                                    along.b + rest * (e.b - along.b)};
         }
         pixelSum += kPixelShare * __builtin_convertvector(rowPixelSum, WideLanes);
         RowQuarters quarters;
@@ -424,7 +445,7 @@ double CellSearch::cellDifference(const Scoring& scoring, int candidate, int ink
         setup_.metric == Metric::Ciede2000
             ? deltaE2000Float(tables().cellMix[size_t(candidate)][size_t(q)], scoring.cellFloat)
             : difference(setup_.metric, cellMixOf(tables().geometry[size_t(candidate)], q), scoring.cell);
-    return kCellShare * blocks() * d;
+    return tuning_.cellShare * blocks() * d;
 }
 
 // The cell's mix lightens (or darkens) steadily with its ink, so its lightness with between
@@ -434,7 +455,14 @@ double CellSearch::cellFloor(const Scoring& scoring, int candidate, int inkLow, 
     const int step = kMaxCellPixels / pixels();
     const float a = mix[size_t(inkLow * step)].L, b = mix[size_t(inkHigh * step)].L, L = scoring.cellFloat.L;
     const float outside = std::max({std::min(a, b) - L, L - std::max(a, b), 0.0f});
-    return kCellShare * blocks() * lightnessBound(setup_.metric, 0, outside);
+    return tuning_.cellShare * blocks() * lightnessBound(setup_.metric, 0, outside);
+}
+
+float CellSearch::thresholdAt(const CellInput& cell, int i) const {
+    const int cellRow = cell.top / setup_.height, cellColumn = cell.left / kCellWidth;
+    const int line = cell.top + i / kCellWidth + tuning_.linesPerCellColumn * cellColumn;
+    const int column = i % kCellWidth + tuning_.columnsPerCellRow * cellRow;
+    return threshold_[size_t(line & 7)][size_t(column & 7)];
 }
 
 void CellSearch::copyLane(const LanePassed& passed, int lane, int pixels, std::array<Linear, kMaxCellPixels>& out) {
@@ -452,8 +480,16 @@ CellSearch::Scoring CellSearch::scoringOf(const CellInput& cell) const {
         const Linear& m = cell.blockMean[size_t(b)];
         sum.r += m.r, sum.g += m.g, sum.b += m.b;
     }
-    const float n = float(blocks());
-    scoring.cell = appearanceOf({sum.r / n, sum.g / n, sum.b / n});
+    // The picture's cell, and with the error carried in (the mean of the pixels as they enter).
+    Linear withError{0, 0, 0};
+    for (int i = 0; i < pixels(); ++i) {
+        const Linear& v = cell.value[size_t(i)];
+        withError.r += v.r, withError.g += v.g, withError.b += v.b;
+    }
+    const float n = float(blocks()), np = float(pixels()), share = tuning_.carriedInCell;
+    const Linear own{sum.r / n, sum.g / n, sum.b / n};
+    scoring.cell = appearanceOf({own.r + share * (withError.r / np - own.r), own.g + share * (withError.g / np - own.g),
+                                 own.b + share * (withError.b / np - own.b)});
     scoring.cellFloat = floatLabOf(scoring.cell);
     for (int i = 0; i < pixels(); ++i) {
         const Lab& own = cell.pixelLab[size_t(i)];

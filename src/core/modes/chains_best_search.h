@@ -69,6 +69,31 @@ struct SearchSetup {
     bool useBright = true;     // without, only the colourings without BRIGHT
 };
 
+// What sets one kind of cell's search apart beyond its setup: found by measuring smooth gradients,
+// dark pictures and photographs (chains_best_search.cpp holds the table).
+struct Tuning {
+    // The whole cell's difference, weighted per block (1: it counts as much as all the blocks).
+    double cellShare = 1;
+    // The share of the error carried into the cell that its whole-cell target takes: where the
+    // cells around could not show their tone, this one makes up for it.
+    float carriedInCell = 0;
+    // What a pixel passes out of its cell: the error along the pair, plus this share of the rest.
+    float restPassedOn = 0;
+    // A cell of one colour (no pair to project on) passes its whole error on: a dark cell shown
+    // black keeps the tone it missed for its neighbours.
+    bool oneColourPassesAll = false;
+    // Error diffusion decides at 0.5 plus this amplitude of the ordered matrix, a tie-break that
+    // spreads sparse ink over all lines instead of a few.
+    float orderedNoise = 0;
+    // The ordered matrix is shifted by this many lines per cell column and columns per cell row,
+    // so that cells side by side do not light the same lines.
+    int linesPerCellColumn = 0, columnsPerCellRow = 0;
+    // Ordered dither: thresholds bent by this power towards more ink at low shares, since a
+    // sparse pattern looks darker than its mean light.
+    float orderedCurve = 1;
+};
+Tuning tuningOf(int height, Dither dither);
+
 // One cell of the picture.
 struct CellInput {
     std::array<Linear, kMaxCellPixels> value;   // pixel i = 8 x line + column, error carried in
@@ -76,7 +101,7 @@ struct CellInput {
     std::array<Appearance, kMaxBlocks> target;  // the same as the metric sees them
     std::array<Lab, kMaxCellPixels> pixelLab;   // the picture's own pixels
     bool rightToLeft = false;                   // scan direction of the cell's lines
-    int top = 0;                                // the cell's first screen line (ordered thresholds)
+    int top = 0, left = 0;                      // the cell's first screen line and column (thresholds)
     // The cell spreads its whole error among its own pixels (passing the kernel's shares on as
     // well): for the first cell row of a band, which gets no error from above and would
     // otherwise dither too little.
@@ -173,11 +198,13 @@ private:
     std::array<std::vector<Target>, 2> targets_;
     // Ink fraction above which a pixel shows ink, by screen line mod 8 and column.
     std::array<std::array<float, kCellWidth>, 8> threshold_{};
+    float thresholdAt(const CellInput& cell, int pixel) const;
     std::array<int, kMaxCellPixels> columnBlock_{};  // a pixel's block within its block row
     int blockRows_ = 1, blocksPerRow_ = 4, linesPerBlockRow_ = 2;
     int candidateCount_ = 0;
     float strength_ = 1;
     SearchSetup setup_;
+    Tuning tuning_;
 };
 
 }  // namespace vextor::best

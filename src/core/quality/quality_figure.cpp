@@ -256,6 +256,8 @@ RgbImage perceivedView(const RgbImage& result, int width, int height) {
     return view;
 }
 
+LabPicture seenLabOf(const RgbImage& picture, PixelRect rect) { return {rect, blurredLabOf(picture, rect)}; }
+
 LabPicture labPictureOf(const RgbImage& picture, PixelRect rect) {
     LabPicture lab{rect, {}};
     const size_t count = size_t(rect.width) * size_t(rect.height);

@@ -44,6 +44,9 @@ struct LabPicture {
 };
 // The pixels of `rect` (inside the picture) in Lab.
 LabPicture labPictureOf(const RgbImage& picture, PixelRect rect);
+// The same after a Gaussian blur of sigma 1 in linear light (edges extended): the picture as
+// seen, which the blurred mean compares.
+LabPicture seenLabOf(const RgbImage& picture, PixelRect rect);
 
 // The differences of every pixel of a Lab picture to each of a few colours that most results
 // are drawn in (a screen's palette): a plane is worked out the first time a result holds its
