@@ -2,6 +2,8 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -13,6 +15,7 @@
 
 #include "picture/fitting.h"
 #include "picture/lab.h"
+#include "picture/lab_batch_paths.h"
 #include "quality/quality_figure.h"
 
 namespace vextor {
@@ -86,14 +89,16 @@ struct ColourPlanes {
     LabPlanes planes() const { return {L.data(), a.data(), b.data(), chroma.data()}; }
 };
 
-std::vector<float> batchDifferences(const std::vector<std::pair<Lab, Lab>>& pairs) {
+using BatchForm = void (*)(const LabPlanes&, const LabPlanes&, float*, size_t);
+
+std::vector<float> batchDifferences(const std::vector<std::pair<Lab, Lab>>& pairs, BatchForm form = deltaE2000Batch) {
     ColourPlanes xs, ys;
     for (const auto& [x, y] : pairs) {
         xs.add(x);
         ys.add(y);
     }
     std::vector<float> out(pairs.size());
-    deltaE2000Batch(xs.planes(), ys.planes(), out.data(), out.size());
+    form(xs.planes(), ys.planes(), out.data(), out.size());
     return out;
 }
 
@@ -170,6 +175,16 @@ TEST(ColourDifference, BatchFormAgreesWithTheScalarFormOnRandomPairs) {
             largest = std::max(largest, std::fabs(double(out[i]) - scalar));
         }
         EXPECT_LT(largest, 1e-3) << kind.name;
+#if VEXTOR_HAS_AVX2_PATH
+        // Eight lanes or four, the same bits: a search's choices never depend on the processor.
+        if (!avx2PathAvailable()) continue;
+        const std::vector<float> fours = batchDifferences(pairs, deltaE2000BatchFours);
+        const std::vector<float> eights = batchDifferences(pairs, deltaE2000BatchEights);
+        size_t differing = 0;
+        for (size_t i = 0; i < pairs.size(); ++i)
+            differing += std::bit_cast<uint32_t>(fours[i]) != std::bit_cast<uint32_t>(eights[i]);
+        EXPECT_EQ(differing, 0u) << kind.name;
+#endif
     }
 }
 
