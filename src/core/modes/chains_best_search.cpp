@@ -300,34 +300,45 @@ struct CellSearch::Scoring {
 };
 
 void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring, const Batch& batch, const LaneFlags& alive,
-                                  const RowQuarters& quarters, int row, RowDifferences& out) const {
+                                  const RowQuarters& quarters, int row, RowDifferences& out, const LaneInk* cellInk,
+                                  LaneTerms& cellTerm) const {
     const Tables& tab = tables();
     const int first = row * blocksPerRow_;
     if (setup_.metric != Metric::Ciede2000) {
-        for (int k = 0; k < kLanes; ++k)
-            for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j)
-                out[size_t(k)][size_t(j)] = difference(
-                    setup_.metric, tab.mix[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])],
-                    cell.target[size_t(first + j)]);
+        for (int k = 0; k < kLanes; ++k) {
+            if (!alive[size_t(k)]) continue;
+            const int c = batch.candidate[size_t(k)];
+            for (int j = 0; j < blocksPerRow_; ++j)
+                out[size_t(k)][size_t(j)] = difference(setup_.metric, tab.mix[size_t(c)][size_t(quarters[size_t(k)][size_t(j)])],
+                                                       cell.target[size_t(first + j)]);
+            if (cellInk) cellTerm[size_t(k)] = cellDifference(scoring, c, (*cellInk)[size_t(k)]);
+        }
         return;
     }
-    // The live lanes' pairs, lane by lane.
-    constexpr int kMaxPairs = kLanes * 4;
+    // The live lanes' pairs, lane by lane, then their whole cells': one call, whose long chain of
+    // steps costs about the same for one pair as for all.
+    constexpr int kMaxPairs = kLanes * 5;
     std::array<float, kMaxPairs> xL, xa, xb, xc, yL, ya, yb, yc, d;
     size_t n = 0;
+    auto add = [&](const FloatLab& x, const FloatLab& y) {
+        const size_t p = n++;
+        xL[p] = x.L, xa[p] = x.a, xb[p] = x.b, xc[p] = x.chroma;
+        yL[p] = y.L, ya[p] = y.a, yb[p] = y.b, yc[p] = y.chroma;
+    };
     for (int k = 0; k < kLanes; ++k)
-        for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j) {
-            const size_t p = n++;
-            const FloatLab& x = tab.mixFloat[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])];
-            const FloatLab& y = scoring.target[size_t(first + j)];
-            xL[p] = x.L, xa[p] = x.a, xb[p] = x.b, xc[p] = x.chroma;
-            yL[p] = y.L, ya[p] = y.a, yb[p] = y.b, yc[p] = y.chroma;
-        }
+        for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j)
+            add(tab.mixFloat[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])],
+                scoring.target[size_t(first + j)]);
+    for (int k = 0; k < kLanes && cellInk; ++k)
+        if (alive[size_t(k)]) add(tab.cellMix[size_t(batch.candidate[size_t(k)])][size_t((*cellInk)[size_t(k)] * (kMaxCellPixels / pixels()))],
+                scoring.cellFloat);
     deltaE2000Batch({xL.data(), xa.data(), xb.data(), xc.data()}, {yL.data(), ya.data(), yb.data(), yc.data()},
                     d.data(), n);
     n = 0;
     for (int k = 0; k < kLanes; ++k)
         for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j) out[size_t(k)][size_t(j)] = d[n++];
+    for (int k = 0; k < kLanes && cellInk; ++k)
+        if (alive[size_t(k)]) cellTerm[size_t(k)] = cellTermOf(d[n++]);
 }
 
 void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
@@ -359,7 +370,8 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
     std::array<int, kMaxCellPixels> inkLanes;  // bit k: lane k shows ink
     WideLanes pixelSum{};
     std::array<double, kLanes> blockSum{};
-    std::array<int, kLanes> inkSoFar{};
+    LaneInk inkSoFar{};
+    LaneTerms cellTerm{};
     LaneFlags alive{};
     for (int k = 0; k < batch.count; ++k) alive[size_t(k)] = true;
     // Cannot win: above the error to beat, or level with it but later in the list.
@@ -416,15 +428,18 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
                 inkSoFar[size_t(k)] -= inkCount[size_t(j)][k];
             }
         const int pixelsLeft = (blockRows_ - 1 - row) * perRow;
+        const bool last = row == blockRows_ - 1;  // with the whole cell's term, the error is complete
         RowDifferences differences;
-        blockDifferences(cell, scoring, batch, alive, quarters, row, differences);
+        blockDifferences(cell, scoring, batch, alive, quarters, row, differences, last ? &inkSoFar : nullptr, cellTerm);
         bool any = false;
         for (int k = 0; k < batch.count; ++k) {
             if (!alive[size_t(k)]) continue;
             for (int j = 0; j < blocksPerRow_; ++j) blockSum[size_t(k)] += differences[size_t(k)][size_t(j)];
             const int c = batch.candidate[size_t(k)];
-            const double floor = scoring.floorFrom[size_t(c)][size_t(row + 1)] +
-                                 cellFloor(scoring, c, inkSoFar[size_t(k)], inkSoFar[size_t(k)] + pixelsLeft);
+            const double floor =
+                last ? cellTerm[size_t(k)]
+                     : scoring.floorFrom[size_t(c)][size_t(row + 1)] +
+                           cellFloor(scoring, c, inkSoFar[size_t(k)], inkSoFar[size_t(k)] + pixelsLeft);
             alive[size_t(k)] = !beaten(pixelSum[k] + blockSum[size_t(k)] + floor, k);
             any = any || alive[size_t(k)];
         }
@@ -434,19 +449,17 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         CellChoice& r = out[size_t(k)];
         r = {batch.candidate[size_t(k)], 0, std::numeric_limits<double>::infinity()};
         if (!alive[size_t(k)]) continue;
-        r.error = pixelSum[k] + blockSum[size_t(k)] + cellDifference(scoring, r.candidate, inkSoFar[size_t(k)]);
+        r.error = pixelSum[k] + blockSum[size_t(k)] + cellTerm[size_t(k)];
         for (int i = 0; i < pixels(); ++i) r.pattern |= uint64_t((inkLanes[size_t(i)] >> k) & 1) << i;
     }
 }
 
 double CellSearch::cellDifference(const Scoring& scoring, int candidate, int inkPixels) const {
     const int q = inkPixels * (kMaxCellPixels / pixels());
-    const double d =
-        setup_.metric == Metric::Ciede2000
-            ? deltaE2000Float(tables().cellMix[size_t(candidate)][size_t(q)], scoring.cellFloat)
-            : difference(setup_.metric, cellMixOf(tables().geometry[size_t(candidate)], q), scoring.cell);
-    return tuning_.cellShare * blocks() * d;
+    return cellTermOf(difference(setup_.metric, cellMixOf(tables().geometry[size_t(candidate)], q), scoring.cell));
 }
+
+double CellSearch::cellTermOf(double difference) const { return tuning_.cellShare * blocks() * difference; }
 
 // The cell's mix lightens (or darkens) steadily with its ink, so its lightness with between
 // `inkLow` and `inkHigh` ink pixels lies between those two's.

@@ -171,9 +171,11 @@ private:
         float __attribute__((vector_size(16))) r, g, b;
     };
     using LanePassed = std::array<LaneError, kMaxCellPixels>;
-    // What the whole cell's mix adds, with `inkPixels` of ink; and the least it adds with any
-    // number of ink pixels from inkLow to inkHigh.
+    // What the whole cell's mix adds, with `inkPixels` of ink (by metrics other than CIEDE2000,
+    // which blockDifferences() takes with the last block row); what it adds for a difference;
+    // and the least it adds with any number of ink pixels from inkLow to inkHigh.
     double cellDifference(const Scoring& scoring, int candidate, int inkPixels) const;
+    double cellTermOf(double difference) const;
     double cellFloor(const Scoring& scoring, int candidate, int inkLow, int inkHigh) const;
     static void copyLane(const LanePassed& passed, int lane, int pixels, std::array<Linear, kMaxCellPixels>& out);
     // Colourings dithered and scored side by side; each is abandoned (error infinite) once it
@@ -181,12 +183,16 @@ private:
     void run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
              std::array<CellChoice, kLanes>& out, LanePassed* passed) const;
     // The differences of one block row's blocks (up to four) in each live lane, from the lanes'
-    // ink quarters in those blocks.
+    // ink quarters in those blocks; with `cellInk` (each lane's ink pixels in the whole cell), the
+    // whole cell's term of each live lane as well.
     using LaneFlags = std::array<bool, kLanes>;
+    using LaneInk = std::array<int, kLanes>;
+    using LaneTerms = std::array<double, kLanes>;
     using RowQuarters = std::array<std::array<int, 4>, kLanes>;
     using RowDifferences = std::array<std::array<double, 4>, kLanes>;
     void blockDifferences(const CellInput& cell, const Scoring& scoring, const Batch& batch, const LaneFlags& alive,
-                          const RowQuarters& quarters, int row, RowDifferences& out) const;
+                          const RowQuarters& quarters, int row, RowDifferences& out, const LaneInk* cellInk,
+                          LaneTerms& cellTerm) const;
     // Pixels of scan step n (0..pixels-1) for each direction.
     std::array<std::array<int, kMaxCellPixels>, 2> order_{};
     // In-cell shares of each pixel's error, per direction: shares_[keepsError][d][pixel].
