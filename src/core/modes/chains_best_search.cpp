@@ -308,9 +308,10 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
         for (int k = 0; k < kLanes; ++k) {
             if (!alive[size_t(k)]) continue;
             const int c = batch.candidate[size_t(k)];
-            for (int j = 0; j < blocksPerRow_; ++j)
-                out[size_t(k)][size_t(j)] = difference(setup_.metric, tab.mix[size_t(c)][size_t(quarters[size_t(k)][size_t(j)])],
-                                                       cell.target[size_t(first + j)]);
+            for (int j = 0; j < blocksPerRow_; ++j) {
+                const Appearance& shown = tab.mix[size_t(c)][size_t(quarters[size_t(k)][size_t(j)])];
+                out[size_t(k)][size_t(j)] = difference(setup_.metric, shown, cell.target[size_t(first + j)]);
+            }
             if (cellInk) cellTerm[size_t(k)] = cellDifference(scoring, c, (*cellInk)[size_t(k)]);
         }
         return;
@@ -329,9 +330,10 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
         for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j)
             add(tab.mixFloat[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])],
                 scoring.target[size_t(first + j)]);
+    const int step = kMaxCellPixels / pixels();  // 64ths per pixel
     for (int k = 0; k < kLanes && cellInk; ++k)
-        if (alive[size_t(k)]) add(tab.cellMix[size_t(batch.candidate[size_t(k)])][size_t((*cellInk)[size_t(k)] * (kMaxCellPixels / pixels()))],
-                scoring.cellFloat);
+        if (alive[size_t(k)])
+            add(tab.cellMix[size_t(batch.candidate[size_t(k)])][size_t((*cellInk)[size_t(k)] * step)], scoring.cellFloat);
     deltaE2000Batch({xL.data(), xa.data(), xb.data(), xc.data()}, {yL.data(), ya.data(), yb.data(), yc.data()},
                     d.data(), n);
     n = 0;
