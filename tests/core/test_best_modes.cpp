@@ -102,13 +102,17 @@ TEST(BestCellSearch, PrunedAndUnprunedSearchesEqualBruteForce) {
     std::mt19937 rng(25);
     for (const Setup& s : kSetups) {
         const CellSearch search({s.height, s.dither, s.metric, s.kernel, s.strength, s.useBright});
+        // Where the processor has AVX2, the search above takes that build: the plain one must
+        // choose the same, to the bit.
+        const CellSearch plain({s.height, s.dither, s.metric, s.kernel, s.strength, s.useBright, true});
         for (int n = 0; n < 60; ++n) {
             const CellInput in = photoLikeCell(rng, s.height);
             const CellChoice expected = bruteForce(search, in);
             std::array<Linear, best::kMaxCellPixels> expectedPassed{}, passed{};
             search.evaluate(in, expected.candidate, &expectedPassed);
-            for (Pruning p : {Pruning::On, Pruning::Off}) {
-                const CellChoice got = search.choose(in, p, &passed);
+            for (const auto& [searching, p] : {std::pair{&search, Pruning::On}, std::pair{&search, Pruning::Off},
+                                                std::pair{&plain, Pruning::On}}) {
+                const CellChoice got = searching->choose(in, p, &passed);
                 ASSERT_EQ(got.candidate, expected.candidate) << "height " << s.height << " cell " << n;
                 ASSERT_EQ(got.pattern, expected.pattern);
                 ASSERT_EQ(got.error, expected.error);

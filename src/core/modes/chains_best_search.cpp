@@ -10,6 +10,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "picture/lab_batch_paths.h"
 #include "zx/diffusion_kernels.h"
 
 namespace vextor::best {
@@ -247,7 +248,8 @@ namespace {
 float bayer(int x, int y) { return (float(kBayer[size_t(y)][size_t(x)]) + 0.5f) / 64.0f; }
 }  // namespace
 
-CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup), tuning_(tuningOf(setup.height, setup.dither)) {
+CellSearch::CellSearch(const SearchSetup& setup)
+    : avx2_(avx2PathAvailable() && !setup.plainVectors), setup_(setup), tuning_(tuningOf(setup.height, setup.dither)) {
     const int h = setup.height;
     candidateCount_ = setup.useBright ? int(kCandidates.size()) : kCandidatesWithoutBright;
     strength_ = float(setup.strength) / 100.0f;
@@ -277,7 +279,9 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup), tuning_(tuning
                 PixelShares& ps = shares_[0][size_t(d)][size_t(8 * y + x)];
                 for (const Target& t : targets_[size_t(d)]) {
                     const int tx = x + t.dx, ty = y + t.dy;
-                    if (tx >= 0 && tx < kCellWidth && ty < h) ps.share[size_t(ps.count++)] = {8 * ty + tx, t.weight};
+                    if (tx < 0 || tx >= kCellWidth || ty >= h) continue;
+                    if (ty == y && t.dx == s) ps.next = ps.count;
+                    ps.share[size_t(ps.count++)] = {8 * ty + tx, t.weight};
                 }
                 // Kept whole: the shares inside the cell scaled up to the full error.
                 PixelShares& whole = shares_[1][size_t(d)][size_t(8 * y + x)];
@@ -294,6 +298,7 @@ CellSearch::CellSearch(const SearchSetup& setup) : setup_(setup), tuning_(tuning
 struct CellSearch::Scoring {
     std::array<FloatLab, kMaxBlocks> target;
     std::array<FloatLab, kMaxCellPixels> pixel;  // the picture's own pixels (chroma unused)
+    std::array<float, kMaxCellPixels> threshold;  // each pixel's
     Appearance cell;                             // the whole cell to show, mixed
     FloatLab cellFloat{};
     std::array<std::array<double, kMaxBlockRows + 1>, kCandidates.size()> floorFrom{};
@@ -343,8 +348,35 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
         if (alive[size_t(k)]) cellTerm[size_t(k)] = cellTermOf(d[n++]);
 }
 
+// The same code in each: only the instructions differ (AVX2 picks by mask in one step where SSE
+// takes three), never the arithmetic, which fuses no multiply with an add.
+struct CellSearch::Builds {
+    using Out = std::array<CellChoice, kLanes>;
+    static void plain(const CellSearch& s, const CellInput& cell, const Scoring& scoring, const Batch& batch,
+                      double limit, int bestIndex, Out& out, LanePassed* passed) {
+        s.runLanes(cell, scoring, batch, limit, bestIndex, out, passed);
+    }
+#if VEXTOR_HAS_AVX2_PATH
+    __attribute__((target("avx2"))) static void avx2(const CellSearch& s, const CellInput& cell, const Scoring& scoring,
+                                                     const Batch& batch, double limit, int bestIndex, Out& out,
+                                                     LanePassed* passed) {
+        s.runLanes(cell, scoring, batch, limit, bestIndex, out, passed);
+    }
+#endif
+};
+
 void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
                      std::array<CellChoice, kLanes>& out, LanePassed* passed) const {
+#if VEXTOR_HAS_AVX2_PATH
+    if (avx2_) return Builds::avx2(*this, cell, scoring, batch, limit, bestIndex, out, passed);
+#endif
+    Builds::plain(*this, cell, scoring, batch, limit, bestIndex, out, passed);
+}
+
+[[gnu::always_inline]] inline void CellSearch::runLanes(const CellInput& cell, const Scoring& scoring,
+                                                        const Batch& batch, double limit, int bestIndex,
+                                                        std::array<CellChoice, kLanes>& out,
+                                                        LanePassed* passed) const {
     const Tables& tab = tables();
     const int d = cell.rightToLeft ? 1 : 0;
     const bool diffuse = setup_.dither == Dither::Diffused;
@@ -383,14 +415,19 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
     const int perRow = kCellWidth * linesPerBlockRow_;
     // Row by row of blocks: the patterns, then the blocks' differences; a colouring is abandoned
     // once what it has plus the floors of the rows to come cannot win.
+    LaneColour toNext{};  // what the pixel before passes to the next, where `carried`
+    bool carried = false;
     for (int row = 0, step = 0; row < blockRows_; ++row) {
         std::array<LaneMask, 4> inkCount{};  // minus the ink pixels of each block of the row
         Lanes rowPixelSum{};
         for (int n = 0; n < perRow; ++n, ++step) {
             const int i = order_[size_t(d)][size_t(step)];
-            const LaneColour v = cur[size_t(i)];
+            // The share from the pixel before, last to arrive, is added here: the same sum as in
+            // memory, without waiting on a store and a load in the chain from pixel to pixel.
+            LaneColour v = cur[size_t(i)];
+            if (carried) v.r += toNext.r, v.g += toNext.g, v.b += toNext.b;
             const Lanes projection = v.r * dir.r + v.g * dir.g + v.b * dir.b;
-            const Lanes threshold = broadcast(thresholdAt(cell, i));
+            const Lanes threshold = broadcast(scoring.threshold[size_t(i)]);
             const LaneMask isInk = projection > base + threshold * length2;
             inkCount[size_t(columnBlock_[size_t(i)])] += isInk;
             const FloatLab& own = scoring.pixel[size_t(i)];
@@ -402,10 +439,21 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             if (!diffuse) continue;
             const LaneColour shown{isInk ? ink.r : paper.r, isInk ? ink.g : paper.g, isInk ? ink.b : paper.b};
             const LaneColour wanted{clamp01(v.r), clamp01(v.g), clamp01(v.b)};
-            const LaneColour e{(wanted.r - shown.r) * strength, (wanted.g - shown.g) * strength,
-                               (wanted.b - shown.b) * strength};
+            // Both outcomes' errors are under way before the decision, which then only picks.
+            const LaneColour eInk{(wanted.r - ink.r) * strength, (wanted.g - ink.g) * strength,
+                                  (wanted.b - ink.b) * strength};
+            const LaneColour ePaper{(wanted.r - paper.r) * strength, (wanted.g - paper.g) * strength,
+                                    (wanted.b - paper.b) * strength};
+            const LaneColour e{isInk ? eInk.r : ePaper.r, isInk ? eInk.g : ePaper.g, isInk ? eInk.b : ePaper.b};
             const PixelShares& ps = shares_[cell.keepsError ? 1 : 0][size_t(d)][size_t(i)];
+            carried = ps.next >= 0;
+            if (carried) {
+                const Lanes w = broadcast(ps.share[size_t(ps.next)].weight);
+                const LaneColour toInk{w * eInk.r, w * eInk.g, w * eInk.b}, toPaper{w * ePaper.r, w * ePaper.g, w * ePaper.b};
+                toNext = {isInk ? toInk.r : toPaper.r, isInk ? toInk.g : toPaper.g, isInk ? toInk.b : toPaper.b};
+            }
             for (int s = 0; s < ps.count; ++s) {
+                if (s == ps.next) continue;
                 const Share& share = ps.share[size_t(s)];
                 const Lanes w = broadcast(share.weight);
                 LaneColour& t = cur[size_t(share.pixel)];
@@ -509,6 +557,7 @@ CellSearch::Scoring CellSearch::scoringOf(const CellInput& cell) const {
     for (int i = 0; i < pixels(); ++i) {
         const Lab& own = cell.pixelLab[size_t(i)];
         scoring.pixel[size_t(i)] = {float(own.L), float(own.a), float(own.b), 0};
+        scoring.threshold[size_t(i)] = thresholdAt(cell, i);
     }
     return scoring;
 }

@@ -67,6 +67,9 @@ struct SearchSetup {
     int kernel = 2;            // error diffusion kernel
     int strength = 100;        // dither strength in percent
     bool useBright = true;     // without, only the colourings without BRIGHT
+    // The plain SSE build of the search even where the processor has AVX2 (for tests that hold
+    // the two to the same choices).
+    bool plainVectors = false;
 };
 
 // What sets one kind of cell's search apart beyond its setup: found by measuring smooth gradients,
@@ -182,6 +185,10 @@ private:
     // cannot beat `limit` (held by candidate bestIndex). With `passed`, every lane's errors.
     void run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
              std::array<CellChoice, kLanes>& out, LanePassed* passed) const;
+    // run()'s work, built once for plain SSE and once for AVX2 (chains_best_search.cpp).
+    void runLanes(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
+                  std::array<CellChoice, kLanes>& out, LanePassed* passed) const;
+    struct Builds;
     // The differences of one block row's blocks (up to four) in each live lane, from the lanes'
     // ink quarters in those blocks; with `cellInk` (each lane's ink pixels in the whole cell), the
     // whole cell's term of each live lane as well.
@@ -198,6 +205,7 @@ private:
     // In-cell shares of each pixel's error, per direction: shares_[keepsError][d][pixel].
     struct PixelShares {
         int count = 0;
+        int next = -1;  // the share of the pixel scanned next, which run() keeps in registers
         std::array<Share, 12> share;
     };
     std::array<std::array<std::array<PixelShares, kMaxCellPixels>, 2>, 2> shares_;
@@ -209,6 +217,7 @@ private:
     int blockRows_ = 1, blocksPerRow_ = 4, linesPerBlockRow_ = 2;
     int candidateCount_ = 0;
     float strength_ = 1;
+    bool avx2_ = false;  // run() takes the AVX2 build
     SearchSetup setup_;
     Tuning tuning_;
 };
