@@ -449,7 +449,8 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             carried = ps.next >= 0;
             if (carried) {
                 const Lanes w = broadcast(ps.share[size_t(ps.next)].weight);
-                const LaneColour toInk{w * eInk.r, w * eInk.g, w * eInk.b}, toPaper{w * ePaper.r, w * ePaper.g, w * ePaper.b};
+                const LaneColour toInk{w * eInk.r, w * eInk.g, w * eInk.b};
+                const LaneColour toPaper{w * ePaper.r, w * ePaper.g, w * ePaper.b};
                 toNext = {isInk ? toInk.r : toPaper.r, isInk ? toInk.g : toPaper.g, isInk ? toInk.b : toPaper.b};
             }
             for (int s = 0; s < ps.count; ++s) {
