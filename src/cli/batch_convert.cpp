@@ -1,7 +1,5 @@
 #include "cli/batch_convert.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "base/atomic_file.h"
+#include "base/helper_thread.h"
 #include "cli/console.h"
 #include "cli/output.h"
 #include "cli/progress.h"
@@ -77,13 +76,6 @@ ItemResult convertItem(const BatchInput& input, const BatchRequest& request, con
 }
 
 }  // namespace
-
-int availableCpus() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1, int(std::thread::hardware_concurrency()));
-}
 
 Reporter ItemReporter::reporter(bool replace) {
     Reporter r;

@@ -16,9 +16,6 @@
 
 namespace vextor::cli {
 
-// How many CPUs this process may run on (its affinity mask), at least 1.
-int availableCpus();
-
 // One input converted to `outputBase` (a path without extension, which the save gives its
 // kind's). Called on several threads at once; `reporter` collects what the save says.
 using ConvertOne =

@@ -1,5 +1,8 @@
 #include "base/helper_thread.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -97,11 +100,20 @@ private:
 
 Helper* helper() {
     // Created on first use and never destroyed: the thread waits for work until the program ends.
-    static Helper* const h = std::thread::hardware_concurrency() > 1 ? new Helper : nullptr;
+    // None for a process kept to one CPU, where the two would only take turns (and each wait
+    // for the other would spin away the CPU the other needs).
+    static Helper* const h = availableCpus() > 1 ? new Helper : nullptr;
     return h;
 }
 
 }  // namespace
+
+int availableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 void shareItems(int count, const std::function<void(int item, int worker)>& work) {
     Run run(&work, count);

@@ -14,4 +14,7 @@ namespace vextor {
 // helper has stopped; the items not yet begun are then left undone.
 void shareItems(int count, const std::function<void(int item, int worker)>& work);
 
+// How many CPUs this process may run on (its affinity mask), at least 1.
+int availableCpus();
+
 }  // namespace vextor
