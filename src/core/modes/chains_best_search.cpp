@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -17,50 +18,71 @@ namespace vextor::best {
 
 namespace {
 
-// Four colourings are dithered side by side, one in each lane of a vector: the same arithmetic
-// as one at a time, so a colouring's pattern never depends on its neighbours in the batch.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int32_t __attribute__((vector_size(16)));
-using WideLanes = double __attribute__((vector_size(32)));
+// Colourings are dithered side by side, one in each lane of a vector (four in the plain SSE
+// build, eight in the AVX2 one): the same arithmetic as one at a time, so a colouring's pattern
+// never depends on its neighbours in the batch, nor on the build.
+using Lanes4 = float __attribute__((vector_size(16)));
+using Lanes8 = float __attribute__((vector_size(32)));
+template <class Lanes> constexpr int kWidth = int(sizeof(Lanes) / sizeof(float));
+template <class Lanes> using MaskOf = decltype(Lanes{} < Lanes{});
+using Doubles4 = double __attribute__((vector_size(32)));
+using Doubles8 = double __attribute__((vector_size(64)));
+template <class Lanes> using DoublesOf = std::conditional_t<kWidth<Lanes> == 4, Doubles4, Doubles8>;
 
-struct LaneColour {
-    Lanes r, g, b;
-};
-
-Lanes broadcast(float v) { return Lanes{v, v, v, v}; }
-
-Lanes sqrtOf(Lanes v) {
-#if defined(__SSE2__)
-    return Lanes(_mm_sqrt_ps(__m128(v)));
-#else
-    for (int k = 0; k < 4; ++k) v[k] = std::sqrt(v[k]);
-    return v;
+// The helpers are inlined into each build, so the way eight-lane vectors would pass between
+// functions built without AVX never applies.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
-}
+#define VEXTOR_LANES [[gnu::always_inline]] inline
 
-// v within 0..1, in two instructions where the compiler would make a compare and a blend of each
-// bound.
-Lanes clamp01(Lanes v) {
-#if defined(__SSE2__)
-    return Lanes(_mm_max_ps(_mm_min_ps(__m128(v), _mm_set1_ps(1)), _mm_setzero_ps()));
-#else
-    return v < 0 ? Lanes{} : (v > 1 ? Lanes{} + 1 : v);
-#endif
-}
+template <class Lanes> struct ColourOf { Lanes r, g, b; };
 
-// Bit k set: lane k of the mask is set.
-int laneBits(LaneMask m) {
-#if defined(__SSE2__)
-    return _mm_movemask_ps(__m128(m));
-#else
-    return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
-#endif
-}
+template <class Lanes> VEXTOR_LANES Lanes broadcast(float v) { return Lanes{} + v; }
 
-Lanes load(const float* p) {
+template <class Lanes> VEXTOR_LANES Lanes load(const float* p) {
     Lanes v;
     std::memcpy(&v, p, sizeof v);
     return v;
+}
+
+template <class Lanes> VEXTOR_LANES void store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+#if defined(__SSE2__)
+Lanes4 sqrtOf(Lanes4 v) { return Lanes4(_mm_sqrt_ps(__m128(v))); }
+// v within 0..1, in two instructions where the compiler would make a compare and a blend of each
+// bound.
+Lanes4 clamp01(Lanes4 v) { return Lanes4(_mm_max_ps(_mm_min_ps(__m128(v), _mm_set1_ps(1)), _mm_setzero_ps())); }
+// Bit k set: lane k of the mask is set.
+int laneBits(MaskOf<Lanes4> m) { return _mm_movemask_ps(__m128(m)); }
+#else
+Lanes4 sqrtOf(Lanes4 v) {
+    for (int k = 0; k < 4; ++k) v[k] = std::sqrt(v[k]);
+    return v;
+}
+Lanes4 clamp01(Lanes4 v) {
+    const Lanes4 low = v < 1 ? v : Lanes4{} + 1;
+    return low > 0 ? low : Lanes4{};
+}
+int laneBits(MaskOf<Lanes4> m) { return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8); }
+#endif
+
+// The eight-lane forms, made of the four-lane ones in registers; only the AVX2 build takes them.
+VEXTOR_LANES Lanes4 lowHalf(Lanes8 v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3); }
+VEXTOR_LANES Lanes4 highHalf(Lanes8 v) { return __builtin_shufflevector(v, v, 4, 5, 6, 7); }
+VEXTOR_LANES Lanes8 sqrtOf(Lanes8 v) {
+    const Lanes4 low = sqrtOf(lowHalf(v)), high = sqrtOf(highHalf(v));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+// As the four-lane form rounds: the lesser of v and 1 (1 where v is not below it), then the
+// greater of that and 0 (0 where it is not above).
+VEXTOR_LANES Lanes8 clamp01(Lanes8 v) {
+    const Lanes8 low = v < 1 ? v : Lanes8{} + 1;
+    return low > 0 ? low : Lanes8{};
+}
+VEXTOR_LANES int laneBits(MaskOf<Lanes8> m) {
+    return laneBits(MaskOf<Lanes4>(__builtin_shufflevector(m, m, 0, 1, 2, 3))) |
+           laneBits(MaskOf<Lanes4>(__builtin_shufflevector(m, m, 4, 5, 6, 7))) << 4;
 }
 
 constexpr std::array<Candidate, 71> kCandidates = [] {
@@ -77,7 +99,7 @@ constexpr size_t kColours = 16;  // colour number + 8 x bright
 // The weight of a pixel's own distance against its block's.
 constexpr double kPixelShare = 0.01;
 
-static_assert(kPaddedCandidates >= kCandidates.size() && kPaddedCandidates % 4 == 0);
+static_assert(kPaddedCandidates >= kCandidates.size() && kPaddedCandidates % 8 == 0);
 static_assert(kCandidates[kCandidatesWithoutBright].bright == 1 && kCandidates[kCandidatesWithoutBright - 1].bright == 0);
 
 // The 8x8 ordered-dither matrix, 0..63, each 2x2 step spreading the previous one.
@@ -348,41 +370,18 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
         if (alive[size_t(k)]) cellTerm[size_t(k)] = cellTermOf(d[n++]);
 }
 
-// The same code in each: only the instructions differ (AVX2 picks by mask in one step where SSE
-// takes three), never the arithmetic, which fuses no multiply with an add.
-struct CellSearch::Builds {
-    using Out = std::array<CellChoice, kLanes>;
-    static void plain(const CellSearch& s, const CellInput& cell, const Scoring& scoring, const Batch& batch,
-                      double limit, int bestIndex, Out& out, LanePassed* passed) {
-        s.runLanes(cell, scoring, batch, limit, bestIndex, out, passed);
-    }
-#if VEXTOR_HAS_AVX2_PATH
-    __attribute__((target("avx2"))) static void avx2(const CellSearch& s, const CellInput& cell, const Scoring& scoring,
-                                                     const Batch& batch, double limit, int bestIndex, Out& out,
-                                                     LanePassed* passed) {
-        s.runLanes(cell, scoring, batch, limit, bestIndex, out, passed);
-    }
-#endif
-};
-
-void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
-                     std::array<CellChoice, kLanes>& out, LanePassed* passed) const {
-#if VEXTOR_HAS_AVX2_PATH
-    if (avx2_) return Builds::avx2(*this, cell, scoring, batch, limit, bestIndex, out, passed);
-#endif
-    Builds::plain(*this, cell, scoring, batch, limit, bestIndex, out, passed);
-}
-
+template <class Lanes>
 [[gnu::always_inline]] inline void CellSearch::runLanes(const CellInput& cell, const Scoring& scoring,
                                                         const Batch& batch, double limit, int bestIndex,
-                                                        std::array<CellChoice, kLanes>& out,
-                                                        LanePassed* passed) const {
+                                                        std::array<CellChoice, kLanes>& out, LanePassed* passed) const {
+    using Colour = ColourOf<Lanes>;
+    using Mask = MaskOf<Lanes>;
     const Tables& tab = tables();
     const int d = cell.rightToLeft ? 1 : 0;
     const bool diffuse = setup_.dither == Dither::Diffused;
-    LaneColour ink, paper, dir, inkLab, paperLab;
+    Colour ink, paper, dir, inkLab, paperLab;
     Lanes base, length2, inverseLength2;
-    for (int k = 0; k < kLanes; ++k) {
+    for (int k = 0; k < kWidth<Lanes>; ++k) {
         const Geometry& g = tab.geometry[size_t(batch.candidate[size_t(k)])];
         const auto& mix = tab.mix[size_t(batch.candidate[size_t(k)])];
         inkLab.r[k] = float(mix[4].lab.L), inkLab.g[k] = float(mix[4].lab.a), inkLab.b[k] = float(mix[4].lab.b);
@@ -393,16 +392,16 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
         base[k] = g.base, length2[k] = g.length2;
         inverseLength2[k] = tab.planes.inverseLength2[size_t(batch.candidate[size_t(k)])];
     }
-    const Lanes strength = broadcast(strength_);
+    const Lanes strength = broadcast<Lanes>(strength_);
     // Lanes whose pair is one colour, where they pass all their error on.
-    const LaneMask oneColour = tuning_.oneColourPassesAll ? length2 == 0 : LaneMask{};
-    std::array<LaneColour, kMaxCellPixels> cur;
+    const Mask oneColour = tuning_.oneColourPassesAll ? length2 == 0 : Mask{};
+    std::array<Colour, kMaxCellPixels> cur;
     for (int i = 0; i < pixels(); ++i) {
         const Linear& v = cell.value[size_t(i)];
-        cur[size_t(i)] = {broadcast(v.r), broadcast(v.g), broadcast(v.b)};
+        cur[size_t(i)] = {broadcast<Lanes>(v.r), broadcast<Lanes>(v.g), broadcast<Lanes>(v.b)};
     }
     std::array<int, kMaxCellPixels> inkLanes;  // bit k: lane k shows ink
-    WideLanes pixelSum{};
+    DoublesOf<Lanes> pixelSum{};
     std::array<double, kLanes> blockSum{};
     LaneInk inkSoFar{};
     LaneTerms cellTerm{};
@@ -415,20 +414,20 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
     const int perRow = kCellWidth * linesPerBlockRow_;
     // Row by row of blocks: the patterns, then the blocks' differences; a colouring is abandoned
     // once what it has plus the floors of the rows to come cannot win.
-    LaneColour toNext{};  // what the pixel before passes to the next, where `carried`
+    Colour toNext{};  // what the pixel before passes to the next, where `carried`
     bool carried = false;
     for (int row = 0, step = 0; row < blockRows_; ++row) {
-        std::array<LaneMask, 4> inkCount{};  // minus the ink pixels of each block of the row
+        std::array<Mask, 4> inkCount{};  // minus the ink pixels of each block of the row
         Lanes rowPixelSum{};
         for (int n = 0; n < perRow; ++n, ++step) {
             const int i = order_[size_t(d)][size_t(step)];
             // The share from the pixel before, last to arrive, is added here: the same sum as in
             // memory, without waiting on a store and a load in the chain from pixel to pixel.
-            LaneColour v = cur[size_t(i)];
+            Colour v = cur[size_t(i)];
             if (carried) v.r += toNext.r, v.g += toNext.g, v.b += toNext.b;
             const Lanes projection = v.r * dir.r + v.g * dir.g + v.b * dir.b;
-            const Lanes threshold = broadcast(scoring.threshold[size_t(i)]);
-            const LaneMask isInk = projection > base + threshold * length2;
+            const Lanes threshold = broadcast<Lanes>(scoring.threshold[size_t(i)]);
+            const Mask isInk = projection > base + threshold * length2;
             inkCount[size_t(columnBlock_[size_t(i)])] += isInk;
             const FloatLab& own = scoring.pixel[size_t(i)];
             const Lanes dL = (isInk ? inkLab.r : paperLab.r) - own.L;
@@ -437,27 +436,27 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             rowPixelSum += sqrtOf(dL * dL + da * da + db * db);
             inkLanes[size_t(i)] = laneBits(isInk);
             if (!diffuse) continue;
-            const LaneColour shown{isInk ? ink.r : paper.r, isInk ? ink.g : paper.g, isInk ? ink.b : paper.b};
-            const LaneColour wanted{clamp01(v.r), clamp01(v.g), clamp01(v.b)};
+            const Colour shown{isInk ? ink.r : paper.r, isInk ? ink.g : paper.g, isInk ? ink.b : paper.b};
+            const Colour wanted{clamp01(v.r), clamp01(v.g), clamp01(v.b)};
             // Both outcomes' errors are under way before the decision, which then only picks.
-            const LaneColour eInk{(wanted.r - ink.r) * strength, (wanted.g - ink.g) * strength,
-                                  (wanted.b - ink.b) * strength};
-            const LaneColour ePaper{(wanted.r - paper.r) * strength, (wanted.g - paper.g) * strength,
-                                    (wanted.b - paper.b) * strength};
-            const LaneColour e{isInk ? eInk.r : ePaper.r, isInk ? eInk.g : ePaper.g, isInk ? eInk.b : ePaper.b};
+            const Colour eInk{(wanted.r - ink.r) * strength, (wanted.g - ink.g) * strength,
+                              (wanted.b - ink.b) * strength};
+            const Colour ePaper{(wanted.r - paper.r) * strength, (wanted.g - paper.g) * strength,
+                                (wanted.b - paper.b) * strength};
+            const Colour e{isInk ? eInk.r : ePaper.r, isInk ? eInk.g : ePaper.g, isInk ? eInk.b : ePaper.b};
             const PixelShares& ps = shares_[cell.keepsError ? 1 : 0][size_t(d)][size_t(i)];
             carried = ps.next >= 0;
             if (carried) {
-                const Lanes w = broadcast(ps.share[size_t(ps.next)].weight);
-                const LaneColour toInk{w * eInk.r, w * eInk.g, w * eInk.b};
-                const LaneColour toPaper{w * ePaper.r, w * ePaper.g, w * ePaper.b};
+                const Lanes w = broadcast<Lanes>(ps.share[size_t(ps.next)].weight);
+                const Colour toInk{w * eInk.r, w * eInk.g, w * eInk.b};
+                const Colour toPaper{w * ePaper.r, w * ePaper.g, w * ePaper.b};
                 toNext = {isInk ? toInk.r : toPaper.r, isInk ? toInk.g : toPaper.g, isInk ? toInk.b : toPaper.b};
             }
             for (int s = 0; s < ps.count; ++s) {
                 if (s == ps.next) continue;
                 const Share& share = ps.share[size_t(s)];
-                const Lanes w = broadcast(share.weight);
-                LaneColour& t = cur[size_t(share.pixel)];
+                const Lanes w = broadcast<Lanes>(share.weight);
+                Colour& t = cur[size_t(share.pixel)];
                 t.r += w * e.r, t.g += w * e.g, t.b += w * e.b;
             }
             if (!passed) continue;
@@ -465,15 +464,17 @@ void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch&
             // mixes: the rest no colouring of this cell could have shown, and carried on it
             // builds up cell after cell until the neighbours' patterns give way.
             const Lanes t = clamp01((wanted.r * dir.r + wanted.g * dir.g + wanted.b * dir.b - base) * inverseLength2);
-            const LaneColour along{(paper.r + t * dir.r - shown.r) * strength, (paper.g + t * dir.g - shown.g) * strength,
-                                   (paper.b + t * dir.b - shown.b) * strength};
-            const Lanes rest = oneColour ? broadcast(1) : broadcast(tuning_.restPassedOn);
-            (*passed)[size_t(i)] = {along.r + rest * (e.r - along.r), along.g + rest * (e.g - along.g),
-                                    along.b + rest * (e.b - along.b)};
+            const Colour along{(paper.r + t * dir.r - shown.r) * strength, (paper.g + t * dir.g - shown.g) * strength,
+                               (paper.b + t * dir.b - shown.b) * strength};
+            const Lanes rest = oneColour ? broadcast<Lanes>(1) : broadcast<Lanes>(tuning_.restPassedOn);
+            LaneError& out = (*passed)[size_t(i)];
+            store(out.r.data(), along.r + rest * (e.r - along.r));
+            store(out.g.data(), along.g + rest * (e.g - along.g));
+            store(out.b.data(), along.b + rest * (e.b - along.b));
         }
-        pixelSum += kPixelShare * __builtin_convertvector(rowPixelSum, WideLanes);
+        pixelSum += kPixelShare * __builtin_convertvector(rowPixelSum, DoublesOf<Lanes>);
         RowQuarters quarters;
-        for (int k = 0; k < kLanes; ++k)
+        for (int k = 0; k < kWidth<Lanes>; ++k)
             for (int j = 0; j < blocksPerRow_; ++j) {
                 quarters[size_t(k)][size_t(j)] = -inkCount[size_t(j)][k];
                 inkSoFar[size_t(k)] -= inkCount[size_t(j)][k];
@@ -577,34 +578,37 @@ CellChoice CellSearch::evaluate(const CellInput& cell, int candidate, std::array
 // Before any dithering, for each colouring: how far the blocks' means lie from the colours it
 // can mix in linear light (a guess of its error, to try likely winners first), and the floors of
 // its block rows from lightness alone, since a block can only show one of its five mixes.
-void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<float, kPaddedCandidates>& guess) const {
+template <class Lanes>
+[[gnu::always_inline]] inline void CellSearch::firstPassLanes(const CellInput& cell, Scoring& scoring,
+                                                              Guesses& guess) const {
     const auto& p = tables().planes;
-    const Lanes zero = broadcast(0), one = broadcast(1), weight = broadcast(float(lightnessWeight(setup_.metric))),
-                slack = broadcast(kFloorSlack);
+    const Lanes zero = broadcast<Lanes>(0), one = broadcast<Lanes>(1),
+                weight = broadcast<Lanes>(float(lightnessWeight(setup_.metric))), slack = broadcast<Lanes>(kFloorSlack);
     RowFloors rowFloor{};
-    pixelFloors(scoring, rowFloor);
+    pixelFloors<Lanes>(scoring, rowFloor);
     for (int b = 0; b < blocks(); ++b) {
         const Linear& m = cell.blockMean[size_t(b)];
-        const Lanes L = broadcast(float(cell.target[size_t(b)].lab.L));
+        const Lanes L = broadcast<Lanes>(float(cell.target[size_t(b)].lab.L));
         float* floor = rowFloor[size_t(b / blocksPerRow_)].data();
-        for (size_t c = 0; c < kPaddedCandidates; c += 4) {
-            const Lanes dr = m.r - load(&p.paperR[c]), dg = m.g - load(&p.paperG[c]), db = m.b - load(&p.paperB[c]);
-            const Lanes dirR = load(&p.dirR[c]), dirG = load(&p.dirG[c]), dirB = load(&p.dirB[c]);
-            Lanes t = (dr * dirR + dg * dirG + db * dirB) * load(&p.inverseLength2[c]);
+        for (size_t c = 0; c < kPaddedCandidates; c += kWidth<Lanes>) {
+            const Lanes dr = m.r - load<Lanes>(&p.paperR[c]), dg = m.g - load<Lanes>(&p.paperG[c]),
+                        db = m.b - load<Lanes>(&p.paperB[c]);
+            const Lanes dirR = load<Lanes>(&p.dirR[c]), dirG = load<Lanes>(&p.dirG[c]), dirB = load<Lanes>(&p.dirB[c]);
+            Lanes t = (dr * dirR + dg * dirG + db * dirB) * load<Lanes>(&p.inverseLength2[c]);
             t = t < zero ? zero : (t > one ? one : t);
             const Lanes er = dr - t * dirR, eg = dg - t * dirG, eb = db - t * dirB;
-            const Lanes g = load(&guess[c]) + er * er + eg * eg + eb * eb;
-            std::memcpy(&guess[c], &g, sizeof g);
-            Lanes nearest = L - load(&p.lightness[0][c]);
+            const Lanes g = load<Lanes>(&guess[c]) + er * er + eg * eg + eb * eb;
+            store(&guess[c], g);
+            Lanes nearest = L - load<Lanes>(&p.lightness[0][c]);
             nearest = nearest < zero ? -nearest : nearest;
             for (size_t q = 1; q <= 4; ++q) {
-                Lanes d = L - load(&p.lightness[q][c]);
+                Lanes d = L - load<Lanes>(&p.lightness[q][c]);
                 d = d < zero ? -d : d;
                 nearest = d < nearest ? d : nearest;
             }
             Lanes f = nearest * weight - slack;
-            f = load(floor + c) + (f < zero ? zero : f);
-            std::memcpy(floor + c, &f, sizeof f);
+            f = load<Lanes>(floor + c) + (f < zero ? zero : f);
+            store(floor + c, f);
         }
     }
     for (int c = 0; c < candidateCount_; ++c) {
@@ -618,7 +622,8 @@ void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, std::array<f
 
 // The pixels' own share of the error, row by row of blocks: a colouring's pixel can do no better
 // than the nearer of its two colours, measured as run() measures it.
-void CellSearch::pixelFloors(const Scoring& scoring, RowFloors& rowFloor) const {
+template <class Lanes>
+[[gnu::always_inline]] inline void CellSearch::pixelFloors(const Scoring& scoring, RowFloors& rowFloor) const {
     const Tables& tab = tables();
     const int n = pixels();
     std::array<std::array<float, kMaxCellPixels>, 3> own;
@@ -628,11 +633,12 @@ void CellSearch::pixelFloors(const Scoring& scoring, RowFloors& rowFloor) const 
     std::array<std::array<float, kMaxCellPixels>, kColours> distance;
     for (size_t k = 0; k < kColours; ++k) {
         const FloatLab& colour = tab.colourLab[k];
-        for (int i = 0; i < n; i += 4) {
-            const Lanes dL = colour.L - load(&own[0][size_t(i)]), da = colour.a - load(&own[1][size_t(i)]),
-                        db = colour.b - load(&own[2][size_t(i)]);
+        for (int i = 0; i < n; i += kWidth<Lanes>) {
+            const Lanes dL = colour.L - load<Lanes>(&own[0][size_t(i)]),
+                        da = colour.a - load<Lanes>(&own[1][size_t(i)]),
+                        db = colour.b - load<Lanes>(&own[2][size_t(i)]);
             const Lanes d = sqrtOf(dL * dL + da * da + db * db);
-            std::memcpy(&distance[k][size_t(i)], &d, sizeof d);
+            store(&distance[k][size_t(i)], d);
         }
     }
     const int perRow = kCellWidth * linesPerBlockRow_;
@@ -641,21 +647,64 @@ void CellSearch::pixelFloors(const Scoring& scoring, RowFloors& rowFloor) const 
         const auto& paper = distance[tab.paperColour[size_t(c)]];
         for (int row = 0; row < blockRows_; ++row) {
             Lanes sum{};
-            for (int i = row * perRow; i < (row + 1) * perRow; i += 4) {
-                const Lanes a = load(&ink[size_t(i)]), b = load(&paper[size_t(i)]);
+            for (int i = row * perRow; i < (row + 1) * perRow; i += kWidth<Lanes>) {
+                const Lanes a = load<Lanes>(&ink[size_t(i)]), b = load<Lanes>(&paper[size_t(i)]);
                 sum += a < b ? a : b;
             }
-            const float floor = float(kPixelShare) * (sum[0] + sum[1] + sum[2] + sum[3]) - kFloorSlack;
+            float total = 0;
+            for (int k = 0; k < kWidth<Lanes>; ++k) total += sum[k];
+            const float floor = float(kPixelShare) * total - kFloorSlack;
             rowFloor[size_t(row)][size_t(c)] += std::max(floor, 0.0f);
         }
     }
+}
+
+// The same code in each: only the instructions differ (AVX2 picks by mask in one step where SSE
+// takes three), never the arithmetic, which fuses no multiply with an add.
+struct CellSearch::Builds {
+    using Out = std::array<CellChoice, kLanes>;
+    static void run(const CellSearch& s, const CellInput& cell, const Scoring& scoring, const Batch& batch,
+                    double limit, int bestIndex, Out& out, LanePassed* passed) {
+        s.runLanes<Lanes4>(cell, scoring, batch, limit, bestIndex, out, passed);
+    }
+    static void firstPass(const CellSearch& s, const CellInput& cell, Scoring& scoring, Guesses& guess) {
+        s.firstPassLanes<Lanes4>(cell, scoring, guess);
+    }
+#if VEXTOR_HAS_AVX2_PATH
+    __attribute__((target("avx2"))) static void runAvx2(const CellSearch& s, const CellInput& cell,
+                                                        const Scoring& scoring, const Batch& batch, double limit,
+                                                        int bestIndex, Out& out, LanePassed* passed) {
+        s.runLanes<Lanes8>(cell, scoring, batch, limit, bestIndex, out, passed);
+    }
+    __attribute__((target("avx2"))) static void firstPassAvx2(const CellSearch& s, const CellInput& cell,
+                                                              Scoring& scoring, Guesses& guess) {
+        s.firstPassLanes<Lanes8>(cell, scoring, guess);
+    }
+#endif
+};
+
+int CellSearch::batchWidth() const { return avx2_ ? kWidth<Lanes8> : kWidth<Lanes4>; }
+
+void CellSearch::run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
+                     std::array<CellChoice, kLanes>& out, LanePassed* passed) const {
+#if VEXTOR_HAS_AVX2_PATH
+    if (avx2_) return Builds::runAvx2(*this, cell, scoring, batch, limit, bestIndex, out, passed);
+#endif
+    Builds::run(*this, cell, scoring, batch, limit, bestIndex, out, passed);
+}
+
+void CellSearch::firstPass(const CellInput& cell, Scoring& scoring, Guesses& guess) const {
+#if VEXTOR_HAS_AVX2_PATH
+    if (avx2_) return Builds::firstPassAvx2(*this, cell, scoring, guess);
+#endif
+    Builds::firstPass(*this, cell, scoring, guess);
 }
 
 CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning, std::array<Linear, kMaxCellPixels>* diffused) const {
     std::array<int, kCandidates.size()> order;
     std::iota(order.begin(), order.begin() + candidateCount_, 0);
     Scoring scoring = scoringOf(cell);
-    std::array<float, kPaddedCandidates> guess{};
+    Guesses guess{};
     if (pruning == Pruning::On) firstPass(cell, scoring, guess);
     if (pruning == Pruning::On) {
         // Likely winners first, so that the bound is tight early.
@@ -670,9 +719,10 @@ CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning, std::array
     CellChoice best{std::numeric_limits<int>::max(), 0, std::numeric_limits<double>::infinity()};
     std::array<CellChoice, kLanes> out;
     LanePassed passed;
+    const int width = batchWidth();
     for (int n = 0; n < candidateCount_;) {
         Batch batch;
-        while (batch.count < kLanes && n < candidateCount_) {
+        while (batch.count < width && n < candidateCount_) {
             const int c = order[size_t(n++)];
             const double floor = scoring.floorFrom[size_t(c)][0];
             if (pruning == Pruning::On && (floor > best.error || (floor == best.error && c > best.candidate))) continue;

@@ -54,7 +54,7 @@ struct Candidate {
 // shows the same either way, so it is tried once).
 std::span<const Candidate> candidates();
 constexpr int kCandidatesWithoutBright = 36;
-constexpr size_t kPaddedCandidates = 72;  // the 71, to whole vectors of four
+constexpr size_t kPaddedCandidates = 72;  // the 71, to whole vectors of eight
 
 // The linear-light colour of a ZX colour number with a bright flag, as the renders draw it.
 Linear linearOfColour(int colour, int bright);
@@ -156,7 +156,7 @@ public:
     }
 
 private:
-    static constexpr int kLanes = 4;
+    static constexpr int kLanes = 8;  // the most a batch holds: the AVX2 build's, twice the plain one's
     static constexpr int kMaxBlockRows = 4;
     struct Batch {
         std::array<int, kLanes> candidate{};
@@ -167,11 +167,13 @@ private:
     Scoring scoringOf(const CellInput& cell) const;
     // Before any dithering: each colouring's guessed error (to order them) and its floors.
     using RowFloors = std::array<std::array<float, kPaddedCandidates>, kMaxBlockRows>;
-    void firstPass(const CellInput& cell, Scoring& scoring, std::array<float, kPaddedCandidates>& guess) const;
-    void pixelFloors(const Scoring& scoring, RowFloors& rowFloor) const;
+    using Guesses = std::array<float, kPaddedCandidates>;
+    void firstPass(const CellInput& cell, Scoring& scoring, Guesses& guess) const;
+    template <class Lanes> void firstPassLanes(const CellInput& cell, Scoring& scoring, Guesses& guess) const;
+    template <class Lanes> void pixelFloors(const Scoring& scoring, RowFloors& rowFloor) const;
     // Each pixel's error as it leaves the cell, in the lanes of a batch.
     struct LaneError {
-        float __attribute__((vector_size(16))) r, g, b;
+        std::array<float, kLanes> r, g, b;
     };
     using LanePassed = std::array<LaneError, kMaxCellPixels>;
     // What the whole cell's mix adds, with `inkPixels` of ink (by metrics other than CIEDE2000,
@@ -185,10 +187,13 @@ private:
     // cannot beat `limit` (held by candidate bestIndex). With `passed`, every lane's errors.
     void run(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
              std::array<CellChoice, kLanes>& out, LanePassed* passed) const;
-    // run()'s work, built once for plain SSE and once for AVX2 (chains_best_search.cpp).
+    // run()'s work, built once for plain SSE (four lanes) and once for AVX2 (eight), as is
+    // firstPass()'s (chains_best_search.cpp); and the lanes of the build this search takes.
+    template <class Lanes>
     void runLanes(const CellInput& cell, const Scoring& scoring, const Batch& batch, double limit, int bestIndex,
                   std::array<CellChoice, kLanes>& out, LanePassed* passed) const;
     struct Builds;
+    int batchWidth() const;
     // The differences of one block row's blocks (up to four) in each live lane, from the lanes'
     // ink quarters in those blocks; with `cellInk` (each lane's ink pixels in the whole cell), the
     // whole cell's term of each live lane as well.
