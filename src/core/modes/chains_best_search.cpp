@@ -370,6 +370,16 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
         if (alive[size_t(k)]) cellTerm[size_t(k)] = cellTermOf(d[n++]);
 }
 
+// The cell's mix lightens (or darkens) steadily with its ink, so its lightness with between
+// `inkLow` and `inkHigh` ink pixels lies between those two's.
+inline double CellSearch::cellFloor(const Scoring& scoring, int candidate, int inkLow, int inkHigh) const {
+    const auto& mix = tables().cellMix[size_t(candidate)];
+    const int step = kMaxCellPixels / pixels();
+    const float a = mix[size_t(inkLow * step)].L, b = mix[size_t(inkHigh * step)].L, L = scoring.cellFloat.L;
+    const float outside = std::max({std::min(a, b) - L, L - std::max(a, b), 0.0f});
+    return tuning_.cellShare * blocks() * lightnessBound(setup_.metric, 0, outside);
+}
+
 template <class Lanes>
 [[gnu::always_inline]] inline void CellSearch::runLanes(const CellInput& cell, const Scoring& scoring,
                                                         const Batch& batch, double limit, int bestIndex,
@@ -512,16 +522,6 @@ double CellSearch::cellDifference(const Scoring& scoring, int candidate, int ink
 }
 
 double CellSearch::cellTermOf(double difference) const { return tuning_.cellShare * blocks() * difference; }
-
-// The cell's mix lightens (or darkens) steadily with its ink, so its lightness with between
-// `inkLow` and `inkHigh` ink pixels lies between those two's.
-double CellSearch::cellFloor(const Scoring& scoring, int candidate, int inkLow, int inkHigh) const {
-    const auto& mix = tables().cellMix[size_t(candidate)];
-    const int step = kMaxCellPixels / pixels();
-    const float a = mix[size_t(inkLow * step)].L, b = mix[size_t(inkHigh * step)].L, L = scoring.cellFloat.L;
-    const float outside = std::max({std::min(a, b) - L, L - std::max(a, b), 0.0f});
-    return tuning_.cellShare * blocks() * lightnessBound(setup_.metric, 0, outside);
-}
 
 float CellSearch::thresholdAt(const CellInput& cell, int i) const {
     const int cellRow = cell.top / setup_.height, cellColumn = cell.left / kCellWidth;
