@@ -136,8 +136,9 @@ TEST(BestCellSearch, LightnessBoundsNeverExceedTheDifference) {
     };
     for (int n = 0; n < 5000; ++n)
         bounded(best::appearanceOf({unit(rng), unit(rng), unit(rng)}), best::appearanceOf({unit(rng), unit(rng), unit(rng)}));
-    // Where SL is largest (lightness far from 50) and with little else apart.
-    for (float v : {0.0f, 0.001f, 0.002f, 0.95f, 0.98f, 1.0f})
+    // Greys and near-greys, where the lightness term is all there is: with SL largest
+    // (lightness far from 50) and smallest (near 50, about 0.18 in linear light).
+    for (float v : {0.0f, 0.001f, 0.002f, 0.17f, 0.18f, 0.19f, 0.95f, 0.98f, 1.0f})
         for (float step : {0.0005f, 0.003f, 0.02f}) {
             bounded(best::appearanceOf({v, v, v}), best::appearanceOf({v + step, v + step, v + step}));
             bounded(best::appearanceOf({v, 0.5f * v, v}), best::appearanceOf({v - step, 0.5f * v, v}));

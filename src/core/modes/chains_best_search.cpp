@@ -248,7 +248,14 @@ constexpr float kFloorSlack = 2e-3f;
 }  // namespace
 
 double lightnessBound(Metric m, double L1, double L2) {
-    return std::max(0.0, std::fabs(L1 - L2) * lightnessWeight(m) - kFloorSlack);
+    const double apart = std::fabs(L1 - L2);
+    if (m != Metric::Ciede2000) return std::max(0.0, apart * lightnessWeight(m) - kFloorSlack);
+    // CIEDE2000's lightness term on its own, with SL at the pair's mean lightness: the rest of
+    // the formula only adds (its rotation term takes back at most sqrt(3)/2 of what chroma and
+    // hue add). SL rises by under 0.017 per unit of mean lightness, so the bound grows as the
+    // lightnesses part on either side.
+    const double u = 0.5 * (L1 + L2) - 50, sl = 1 + 0.015 * u * u / std::sqrt(20 + u * u);
+    return std::max(0.0, apart / sl - kFloorSlack);
 }
 
 Tuning tuningOf(int height, Dither dither) {
@@ -376,8 +383,7 @@ inline double CellSearch::cellFloor(const Scoring& scoring, int candidate, int i
     const auto& mix = tables().cellMix[size_t(candidate)];
     const int step = kMaxCellPixels / pixels();
     const float a = mix[size_t(inkLow * step)].L, b = mix[size_t(inkHigh * step)].L, L = scoring.cellFloat.L;
-    const float outside = std::max({std::min(a, b) - L, L - std::max(a, b), 0.0f});
-    return tuning_.cellShare * blocks() * lightnessBound(setup_.metric, 0, outside);
+    return tuning_.cellShare * blocks() * lightnessBound(setup_.metric, L, std::clamp(L, std::min(a, b), std::max(a, b)));
 }
 
 template <class Lanes>
