@@ -713,13 +713,16 @@ CellChoice CellSearch::choose(const CellInput& cell, Pruning pruning, std::array
     Guesses guess{};
     if (pruning == Pruning::On) firstPass(cell, scoring, guess);
     if (pruning == Pruning::On) {
-        // Likely winners first, so that the bound is tight early.
-        // Sorted as keys of the guess's bits (they order as the guess does, the guess being
-        // positive) over the colouring's number, which settles ties.
+        // Likely winners first, so that the bound is tight early: the first batch's worth in
+        // order, the rest as they fall (by then the bound is close, and a full sort cost more
+        // than it saved). Keys of the guess's bits (they order as the guess does, the guess
+        // being positive) over the colouring's number, which settles ties.
         std::array<uint64_t, kCandidates.size()> keys;
         for (int c = 0; c < candidateCount_; ++c)
             keys[size_t(c)] = uint64_t(std::bit_cast<uint32_t>(guess[size_t(c)])) << 32 | uint32_t(c);
-        std::sort(keys.begin(), keys.begin() + candidateCount_);
+        const auto firstBatch = keys.begin() + std::min(batchWidth(), candidateCount_);
+        std::nth_element(keys.begin(), firstBatch, keys.begin() + candidateCount_);
+        std::sort(keys.begin(), firstBatch);
         for (int c = 0; c < candidateCount_; ++c) order[size_t(c)] = int(keys[size_t(c)] & 0xFFFF);
     }
     CellChoice best{std::numeric_limits<int>::max(), 0, std::numeric_limits<double>::infinity()};
