@@ -294,13 +294,18 @@ TEST(GigascreenPairSearch, PrunedEqualsBruteForce) {
             expectSameChoice(all.choose(in, Pruning::On), expected, n);
             expectSameChoice(all.choose(in, Pruning::Off), expected, n);
         }
-        // Over the shortlist the mode searches, likewise; and the errors passed on are the winner's.
+        // Over the shortlist the mode searches, likewise, in the plain build too (the search takes
+        // the AVX2 one where the processor has it); and the errors passed on are the winner's.
         const best::PairSearch search(setup);
+        SearchSetup plainSetup = setup;
+        plainSetup.plainVectors = true;
+        const best::PairSearch plain(plainSetup);
         for (int n = 0; n < 40; ++n) {
             const CellInput in = photoLikeCell(rng, 8);
             std::array<Linear, best::kMaxCellPixels> passed{}, expectedPassed{};
             const best::PairChoice expected = search.choose(in, Pruning::Off, &expectedPassed);
             expectSameChoice(search.choose(in, Pruning::On, &passed), expected, n);
+            expectSameChoice(plain.choose(in, Pruning::On), expected, n);
             search.evaluate(in, expected.pair, &passed);
             for (size_t i = 0; i < passed.size(); ++i)
                 ASSERT_TRUE(passed[i].r == expectedPassed[i].r && passed[i].g == expectedPassed[i].g &&

@@ -9,6 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "modes/gigascreen_guess_kernel.h"
+#include "picture/lab_batch_paths.h"
+
 namespace vextor::best {
 
 namespace {
@@ -90,11 +93,11 @@ struct PairTable {
             const float aa = dot(pc.first, pc.first), bb = dot(pc.second, pc.second);
             q.inverseFirst.push_back(aa > 0 ? 1 / aa : 0), q.inverseSecond.push_back(bb > 0 ? 1 / bb : 0);
         }
-        // Whole vectors of four.
+        // Whole vectors of eight.
         for (auto* plane : {&planes.baseR, &planes.baseG, &planes.baseB, &planes.firstR, &planes.firstG, &planes.firstB,
                             &planes.secondR, &planes.secondG, &planes.secondB, &planes.inverseFirst,
                             &planes.inverseSecond})
-            plane->resize((plane->size() + 3) / 4 * 4, 0.0f);
+            plane->resize((plane->size() + 7) / 8 * 8, 0.0f);
     }
 
     static PairColours coloursOf(const Candidate& one, const Candidate& two) {
@@ -153,53 +156,9 @@ Linear nearestMix(const PairColours& pc, const Linear& w) {
     return best;
 }
 
-// A guess of each pair's error, to pick and order the pairs worth dithering: how far the means of
-// the cell's four quarters lie from what the pair can mix (projected on one direction, then the
-// other).
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes load(const std::vector<float>& v, int p) {
-    Lanes x;
-    std::memcpy(&x, &v[size_t(p)], sizeof x);
-    return x;
-}
-
-Lanes clamp01(Lanes v) {
-    const Lanes zero{}, one = zero + 1;
-    v = v < zero ? zero : v;
-    return v > one ? one : v;
-}
-
-constexpr float kCornerShare = 0.05f;
-
-void guessAll(const PairTable::Planes& q, const std::array<Linear, 4>& quarters, int count, float* guess) {
-    for (int p = 0; p < count; p += 4) {
-        const Lanes baseR = load(q.baseR, p), baseG = load(q.baseG, p), baseB = load(q.baseB, p);
-        const Lanes fr = load(q.firstR, p), fg = load(q.firstG, p), fb = load(q.firstB, p);
-        const Lanes sr = load(q.secondR, p), sg = load(q.secondG, p), sb = load(q.secondB, p);
-        const Lanes inverseFirst = load(q.inverseFirst, p), inverseSecond = load(q.inverseSecond, p);
-        Lanes sum{};
-        for (const Linear& c : quarters) {
-            Lanes dr = c.r - baseR, dg = c.g - baseG, db = c.b - baseB;
-            const Lanes s = clamp01((dr * fr + dg * fg + db * fb) * inverseFirst);
-            dr -= s * fr, dg -= s * fg, db -= s * fb;
-            const Lanes t = clamp01((dr * sr + dg * sg + db * sb) * inverseSecond);
-            const Lanes er = dr - t * sr, eg = dg - t * sg, eb = db - t * sb;
-            sum += er * er + eg * eg + eb * eb;
-            // A share of the distance to the nearest of the four colours: of two pairs that mix
-            // the quarter alike, the one that shows it with less dithering.
-            const Lanes ar = c.r - baseR, ag = c.g - baseG, ab = c.b - baseB;
-            Lanes nearest = ar * ar + ag * ag + ab * ab;
-            for (const auto& [kr, kg, kb] : {std::array<Lanes, 3>{fr, fg, fb}, std::array<Lanes, 3>{sr, sg, sb},
-                                             std::array<Lanes, 3>{fr + sr, fg + sg, fb + sb}}) {
-                const Lanes xr = ar - kr, xg = ag - kg, xb = ab - kb;
-                const Lanes d = xr * xr + xg * xg + xb * xb;
-                nearest = d < nearest ? d : nearest;
-            }
-            sum += kCornerShare * nearest;
-        }
-        std::memcpy(guess + p, &sum, sizeof sum);
-    }
+GuessPlanes guessPlanesOf(const PairTable::Planes& q) {
+    return {q.baseR.data(),   q.baseG.data(),   q.baseB.data(),   q.firstR.data(),       q.firstG.data(),       q.firstB.data(),
+            q.secondR.data(), q.secondG.data(), q.secondB.data(), q.inverseFirst.data(), q.inverseSecond.data()};
 }
 
 std::array<Linear, 4> quartersOf(const CellInput& cell) {
@@ -213,13 +172,18 @@ std::array<Linear, 4> quartersOf(const CellInput& cell) {
 
 }  // namespace
 
+void guessPairsFours(const GuessPlanes& q, const std::array<Linear, 4>& quarters, int count, float* guess) {
+    PairGuessKernel<float __attribute__((vector_size(16)))>::run(q, quarters, count, guess);
+}
+
 Linear mixOfScreens(const Linear& a, const Linear& b) { return {(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2}; }
 
 std::span<const ScreenPair> screenPairs() { return pairTable().pairs; }
 int pairsWithoutBright() { return pairTable().withoutBright; }
 
 PairSearch::PairSearch(const SearchSetup& setup, int shortlist)
-    : cells_({8, Dither::Diffused, setup.metric, setup.kernel, setup.strength, setup.useBright}) {
+    : cells_({8, Dither::Diffused, setup.metric, setup.kernel, setup.strength, setup.useBright, setup.plainVectors}),
+      avx2_(avx2PathAvailable() && !setup.plainVectors) {
     pairCount_ = setup.useBright ? int(screenPairs().size()) : pairsWithoutBright();
     shortlist_ = std::clamp(shortlist, 1, pairCount_);
     strength_ = float(setup.strength) / 100.0f;
@@ -327,8 +291,8 @@ PairChoice PairSearch::evaluate(const CellInput& cell, int pair, std::array<Line
 
 std::vector<int> PairSearch::shortlistOf(const CellInput& cell) const {
     const PairTable& table = pairTable();
-    std::vector<float> guess(static_cast<size_t>(pairCount_ + 3) / 4 * 4);
-    guessAll(table.planes, quartersOf(cell), pairCount_, guess.data());
+    std::vector<float> guess(static_cast<size_t>(pairCount_ + 7) / 8 * 8);
+    (avx2_ ? guessPairsEights : guessPairsFours)(guessPlanesOf(table.planes), quartersOf(cell), pairCount_, guess.data());
     // The least keys of the guess's bits (they order as the guess does, the guess being
     // positive) over the pair's number, which settles ties: kept as the least so far, with the
     // greatest of them to beat.

@@ -72,6 +72,7 @@ private:
     int pairCount_ = 0;
     int shortlist_ = 0;
     float strength_ = 1;
+    bool avx2_ = false;  // the guess eight pairs at a time
 };
 
 }  // namespace vextor::best
