@@ -167,6 +167,7 @@ struct Tables {
     struct Planes {
         std::array<std::array<float, kPaddedCandidates>, 5> lightness;
         std::array<float, kPaddedCandidates> paperR, paperG, paperB, dirR, dirG, dirB, inverseLength2;
+        std::array<float, kPaddedCandidates> cellPaperL, cellInkL;  // the whole cell's, all paper or all ink
     } planes{};
 
     Tables() {
@@ -193,6 +194,7 @@ struct Tables {
             planes.paperR[c] = g.paper.r, planes.paperG[c] = g.paper.g, planes.paperB[c] = g.paper.b;
             planes.dirR[c] = g.dir.r, planes.dirG[c] = g.dir.g, planes.dirB[c] = g.dir.b;
             planes.inverseLength2[c] = g.length2 > 0 ? 1 / g.length2 : 0;
+            planes.cellPaperL[c] = cellMix[c][0].L, planes.cellInkL[c] = cellMix[c][kMaxCellPixels].L;
         }
     }
 };
@@ -245,17 +247,33 @@ double lightnessWeight(Metric m) {
 // Taken off every floor: it covers single-precision rounding, in the differences and in the sums.
 constexpr float kFloorSlack = 2e-3f;
 
+// lightnessBound() of lanes of pairs. For CIEDE2000 its lightness term on its own, with SL at the
+// pair's mean lightness: the rest of the formula only adds (its rotation term takes back at most
+// sqrt(3)/2 of what chroma and hue add). SL rises by under 0.017 per unit of mean lightness, so
+// the bound grows as the lightnesses part on either side.
+template <class Lanes>
+VEXTOR_LANES Lanes lightnessFloors(Metric m, Lanes L1, Lanes L2) {
+    const Lanes diff = L1 - L2, apart = diff < 0 ? -diff : diff;
+    Lanes bound = apart * float(lightnessWeight(m));
+    if (m == Metric::Ciede2000) {
+        const Lanes u = 0.5f * (L1 + L2) - 50.0f;
+        bound = apart / (1.0f + 0.015f * u * u / sqrtOf(20.0f + u * u));
+    }
+    bound -= kFloorSlack;
+    return bound > 0 ? bound : Lanes{};
+}
+
+// The least of those floors from L to any lightness between a and b: the nearer end's.
+template <class Lanes>
+VEXTOR_LANES Lanes rangeFloors(Metric m, Lanes L, Lanes a, Lanes b) {
+    const Lanes low = a < b ? a : b, high = a < b ? b : a;
+    return lightnessFloors(m, L, L < low ? low : (L > high ? high : L));
+}
+
 }  // namespace
 
 double lightnessBound(Metric m, double L1, double L2) {
-    const double apart = std::fabs(L1 - L2);
-    if (m != Metric::Ciede2000) return std::max(0.0, apart * lightnessWeight(m) - kFloorSlack);
-    // CIEDE2000's lightness term on its own, with SL at the pair's mean lightness: the rest of
-    // the formula only adds (its rotation term takes back at most sqrt(3)/2 of what chroma and
-    // hue add). SL rises by under 0.017 per unit of mean lightness, so the bound grows as the
-    // lightnesses part on either side.
-    const double u = 0.5 * (L1 + L2) - 50, sl = 1 + 0.015 * u * u / std::sqrt(20 + u * u);
-    return std::max(0.0, apart / sl - kFloorSlack);
+    return lightnessFloors(m, Lanes4{} + float(L1), Lanes4{} + float(L2))[0];
 }
 
 Tuning tuningOf(int height, Dither dither) {
@@ -377,15 +395,6 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
         if (alive[size_t(k)]) cellTerm[size_t(k)] = cellTermOf(d[n++]);
 }
 
-// The cell's mix lightens (or darkens) steadily with its ink, so its lightness with between
-// `inkLow` and `inkHigh` ink pixels lies between those two's.
-inline double CellSearch::cellFloor(const Scoring& scoring, int candidate, int inkLow, int inkHigh) const {
-    const auto& mix = tables().cellMix[size_t(candidate)];
-    const int step = kMaxCellPixels / pixels();
-    const float a = mix[size_t(inkLow * step)].L, b = mix[size_t(inkHigh * step)].L, L = scoring.cellFloat.L;
-    return tuning_.cellShare * blocks() * lightnessBound(setup_.metric, L, std::clamp(L, std::min(a, b), std::max(a, b)));
-}
-
 template <class Lanes>
 [[gnu::always_inline]] inline void CellSearch::runLanes(const CellInput& cell, const Scoring& scoring,
                                                         const Batch& batch, double limit, int bestIndex,
@@ -427,7 +436,7 @@ template <class Lanes>
     auto beaten = [&](double b, int k) {
         return b > limit || (b == limit && batch.candidate[size_t(k)] > bestIndex);
     };
-    const int perRow = kCellWidth * linesPerBlockRow_;
+    const int perRow = kCellWidth * linesPerBlockRow_, step64 = kMaxCellPixels / pixels();
     // Row by row of blocks: the patterns, then the blocks' differences; a colouring is abandoned
     // once what it has plus the floors of the rows to come cannot win.
     Colour toNext{};  // what the pixel before passes to the next, where `carried`
@@ -499,15 +508,25 @@ template <class Lanes>
         const bool last = row == blockRows_ - 1;  // with the whole cell's term, the error is complete
         RowDifferences differences;
         blockDifferences(cell, scoring, batch, alive, quarters, row, differences, last ? &inkSoFar : nullptr, cellTerm);
+        // The whole cell's mix lightens (or darkens) steadily with its ink, so its lightness with
+        // the ink so far and any of the pixels left lies between those two ends'.
+        Lanes cellFloor{};
+        if (!last) {
+            Lanes fewest, most;
+            for (int k = 0; k < kWidth<Lanes>; ++k) {
+                const auto& mix = tab.cellMix[size_t(batch.candidate[size_t(k)])];
+                fewest[k] = mix[size_t(inkSoFar[size_t(k)] * step64)].L;
+                most[k] = mix[size_t((inkSoFar[size_t(k)] + pixelsLeft) * step64)].L;
+            }
+            cellFloor = rangeFloors(setup_.metric, broadcast<Lanes>(scoring.cellFloat.L), fewest, most);
+        }
         bool any = false;
         for (int k = 0; k < batch.count; ++k) {
             if (!alive[size_t(k)]) continue;
             for (int j = 0; j < blocksPerRow_; ++j) blockSum[size_t(k)] += differences[size_t(k)][size_t(j)];
             const int c = batch.candidate[size_t(k)];
             const double floor =
-                last ? cellTerm[size_t(k)]
-                     : scoring.floorFrom[size_t(c)][size_t(row + 1)] +
-                           cellFloor(scoring, c, inkSoFar[size_t(k)], inkSoFar[size_t(k)] + pixelsLeft);
+                last ? cellTerm[size_t(k)] : scoring.floorFrom[size_t(c)][size_t(row + 1)] + cellTermOf(cellFloor[k]);
             alive[size_t(k)] = !beaten(pixelSum[k] + blockSum[size_t(k)] + floor, k);
             any = any || alive[size_t(k)];
         }
@@ -617,12 +636,17 @@ template <class Lanes>
             store(floor + c, f);
         }
     }
+    // The whole cell's floor with any ink, between the colouring's two colours.
+    Guesses cellFloor;
+    for (size_t c = 0; c < kPaddedCandidates; c += kWidth<Lanes>)
+        store(&cellFloor[c], rangeFloors(setup_.metric, broadcast<Lanes>(scoring.cellFloat.L),
+                                         load<Lanes>(&p.cellPaperL[c]), load<Lanes>(&p.cellInkL[c])));
     for (int c = 0; c < candidateCount_; ++c) {
         auto& from = scoring.floorFrom[size_t(c)];
         for (int row = blockRows_ - 1; row >= 0; --row)
             from[size_t(row)] = from[size_t(row + 1)] + double(rowFloor[size_t(row)][size_t(c)]);
         // Only choose() reads the first: run() adds the cell's floor for the ink it has.
-        from[0] += cellFloor(scoring, c, 0, pixels());
+        from[0] += cellTermOf(cellFloor[size_t(c)]);
     }
 }
 

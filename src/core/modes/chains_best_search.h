@@ -177,11 +177,9 @@ private:
     };
     using LanePassed = std::array<LaneError, kMaxCellPixels>;
     // What the whole cell's mix adds, with `inkPixels` of ink (by metrics other than CIEDE2000,
-    // which blockDifferences() takes with the last block row); what it adds for a difference;
-    // and the least it adds with any number of ink pixels from inkLow to inkHigh.
+    // which blockDifferences() takes with the last block row); and what it adds for a difference.
     double cellDifference(const Scoring& scoring, int candidate, int inkPixels) const;
     double cellTermOf(double difference) const;
-    double cellFloor(const Scoring& scoring, int candidate, int inkLow, int inkHigh) const;
     static void copyLane(const LanePassed& passed, int lane, int pixels, std::array<Linear, kMaxCellPixels>& out);
     // Colourings dithered and scored side by side; each is abandoned (error infinite) once it
     // cannot beat `limit` (held by candidate bestIndex). With `passed`, every lane's errors.
