@@ -276,18 +276,29 @@ double lightnessBound(Metric m, double L1, double L2) {
     return lightnessFloors(m, Lanes4{} + float(L1), Lanes4{} + float(L2))[0];
 }
 
+namespace {
+
+struct KindTuning {
+    int height;  // 0: any
+    Dither dither;
+    Tuning tuning;
+};
+constexpr KindTuning kTunings[] = {
+    {0, Dither::Ordered, {.cellShare = 2, .linesPerCellColumn = 1, .columnsPerCellRow = 5, .orderedCurve = 1.1f}},
+    {1, Dither::Diffused, {.cellShare = 2, .carriedInCell = 0.9f, .restPassedOn = 0.1f}},
+    {2, Dither::Diffused,
+     {.cellShare = 3, .carriedInCell = 0.5f, .oneColourPassesAll = true, .orderedNoise = 0.65f, .linesPerCellColumn = 5,
+      .columnsPerCellRow = 1}},
+    {8, Dither::Diffused,
+     {.cellShare = 1, .carriedInCell = 1, .orderedNoise = 0.85f, .linesPerCellColumn = 5, .columnsPerCellRow = 1}},
+};
+
+}  // namespace
+
 Tuning tuningOf(int height, Dither dither) {
-    if (dither == Dither::Ordered)
-        return {.cellShare = 2, .linesPerCellColumn = 1, .columnsPerCellRow = 5, .orderedCurve = 1.1f};
-    switch (height) {
-        case 1: return {.cellShare = 2, .carriedInCell = 0.9f, .restPassedOn = 0.1f};
-        case 2:
-            return {.cellShare = 3, .carriedInCell = 0.5f, .oneColourPassesAll = true, .orderedNoise = 0.65f,
-                    .linesPerCellColumn = 5, .columnsPerCellRow = 1};
-        default:
-            return {.cellShare = 1, .carriedInCell = 1, .orderedNoise = 0.85f, .linesPerCellColumn = 5,
-                    .columnsPerCellRow = 1};
-    }
+    for (const KindTuning& k : kTunings)
+        if (k.dither == dither && (k.height == 0 || k.height == height)) return k.tuning;
+    return {};
 }
 
 namespace {
