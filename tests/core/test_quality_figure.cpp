@@ -102,6 +102,28 @@ std::vector<float> batchDifferences(const std::vector<std::pair<Lab, Lab>>& pair
     return out;
 }
 
+using RecordForm = void (*)(const LabChroma*, const LabChroma*, float*, size_t);
+
+std::vector<float> recordDifferences(const std::vector<std::pair<Lab, Lab>>& pairs, RecordForm form) {
+    std::vector<LabChroma> xs, ys;
+    auto record = [](const Lab& c) {
+        return LabChroma{float(c.L), float(c.a), float(c.b), float(std::hypot(c.a, c.b))};
+    };
+    for (const auto& [x, y] : pairs) {
+        xs.push_back(record(x));
+        ys.push_back(record(y));
+    }
+    std::vector<float> out(pairs.size());
+    form(xs.data(), ys.data(), out.data(), out.size());
+    return out;
+}
+
+size_t bitsDiffering(const std::vector<float>& a, const std::vector<float>& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) differing += std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]);
+    return differing;
+}
+
 Lab inFloats(const Lab& c) { return {float(c.L), float(c.a), float(c.b)}; }
 
 // Both orders of every pair; an odd count, so that the short tail is measured like the rest.
@@ -166,7 +188,7 @@ TEST(ColourDifference, BatchFormAgreesWithTheScalarFormOnRandomPairs) {
     };
     Random random(2000);
     for (const Kind& kind : kinds) {
-        std::vector<std::pair<Lab, Lab>> pairs(200000);
+        std::vector<std::pair<Lab, Lab>> pairs(200003);  // a short tail too
         for (auto& [x, y] : pairs) std::tie(x, y) = kind.pairOf(random);
         const std::vector<float> out = batchDifferences(pairs);
         double largest = 0;
@@ -175,15 +197,19 @@ TEST(ColourDifference, BatchFormAgreesWithTheScalarFormOnRandomPairs) {
             largest = std::max(largest, std::fabs(double(out[i]) - scalar));
         }
         EXPECT_LT(largest, 1e-3) << kind.name;
+        // Planes or records, eight lanes or four: the same bits, so that a search's choices never
+        // depend on the form or the processor.
+        EXPECT_EQ(bitsDiffering(out, recordDifferences(pairs, deltaE2000Batch)), 0u) << kind.name;
 #if VEXTOR_HAS_AVX2_PATH
-        // Eight lanes or four, the same bits: a search's choices never depend on the processor.
         if (!avx2PathAvailable()) continue;
-        const std::vector<float> fours = batchDifferences(pairs, deltaE2000BatchFours);
-        const std::vector<float> eights = batchDifferences(pairs, deltaE2000BatchEights);
-        size_t differing = 0;
-        for (size_t i = 0; i < pairs.size(); ++i)
-            differing += std::bit_cast<uint32_t>(fours[i]) != std::bit_cast<uint32_t>(eights[i]);
-        EXPECT_EQ(differing, 0u) << kind.name;
+        EXPECT_EQ(bitsDiffering(batchDifferences(pairs, deltaE2000BatchFours),
+                                batchDifferences(pairs, deltaE2000BatchEights)),
+                  0u)
+            << kind.name;
+        EXPECT_EQ(bitsDiffering(recordDifferences(pairs, deltaE2000BatchFours),
+                                recordDifferences(pairs, deltaE2000BatchEights)),
+                  0u)
+            << kind.name;
 #endif
     }
 }

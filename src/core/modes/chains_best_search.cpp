@@ -124,9 +124,7 @@ double encodeSrgb(double v) {
     return 255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055);
 }
 
-struct FloatLab {
-    float L, a, b, chroma;
-};
+using FloatLab = LabChroma;
 
 FloatLab floatLabOf(const Appearance& x) {
     return {float(x.lab.L), float(x.lab.a), float(x.lab.b), float(x.chroma)};
@@ -134,7 +132,7 @@ FloatLab floatLabOf(const Appearance& x) {
 
 float deltaE2000Float(const FloatLab& x, const FloatLab& y) {
     float out = 0;
-    deltaE2000Batch({&x.L, &x.a, &x.b, &x.chroma}, {&y.L, &y.a, &y.b, &y.chroma}, &out, 1);
+    deltaE2000Batch(&x, &y, &out, 1);
     return out;
 }
 
@@ -382,13 +380,10 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
     // The live lanes' pairs, lane by lane, then their whole cells': one call, whose long chain of
     // steps costs about the same for one pair as for all.
     constexpr int kMaxPairs = kLanes * 5;
-    std::array<float, kMaxPairs> xL, xa, xb, xc, yL, ya, yb, yc, d;
+    std::array<FloatLab, kMaxPairs> xs, ys;
+    std::array<float, kMaxPairs> d;
     size_t n = 0;
-    auto add = [&](const FloatLab& x, const FloatLab& y) {
-        const size_t p = n++;
-        xL[p] = x.L, xa[p] = x.a, xb[p] = x.b, xc[p] = x.chroma;
-        yL[p] = y.L, ya[p] = y.a, yb[p] = y.b, yc[p] = y.chroma;
-    };
+    auto add = [&](const FloatLab& x, const FloatLab& y) { xs[n] = x, ys[n] = y, ++n; };
     for (int k = 0; k < kLanes; ++k)
         for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j)
             add(tab.mixFloat[size_t(batch.candidate[size_t(k)])][size_t(quarters[size_t(k)][size_t(j)])],
@@ -397,8 +392,7 @@ void CellSearch::blockDifferences(const CellInput& cell, const Scoring& scoring,
     for (int k = 0; k < kLanes && cellInk; ++k)
         if (alive[size_t(k)])
             add(tab.cellMix[size_t(batch.candidate[size_t(k)])][size_t((*cellInk)[size_t(k)] * step)], scoring.cellFloat);
-    deltaE2000Batch({xL.data(), xa.data(), xb.data(), xc.data()}, {yL.data(), ya.data(), yb.data(), yc.data()},
-                    d.data(), n);
+    deltaE2000Batch(xs.data(), ys.data(), d.data(), n);
     n = 0;
     for (int k = 0; k < kLanes; ++k)
         for (int j = 0; j < blocksPerRow_ && alive[size_t(k)]; ++j) out[size_t(k)][size_t(j)] = d[n++];

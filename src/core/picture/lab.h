@@ -34,6 +34,12 @@ struct LabPlanes {
 // CIEDE2000 of n pairs, x[i] against y[i], in single precision: within 1e-3 of deltaE2000 but for
 // hues exactly opposite, where the formula's mean hue jumps by half a turn.
 void deltaE2000Batch(const LabPlanes& x, const LabPlanes& y, float* out, size_t n);
+// A colour as one record: Lab with its chroma. The same differences for pairs given as records,
+// for callers that gather their pairs from tables of colours.
+struct LabChroma {
+    float L, a, b, chroma;
+};
+void deltaE2000Batch(const LabChroma* x, const LabChroma* y, float* out, size_t n);
 // CIE76: the straight distance in Lab.
 double deltaE76(const Lab& x, const Lab& y);
 

@@ -27,12 +27,23 @@ VEXTOR_INTERLEAVED void deltaE2000BatchFours(const LabPlanes& x, const LabPlanes
     Ciede2000Kernel<Floats4>::batch(x, y, out, n);
 }
 
+VEXTOR_INTERLEAVED void deltaE2000BatchFours(const LabChroma* x, const LabChroma* y, float* out, size_t n) {
+    Ciede2000Kernel<Floats4>::batch(x, y, out, n);
+}
+
 bool avx2PathAvailable() {
     static const bool available = processorHasAvx2();
     return available;
 }
 
 void deltaE2000Batch(const LabPlanes& x, const LabPlanes& y, float* out, size_t n) {
+#if VEXTOR_HAS_AVX2_PATH
+    if (avx2PathAvailable()) return deltaE2000BatchEights(x, y, out, n);
+#endif
+    deltaE2000BatchFours(x, y, out, n);
+}
+
+void deltaE2000Batch(const LabChroma* x, const LabChroma* y, float* out, size_t n) {
 #if VEXTOR_HAS_AVX2_PATH
     if (avx2PathAvailable()) return deltaE2000BatchEights(x, y, out, n);
 #endif

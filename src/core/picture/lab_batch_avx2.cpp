@@ -15,5 +15,9 @@ VEXTOR_INTERLEAVED void deltaE2000BatchEights(const LabPlanes& x, const LabPlane
     Ciede2000Kernel<Floats8>::batch(x, y, out, n);
 }
 
+VEXTOR_INTERLEAVED void deltaE2000BatchEights(const LabChroma* x, const LabChroma* y, float* out, size_t n) {
+    Ciede2000Kernel<Floats8>::batch(x, y, out, n);
+}
+
 }  // namespace vextor
 #endif

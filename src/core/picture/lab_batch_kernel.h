@@ -3,6 +3,7 @@
 // lab_batch_avx2.cpp, built for that instruction set alone). Everything here has internal
 // linkage, so that neither build's code can stand in for the other's; and no step may fuse a
 // multiply with an add, so that both give the same bits.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -200,8 +201,48 @@ template <class Floats> struct Ciede2000Kernel {
         return lanes;
     }
 
+    // Pairs as records, turned into planes four records at a time.
+    using Quad = float __attribute__((vector_size(16)));
+    VEXTOR_INLINE static Quad record(const LabChroma* p, size_t i) {
+        Quad v;
+        std::memcpy(&v, p + i, sizeof v);
+        return v;
+    }
+    // Four records' L, a, b and chroma.
+    VEXTOR_INLINE static std::array<Quad, 4> quadAt(const LabChroma* p, size_t i) {
+        const Quad r0 = record(p, i), r1 = record(p, i + 1), r2 = record(p, i + 2), r3 = record(p, i + 3);
+        const Quad low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5),
+                   low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+        const Quad high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7),
+                   high23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+        return {__builtin_shufflevector(low01, low23, 0, 1, 4, 5), __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+                __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
+                __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+    }
+    VEXTOR_INLINE static Lanes lanesAt(const LabChroma* p, size_t i) {
+        if constexpr (kLanes == 4) {
+            const auto q = quadAt(p, i);
+            return {Floats(q[0]), Floats(q[1]), Floats(q[2]), Floats(q[3])};
+        } else {
+            static_assert(kLanes == 8);
+            const auto lo = quadAt(p, i), hi = quadAt(p, i + 4);
+            auto join = [](Quad a, Quad b) { return Floats(__builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7)); };
+            return {join(lo[0], hi[0]), join(lo[1], hi[1]), join(lo[2], hi[2]), join(lo[3], hi[3])};
+        }
+    }
+    VEXTOR_INLINE static Lanes tailLanes(const LabChroma* p, size_t i, size_t count) {
+        Lanes lanes{};
+        for (size_t k = 0; k < count; ++k) {
+            lanes.L[k] = p[i + k].L;
+            lanes.a[k] = p[i + k].a;
+            lanes.b[k] = p[i + k].b;
+            lanes.chroma[k] = p[i + k].chroma;
+        }
+        return lanes;
+    }
+
     // Two groups of lanes a loop step, whose chains the compiler interleaves.
-    VEXTOR_INLINE static void batch(const LabPlanes& x, const LabPlanes& y, float* out, size_t n) {
+    template <class Pairs> VEXTOR_INLINE static void batch(const Pairs& x, const Pairs& y, float* out, size_t n) {
         size_t i = 0;
         for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
             const Floats d = deltaE2000Lanes(lanesAt(x, i), lanesAt(y, i));

@@ -14,10 +14,12 @@
 namespace vextor {
 
 void deltaE2000BatchFours(const LabPlanes& x, const LabPlanes& y, float* out, size_t n);
+void deltaE2000BatchFours(const LabChroma* x, const LabChroma* y, float* out, size_t n);
 // True where the processor runs the AVX2 build.
 bool avx2PathAvailable();
 #if VEXTOR_HAS_AVX2_PATH
 void deltaE2000BatchEights(const LabPlanes& x, const LabPlanes& y, float* out, size_t n);
+void deltaE2000BatchEights(const LabChroma* x, const LabChroma* y, float* out, size_t n);
 #endif
 
 }  // namespace vextor
