@@ -291,13 +291,13 @@ constexpr KindTuning kTunings[] = {
      {.cellShare = 1, .carriedInCell = 1, .orderedNoise = 0.85f, .linesPerCellColumn = 5, .columnsPerCellRow = 1}},
 };
 
-}  // namespace
-
 Tuning tuningOf(int height, Dither dither) {
     for (const KindTuning& k : kTunings)
         if (k.dither == dither && (k.height == 0 || k.height == height)) return k.tuning;
     return {};
 }
+
+}  // namespace
 
 namespace {
 // The ordered matrix as a share: 0..1, centred in its 64 steps.

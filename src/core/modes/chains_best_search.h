@@ -73,7 +73,7 @@ struct SearchSetup {
 };
 
 // What sets one kind of cell's search apart beyond its setup: found by measuring smooth gradients,
-// dark pictures and photographs (chains_best_search.cpp holds the table).
+// dark pictures and photographs (chains_best_search.cpp holds the table, one row per kind).
 struct Tuning {
     // The whole cell's difference, weighted per block (1: it counts as much as all the blocks).
     double cellShare = 1;
@@ -95,7 +95,6 @@ struct Tuning {
     // sparse pattern looks darker than its mean light.
     float orderedCurve = 1;
 };
-Tuning tuningOf(int height, Dither dither);
 
 // One cell of the picture.
 struct CellInput {
